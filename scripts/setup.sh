@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs everything the build, the tests and the program need on Debian 12.
+# Safe to run again; skips apt when every package is already there.
+set -euo pipefail
+pkgs=(build-essential cmake ninja-build pkg-config git
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev
+  clang libclang-rt-14-dev clang-format valgrind
+  g++-mingw-w64-i686 wine wine32:i386 xvfb xdotool x11-utils imagemagick
+  poppler-utils mupdf-tools texlive-lang-german python3)
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
