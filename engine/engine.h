@@ -10,11 +10,11 @@
 
 /* ---------------------------------------------------------------- limits */
 
-constexpr int kTextSize = 1000;     // termText and outputLine, with terminator
-constexpr int kMarkCount = 1800;    // pages 0..1799 in every mark array
-constexpr int kAlphabetSize = 43;   // character codes 1..43
-constexpr int kListedHits = 100;    // hits delivered per term
-constexpr int kSlotCount = 3;       // term slots 0..2
+constexpr int kTextSize = 1000;       // termText and outputLine, with terminator
+constexpr int kMarkCount = 1800;      // pages 0..1799 in every mark array
+constexpr int kAlphabetSize = 43;     // character codes 1..43
+constexpr int kListedHits = 100;      // hits delivered per term
+constexpr int kSlotCount = 3;         // term slots 0..2
 constexpr int kMaxDisplayWord = 879;  // longest display word whose line fits
 
 typedef int TermSlot;  // 0, 1 or 2
@@ -26,8 +26,10 @@ extern const char kMsgInvalidTerm[];    // "[Suchbegriff enthält unzulässige Z
 extern const char kMsgShortStarTerm[];  // "[Suche mit Stern benötigt mindestens zwei Zeichen]"
 extern const char kMsgNotFound[];       // "[Suchbegriff nicht gefunden]"
 extern const char kMsgTooManyHits[];    // "[Mehr als 100 Funde. Bitte Suchbegriff erweitern]"
-extern const char kMsgCombineRefused[];  // "[Für mindestens einen Suchbegriff existieren mehr als 100 Funde]"
-extern const char kMsgNoCombination[];  // "[Keine Verknüpfung der Suchbegriffe gefunden]" (shown by the window)
+extern const char
+    kMsgCombineRefused[];  // "[Für mindestens einen Suchbegriff existieren mehr als 100 Funde]"
+extern const char
+    kMsgNoCombination[];  // "[Keine Verknüpfung der Suchbegriffe gefunden]" (shown by the window)
 
 /* ----------------------------------------------------------- alphabet */
 
@@ -99,10 +101,8 @@ void BuildStartTable();
 /* --------------------------------------------------------- term search */
 
 const IndexRecord* FindFirstHit(SearchWorkspace& ws, TermSlot slot);
-const IndexRecord* FindNextHit(const IndexRecord* previous, SearchWorkspace& ws,
-                               TermSlot slot);
-const IndexRecord* FindSubstring(const IndexRecord* from, const char* term,
-                                 uint32_t length);
+const IndexRecord* FindNextHit(const IndexRecord* previous, SearchWorkspace& ws, TermSlot slot);
+const IndexRecord* FindSubstring(const IndexRecord* from, const char* term, uint32_t length);
 void MarkHitPages(const IndexRecord* hit, SearchWorkspace& ws, TermSlot slot);
 
 /* ----------------------------------------------------------- hit lines */
