@@ -1,0 +1,187 @@
+// Encoders, keys and the checked builders of the two blocks.
+
+#include "blocks.h"
+
+#include <algorithm>
+
+#include "cp1252.h"
+#include "engine.h"
+#include "messages.h"
+
+namespace blocks {
+
+/* ------------------------------------------------------------ encoders */
+
+static void Put16(std::vector<uint8_t>& out, int value) {
+  out.push_back(static_cast<uint8_t>(value & 0xFF));
+  out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+}
+
+std::vector<uint8_t> EncodeRawWordIndex(const std::vector<RawRecord>& records, bool terminate) {
+  std::vector<uint8_t> out;
+  for (const RawRecord& r : records) {
+    out.insert(out.end(), r.key.begin(), r.key.end());
+    out.push_back(0);
+    out.insert(out.end(), r.display.begin(), r.display.end());
+    out.push_back(0);
+    Put16(out, static_cast<int>(r.pages.size()));
+    for (int page : r.pages) Put16(out, page);
+  }
+  if (terminate) Put16(out, 0);
+  return out;
+}
+
+std::vector<uint8_t> EncodeRawContents(const std::vector<Heading>& headings, bool terminate) {
+  std::vector<uint8_t> out;
+  for (const Heading& h : headings) {
+    Put16(out, h.page);
+    out.push_back(static_cast<uint8_t>(h.level));
+    out.insert(out.end(), h.text.begin(), h.text.end());
+    out.push_back(0);
+    if (h.text.size() % 2 != 0) out.push_back(0);
+  }
+  if (terminate) Put16(out, 0);
+  return out;
+}
+
+bool KeyOf(const std::string& display, std::string& key) {
+  if (display.find('\0') != std::string::npos) return false;
+  std::string codes = display;
+  if (!NormalizeTerm(&codes[0])) return false;
+  key = codes;
+  return true;
+}
+
+/* ------------------------------------------------------ checked builders */
+
+// Faults the encoding could not express, or would hide by truncating a
+// field, are caught before encoding; the validator judges the rest.
+static bool CheckEntry(const WordEntry& e, size_t i, std::string& error) {
+  const std::string where = Format("word index: entry %zu (%s): ", i, Quote(e.display).c_str());
+  if (e.display.empty()) {
+    error = where + "empty display word";
+    return false;
+  }
+  if (e.pages.size() > 0xFFFF) {
+    error = where + Format("%zu pages, more than a page count can hold", e.pages.size());
+    return false;
+  }
+  for (int page : e.pages) {
+    if (page < 0 || page >= kPageLimit) {
+      error = where + Format("page %d not in 0..%d", page, kPageLimit - 1);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool BuildWordIndex(std::vector<WordEntry> entries, std::vector<uint8_t>& out, std::string& error) {
+  std::vector<RawRecord> records;
+  records.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); i++) {
+    if (!CheckEntry(entries[i], i, error)) return false;
+    RawRecord r;
+    if (!KeyOf(entries[i].display, r.key)) {
+      error = Format(
+          "word index: entry %zu (%s): display word holds a character outside the "
+          "search alphabet",
+          i, Quote(entries[i].display).c_str());
+      return false;
+    }
+    r.display = std::move(entries[i].display);
+    r.pages = std::move(entries[i].pages);
+    records.push_back(std::move(r));
+  }
+  std::stable_sort(records.begin(), records.end(),
+                   [](const RawRecord& a, const RawRecord& b) { return a.key < b.key; });
+  for (size_t i = 1; i < records.size(); i++) {
+    if (records[i].key == records[i - 1].key) {
+      error = Format("word index: %s and %s have the same key",
+                     Quote(records[i - 1].display).c_str(), Quote(records[i].display).c_str());
+      return false;
+    }
+  }
+  std::vector<uint8_t> block = EncodeRawWordIndex(records);
+  if (!ValidateWordIndex(block.data(), block.size(), error)) return false;
+  out = std::move(block);
+  return true;
+}
+
+bool BuildContents(const std::vector<Heading>& headings, std::vector<uint8_t>& out,
+                   std::string& error) {
+  for (size_t i = 0; i < headings.size(); i++) {
+    const Heading& h = headings[i];
+    const std::string where = Format("contents: heading %zu (%s): ", i, Quote(h.text).c_str());
+    if (h.page < 1 || h.page >= kPageLimit) {
+      error = where + Format("page %d not in 1..%d", h.page, kPageLimit - 1);
+      return false;
+    }
+    if (h.level < 0 || h.level > 255) {
+      error = where + Format("level %d does not fit its byte", h.level);
+      return false;
+    }
+    if (h.text.find('\0') != std::string::npos) {
+      error = where + "heading holds a NUL byte";
+      return false;
+    }
+  }
+  std::vector<uint8_t> block = EncodeRawContents(headings);
+  if (!ValidateContents(block.data(), block.size(), error)) return false;
+  out = std::move(block);
+  return true;
+}
+
+std::vector<uint8_t> WordIndexOf(const std::vector<WordEntry>& entries) {
+  std::vector<uint8_t> out;
+  std::string error;
+  if (!BuildWordIndex(entries, out, error)) throw std::runtime_error(error);
+  return out;
+}
+
+std::vector<uint8_t> ContentsOf(const std::vector<Heading>& headings) {
+  std::vector<uint8_t> out;
+  std::string error;
+  if (!BuildContents(headings, out, error)) throw std::runtime_error(error);
+  return out;
+}
+
+/* ------------------------------------------------------------- decoders */
+
+static int Get16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+
+bool DecodeWordIndex(const uint8_t* data, size_t size, std::vector<RawRecord>& records,
+                     std::string& error) {
+  if (!ValidateWordIndex(data, size, error)) return false;
+  records.clear();
+  size_t pos = 0;
+  while (data[pos] != 0) {
+    RawRecord r;
+    const char* p = reinterpret_cast<const char*>(data + pos);
+    r.key.assign(p);
+    const size_t n = r.key.size();
+    r.display.assign(p + n + 1, n);
+    const int c = Get16(data + pos + 2 * n + 2);
+    for (int i = 0; i < c; i++) r.pages.push_back(Get16(data + pos + 2 * n + 4 + 2 * i));
+    pos += 2 * n + 4 + 2 * c;
+    records.push_back(std::move(r));
+  }
+  return true;
+}
+
+bool DecodeContents(const uint8_t* data, size_t size, std::vector<Heading>& headings,
+                    std::string& error) {
+  if (!ValidateContents(data, size, error)) return false;
+  headings.clear();
+  size_t pos = 0;
+  while (Get16(data + pos) != 0) {
+    Heading h;
+    h.page = Get16(data + pos);
+    h.level = data[pos + 2];
+    h.text.assign(reinterpret_cast<const char*>(data + pos + 3));
+    pos += h.text.size() + 4 + h.text.size() % 2;
+    headings.push_back(std::move(h));
+  }
+  return true;
+}
+
+}  // namespace blocks

@@ -1,0 +1,113 @@
+// Conversions between Windows-1252 and UTF-8.
+
+#include "cp1252.h"
+
+namespace blocks {
+
+// Code points of the bytes 0x80..0x9F; the undefined five keep their own value.
+static const char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, /* 0x80..0x87 */
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, /* 0x88..0x8F */
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, /* 0x90..0x97 */
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, /* 0x98..0x9F */
+};
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string Cp1252ToUtf8(const std::string& text) {
+  std::string out;
+  for (unsigned char b : text) {
+    if (b >= 0x80 && b <= 0x9F) {
+      AppendUtf8(out, kHigh[b - 0x80]);
+    } else {
+      AppendUtf8(out, b);
+    }
+  }
+  return out;
+}
+
+char32_t NextUtf8(const std::string& text, size_t& i) {
+  const unsigned char b = static_cast<unsigned char>(text[i]);
+  int extra;
+  char32_t c;
+  if (b < 0x80) {
+    i++;
+    return b;
+  } else if (b >= 0xC2 && b <= 0xDF) {
+    extra = 1;
+    c = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    extra = 2;
+    c = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    extra = 3;
+    c = b & 0x07;
+  } else {
+    i++;
+    return 0xFFFD;
+  }
+  if (text.size() - i <= static_cast<size_t>(extra)) {
+    i++;
+    return 0xFFFD;
+  }
+  for (int k = 1; k <= extra; k++) {
+    const unsigned char t = static_cast<unsigned char>(text[i + k]);
+    if ((t & 0xC0) != 0x80) {
+      i++;
+      return 0xFFFD;
+    }
+    c = (c << 6) | (t & 0x3F);
+  }
+  // Overlong forms, surrogates and code points past U+10FFFF are malformed.
+  static const char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+  if (c < kMin[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+    i++;
+    return 0xFFFD;
+  }
+  i += extra + 1;
+  return c;
+}
+
+int Cp1252ByteOf(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+  for (int k = 0; k < 32; k++) {
+    // The undefined five are no characters of the code page.
+    if (kHigh[k] == c && kHigh[k] >= 0x100) return 0x80 + k;
+  }
+  return -1;
+}
+
+size_t Utf8ToCp1252(const std::string& text, std::string& out, char replacement) {
+  out.clear();
+  size_t replaced = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    const char32_t c = NextUtf8(text, i);
+    const int b = (c == 0xFFFD) ? -1 : Cp1252ByteOf(c);
+    if (b < 0) {
+      out += replacement;
+      replaced++;
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  return replaced;
+}
+
+}  // namespace blocks
