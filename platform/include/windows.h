@@ -1,0 +1,211 @@
+// The Linux stand-in for the part of Win32 that booksearch and its dialog
+// tests use: resource lookup in the program image, a dialog built from a
+// compiled template, edit fields, list boxes and a text measure.
+//
+// Only the names used are declared, with the Win32 values. Handles are
+// pointers to distinct incomplete types so that mixing them up does not
+// compile. Differences from the real controls are noted where they matter
+// to a caller; the measures are fixed so that native tests are exact:
+//   - dialog units: one horizontal unit is 2 pixels, one vertical unit 2
+//     pixels (base units 8 x 16);
+//   - text: every byte is 6 pixels wide, a space or a comma 3 pixels; every
+//     line is 16 pixels high, which is also a list box's line height.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+/* ------------------------------------------------------------- types */
+
+typedef int BOOL;
+typedef unsigned char BYTE;
+typedef unsigned short WORD;
+typedef uint32_t DWORD;
+typedef int32_t LONG;
+typedef unsigned int UINT;
+typedef intptr_t INT_PTR;
+typedef uintptr_t UINT_PTR;
+typedef intptr_t LONG_PTR;
+typedef UINT_PTR WPARAM;
+typedef LONG_PTR LPARAM;
+typedef LONG_PTR LRESULT;
+typedef char* LPSTR;
+typedef const char* LPCSTR;
+typedef void* LPVOID;
+
+struct HWND__;
+struct HINSTANCE__;
+struct HRSRC__;
+struct HDC__;
+typedef HWND__* HWND;
+typedef HINSTANCE__* HINSTANCE;
+typedef HINSTANCE HMODULE;
+typedef HRSRC__* HRSRC;
+typedef HDC__* HDC;
+typedef void* HGLOBAL;
+
+typedef struct tagSIZE {
+  LONG cx;
+  LONG cy;
+} SIZE, *LPSIZE;
+
+typedef struct tagPOINT {
+  LONG x;
+  LONG y;
+} POINT, *LPPOINT;
+
+typedef struct tagRECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+} RECT, *LPRECT;
+
+#define WINAPI
+#define CALLBACK
+
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+
+#define TRUE 1
+#define FALSE 0
+
+#define MAKEINTRESOURCEA(i) ((LPSTR)(UINT_PTR)(WORD)(i))
+#define IS_INTRESOURCE(p) (((UINT_PTR)(p) >> 16) == 0)
+#define RT_DIALOG MAKEINTRESOURCEA(5)
+
+#define LOWORD(l) ((WORD)((UINT_PTR)(l)&0xFFFF))
+#define HIWORD(l) ((WORD)(((UINT_PTR)(l) >> 16) & 0xFFFF))
+#define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | ((DWORD)((WORD)(hi))) << 16))
+#define MAKEWPARAM(lo, hi) ((WPARAM)(DWORD)MAKELONG(lo, hi))
+
+/* ---------------------------------------------------------- messages */
+
+#define WM_CLOSE 0x0010
+#define WM_SETTEXT 0x000C
+#define WM_GETTEXT 0x000D
+#define WM_GETTEXTLENGTH 0x000E
+#define WM_INITDIALOG 0x0110
+#define WM_COMMAND 0x0111
+#define WM_SYSCOMMAND 0x0112
+#define WM_TIMER 0x0113
+
+#define SC_CLOSE 0xF060
+
+#define IDOK 1
+#define IDCANCEL 2
+
+#define EN_CHANGE 0x0300
+#define EN_UPDATE 0x0400
+
+#define LBN_SELCHANGE 1
+
+#define LB_ADDSTRING 0x0180
+#define LB_INSERTSTRING 0x0181
+#define LB_RESETCONTENT 0x0184
+#define LB_SETCURSEL 0x0186
+#define LB_GETCURSEL 0x0188
+#define LB_GETTEXT 0x0189
+#define LB_GETTEXTLEN 0x018A
+#define LB_GETCOUNT 0x018B
+#define LB_GETTOPINDEX 0x018E
+#define LB_SETTABSTOPS 0x0192
+#define LB_GETHORIZONTALEXTENT 0x0193
+#define LB_SETHORIZONTALEXTENT 0x0194
+#define LB_GETITEMHEIGHT 0x01A1
+#define LB_ERR (-1)
+
+/* ------------------------------------------------------------ styles */
+
+#define WS_POPUP 0x80000000L
+#define WS_CHILD 0x40000000L
+#define WS_VISIBLE 0x10000000L
+#define WS_DISABLED 0x08000000L
+#define WS_CAPTION 0x00C00000L
+#define WS_BORDER 0x00800000L
+#define WS_VSCROLL 0x00200000L
+#define WS_HSCROLL 0x00100000L
+#define WS_SYSMENU 0x00080000L
+#define WS_THICKFRAME 0x00040000L
+#define WS_GROUP 0x00020000L
+#define WS_TABSTOP 0x00010000L
+#define WS_MINIMIZEBOX 0x00020000L
+#define WS_MAXIMIZEBOX 0x00010000L
+
+#define DS_SETFONT 0x40L
+#define DS_MODALFRAME 0x80L
+#define DS_CENTER 0x0800L
+
+#define ES_LEFT 0x0000L
+#define ES_RIGHT 0x0002L
+#define ES_AUTOHSCROLL 0x0080L
+#define ES_NUMBER 0x2000L
+
+#define SS_LEFT 0x0000L
+#define SS_CENTER 0x0001L
+#define SS_NOPREFIX 0x0080L
+
+#define LBS_NOTIFY 0x0001L
+#define LBS_SORT 0x0002L
+#define LBS_USETABSTOPS 0x0080L
+#define LBS_NOINTEGRALHEIGHT 0x0100L
+
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
+#define GWL_ID (-12)
+
+#define GW_HWNDNEXT 2
+#define GW_CHILD 5
+
+#define SW_HIDE 0
+#define SW_SHOW 5
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
+
+/* -------------------------------------------------------- operations */
+
+// Kernel: the program image and its resources. The image is the compiled
+// resource file linked into the executable (platform_embed_resources).
+HMODULE GetModuleHandleA(LPCSTR moduleName);
+HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
+HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+LPVOID LockResource(HGLOBAL data);
+DWORD SizeofResource(HMODULE module, HRSRC resource);
+
+// Dialogs. DialogBoxParamA has no user to wait for: after the dialog's
+// initialisation it delivers posted messages and fires timers, in that
+// order of preference, until EndDialog is called; when neither is left
+// the run can never end and it returns -1 instead of waiting forever.
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
+                        LPARAM initParam);
+HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
+                        LPARAM initParam);
+BOOL EndDialog(HWND dialog, INT_PTR result);
+HWND GetDlgItem(HWND dialog, int id);
+int GetDlgCtrlID(HWND control);
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+BOOL MapDialogRect(HWND dialog, LPRECT rect);
+
+// Windows.
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL DestroyWindow(HWND window);
+BOOL IsWindow(HWND window);
+BOOL IsWindowVisible(HWND window);
+BOOL ShowWindow(HWND window, int command);
+HWND GetWindow(HWND window, UINT relation);
+HWND GetFocus(void);
+HWND GetActiveWindow(void);
+LONG GetWindowLongA(HWND window, int index);
+int GetClassNameA(HWND window, LPSTR buffer, int size);
+int GetWindowTextA(HWND window, LPSTR buffer, int size);
+BOOL GetWindowRect(HWND window, LPRECT rect);
+BOOL GetClientRect(HWND window, LPRECT rect);
+BOOL ScreenToClient(HWND window, LPPOINT point);
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc);
+BOOL KillTimer(HWND window, UINT_PTR id);
+
+// Drawing: only measuring.
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC context);
+BOOL GetTextExtentPoint32A(HDC context, LPCSTR text, int length, LPSIZE size);
