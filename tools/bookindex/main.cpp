@@ -1,0 +1,160 @@
+// bookindex: turns a German book (its PDF, or its page texts and headings)
+// into the word index block, the contents block and the window caption.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "book.h"
+#include "pdf.h"
+#include "summary.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: bookindex BOOK.pdf --out DIR [options]\n"
+    "       bookindex --text PAGES.txt [--headings HEADINGS.tsv] --out DIR [options]\n"
+    "\n"
+    "Writes DIR/wordindex.bin, DIR/contents.bin and DIR/caption.txt. Every block is\n"
+    "checked before it is written; on any fault nothing is written.\n"
+    "\n"
+    "inputs\n"
+    "  BOOK.pdf           page texts from pdftotext, headings from the PDF outline\n"
+    "                     (mutool show BOOK.pdf outline)\n"
+    "  --text FILE        UTF-8 page texts instead of a PDF, pages separated by form feeds\n"
+    "  --headings FILE    UTF-8 headings, one per line: page<TAB>level<TAB>heading, level\n"
+    "                     1 to 3, printed pages (not mapped); replaces the PDF outline\n"
+    "  --layout           read the PDF with pdftotext -layout instead of -raw\n"
+    "\n"
+    "pages (the first PDF or text page has index 1)\n"
+    "  --first-page N     the printed number of the first page (default 1)\n"
+    "  --page-offset N    printed page = page index + N (default 0)\n"
+    "                     Pages printed below 1 are left out; 1800 or more is refused.\n"
+    "\n"
+    "headings\n"
+    "  --no-numbering     keep outline titles as they are; by default a title without a\n"
+    "                     number gets one: \"2. Chapter\", \"2.3 Section\", \"2.3.1 Subsection\"\n"
+    "  --unnumbered TITLE an outline title that gets no number and counts none (front\n"
+    "                     matter such as a list of tables); may be given again\n"
+    "                     Outline levels below 3 are left out.\n"
+    "\n"
+    "output\n"
+    "  --out DIR          the output directory (made if missing)\n"
+    "  --caption TEXT     the window caption, UTF-8, one line (default \"Volltextsuche\")\n"
+    "  --quiet            no summary of the blocks\n"
+    "  --help             this text\n";
+
+bool ReadText(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool ParseInt(const char* text, int& value) {
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != 0 || errno != 0 || v < -100000 || v > 100000) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "bookindex: %s\n", message.c_str());
+  return 1;
+}
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "bookindex: %s\n%s", message.c_str(), kUsage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string pdf, textFile, headingsFile, outDir, caption = "Volltextsuche";
+  bool layout = false, quiet = false, mapped = false;
+  bookindex::PageMap map;
+  bookindex::HeadingOptions options;
+  for (int i = 1; i < argc; i++) {
+    const std::string arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    auto needsValue = [&]() { return value != nullptr && (i++, true); };
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--out") {
+      if (!needsValue()) return Usage("--out needs a directory");
+      outDir = value;
+    } else if (arg == "--text") {
+      if (!needsValue()) return Usage("--text needs a file");
+      textFile = value;
+    } else if (arg == "--headings") {
+      if (!needsValue()) return Usage("--headings needs a file");
+      headingsFile = value;
+    } else if (arg == "--caption") {
+      if (!needsValue()) return Usage("--caption needs a text");
+      caption = value;
+    } else if (arg == "--unnumbered") {
+      if (!needsValue()) return Usage("--unnumbered needs a title");
+      options.unnumbered.push_back(value);
+    } else if (arg == "--first-page" || arg == "--page-offset") {
+      int n = 0;
+      if (!needsValue() || !ParseInt(value, n)) return Usage(arg + " needs a number");
+      if (mapped) return Usage("give --first-page or --page-offset once");
+      mapped = true;
+      map.offset = arg == "--first-page" ? n - 1 : n;
+    } else if (arg == "--no-numbering") {
+      options.numbering = false;
+    } else if (arg == "--layout") {
+      layout = true;
+    } else if (arg == "--quiet") {
+      quiet = true;
+    } else if (!arg.empty() && arg[0] == '-') {
+      return Usage("unknown option " + arg);
+    } else if (pdf.empty()) {
+      pdf = arg;
+    } else {
+      return Usage("more than one book given: " + arg);
+    }
+  }
+  if (outDir.empty()) return Usage("no --out directory given");
+  if (pdf.empty() == textFile.empty()) return Usage("give either BOOK.pdf or --text FILE");
+
+  bookindex::BookInput input;
+  input.caption = caption;
+  std::string error;
+  if (!pdf.empty()) {
+    if (!bookindex::PdfPages(pdf, layout, input.pages, error)) return Fail(error);
+  } else {
+    std::string text;
+    if (!ReadText(textFile, text)) return Fail(textFile + ": cannot read the file");
+    input.pages = bookindex::SplitPages(text);
+  }
+  if (!headingsFile.empty()) {
+    std::string text;
+    if (!ReadText(headingsFile, text)) return Fail(headingsFile + ": cannot read the file");
+    if (!bookindex::ParseHeadingsFile(text, input.headings, error)) {
+      return Fail(headingsFile + ": " + error);
+    }
+    input.headingPagesAreIndexes = false;
+  } else if (!pdf.empty()) {
+    int skipped = 0;
+    if (!bookindex::PdfOutline(pdf, input.headings, skipped, error)) return Fail(error);
+    if (skipped > 0) {
+      std::fprintf(stderr, "bookindex: %d outline entries lead to no page and are left out\n",
+                   skipped);
+    }
+  }
+
+  bookindex::BookOutput book;
+  if (!bookindex::BuildBook(input, map, options, book, error)) return Fail(error);
+  if (!bookindex::WriteBook(outDir, book, error)) return Fail(error);
+  if (!quiet) std::fputs(bookindex::Summarize(book).c_str(), stdout);
+  return 0;
+}
