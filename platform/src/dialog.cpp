@@ -116,13 +116,29 @@ bool ReadControl(TemplateReader& in, HWND dialog) {
   WindowKind kind;
   if (in.failed || !ControlKind(atom, className, kind)) return false;
   HWND control = NewWindow(kind, dialog);
-  control->style = style;
-  control->exStyle = exStyle;
   control->id = int(id);
   control->text = title;
   control->rect = DialogUnitsToPixels(x, y, cx, cy);
-  if ((style & WS_BORDER) != 0) SetFrame(control, 1, 0);
-  if (kind == WindowKind::kListBox) FitWholeLines(control);
+  // What the dialog manager and the controls make of the template's bits:
+  // no control notifies its parent of its creation; an edit field or list
+  // box draws its border as a sunken client edge; a list box shows its
+  // scroll bars only while it needs them.
+  exStyle |= WS_EX_NOPARENTNOTIFY;
+  bool edged = kind == WindowKind::kEdit || kind == WindowKind::kListBox;
+  if ((style & WS_BORDER) != 0 && edged) {
+    style &= ~DWORD(WS_BORDER);
+    exStyle |= WS_EX_CLIENTEDGE;
+    SetFrame(control, 2, 0);
+  } else if ((style & WS_BORDER) != 0) {
+    SetFrame(control, 1, 0);
+  }
+  control->style = style;
+  control->exStyle = exStyle;
+  if (kind == WindowKind::kListBox) {
+    FitWholeLines(control);
+    control->scrollBars = style & (WS_VSCROLL | WS_HSCROLL);
+    UpdateScrollBars(control);
+  }
   return true;
 }
 
@@ -170,7 +186,8 @@ HWND BuildDialog(const unsigned char* data, DWORD size, DLGPROC proc, bool& visi
 
   visible = (style & WS_VISIBLE) != 0;
   HWND dialog = NewWindow(WindowKind::kDialog, nullptr);
-  dialog->style = style & ~DWORD(WS_VISIBLE);
+  // Every dialog is drawn three-dimensional and clips its siblings.
+  dialog->style = (style & ~DWORD(WS_VISIBLE)) | DS_3DLOOK | WS_CLIPSIBLINGS;
   dialog->exStyle = exStyle;
   dialog->text = caption;
   dialog->proc = proc;

@@ -29,6 +29,7 @@ struct HWND__ {
   INT_PTR result = 0;
 
   // List box.
+  DWORD scrollBars = 0;  // the bars it may show, as styles
   std::vector<std::string> lines;
   int selection = LB_ERR;
   int topIndex = 0;
@@ -55,6 +56,10 @@ LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer);
 LRESULT EditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TextMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Shows a list box's scroll bars, in its style, only while its lines or its
+// horizontal extent exceed what it shows.
+void UpdateScrollBars(HWND list);
 
 // Builds a dialog from an extended dialog template; none if the template is
 // not one or names a class the stand-in lacks. The dialog starts hidden;

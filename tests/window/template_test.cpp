@@ -46,6 +46,26 @@ const Control kControls[] = {
     {-1, "Static", kLabel, 134, 392, 50, 10, "Seite(n)"},
 };
 
+// The styles a control shows once created from its template entry, while
+// its lists are empty: no control notifies its parent of its creation, an
+// edit field or list box draws WS_BORDER as a sunken client edge, and a list
+// box shows its scroll bars only while it needs them.
+struct Styles {
+  DWORD style;
+  DWORD exStyle;
+};
+
+Styles AsCreated(const Control& c) {
+  Styles s = {c.style, WS_EX_NOPARENTNOTIFY};
+  bool edged = std::strcmp(c.className, "Edit") == 0 || std::strcmp(c.className, "ListBox") == 0;
+  if (edged && (s.style & WS_BORDER) != 0) {
+    s.style &= ~DWORD(WS_BORDER);
+    s.exStyle |= WS_EX_CLIENTEDGE;
+  }
+  if (std::strcmp(c.className, "ListBox") == 0) s.style &= ~DWORD(WS_VSCROLL | WS_HSCROLL);
+  return s;
+}
+
 // Pixels of a rectangle given in dialog units.
 RECT Pixels(HWND dialog, int left, int top, int right, int bottom) {
   RECT rect = {left, top, right, bottom};
@@ -93,8 +113,8 @@ TEST_P(TemplateTest, ControlStandsAsTheTemplateSays) {
   GetClassNameA(control, className, sizeof className);
   EXPECT_STREQ(className, want.className);
 
-  EXPECT_EQ(DWORD(GetWindowLongA(control, GWL_STYLE)), want.style);
-  EXPECT_EQ(GetWindowLongA(control, GWL_EXSTYLE), 0);
+  EXPECT_EQ(DWORD(GetWindowLongA(control, GWL_STYLE)), AsCreated(want).style);
+  EXPECT_EQ(DWORD(GetWindowLongA(control, GWL_EXSTYLE)), AsCreated(want).exStyle);
 
   RECT at = Placement(dialog_, control);
   RECT origin = Pixels(dialog_, want.x, want.y, want.x, want.y);
@@ -118,6 +138,22 @@ TEST_P(TemplateTest, ControlStandsAsTheTemplateSays) {
 
 INSTANTIATE_TEST_SUITE_P(Controls, TemplateTest, testing::Range(0, 15));
 
+// The lists' scroll bars, hidden while not needed, come with the template's
+// WS_VSCROLL and WS_HSCROLL.
+TEST_F(TemplateTest, ListsScrollBothWaysWhenTheyOverflow) {
+  for (int id : {IDC_HITS1, IDC_HITS2, IDC_HITS3, IDC_RESULTS}) {
+    HWND list = Item(id);
+    for (int i = 0; i < 60; i++) SendMessageA(list, LB_ADDSTRING, 0, LPARAM("line"));
+    EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), WS_VSCROLL) << id;
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, 5000, 0);
+    EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), WS_VSCROLL | WS_HSCROLL)
+        << id;
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, 0, 0);
+    EXPECT_EQ(GetWindowLongA(list, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), 0) << id;
+  }
+}
+
 TEST_F(TemplateTest, TabVisitsTheFieldsOnlyAndGoesRound) {
   const int order[] = {IDC_TERM1, IDC_TERM2, IDC_TERM3, IDC_DISTANCE, IDC_TERM1};
   HWND at = GetNextDlgTabItem(dialog_, nullptr, FALSE);
@@ -137,8 +173,11 @@ TEST_F(TemplateTest, WindowHasTheCaptionStyleAndPlace) {
   GetClassNameA(dialog_, className, sizeof className);
   EXPECT_STREQ(className, "#32770");
 
+  // Every dialog is drawn three-dimensional and clips its siblings; no
+  // sizing border, no minimize or maximize box.
   EXPECT_EQ(DWORD(GetWindowLongA(dialog_, GWL_STYLE)),
-            DWORD(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | WS_VISIBLE));
+            DWORD(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK |
+                  WS_CLIPSIBLINGS | WS_VISIBLE));
 
   RECT rect;
   GetWindowRect(dialog_, &rect);
