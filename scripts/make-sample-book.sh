@@ -3,17 +3,24 @@
 # from the German translation of the biblatex user guide, which Debian ships
 # in texlive-lang-german. Its PDF page index equals the printed page number;
 # the outline's first entry, the list of tables, carries no chapter number.
+#   scripts/make-sample-book.sh [OUT_DIR]   (default data/)
+# BOOKINDEX=path uses a bookindex already built instead of building one.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
 pdf=/usr/share/doc/texlive-doc/latex/translation-biblatex-de/biblatex-de-Benutzerhandbuch.pdf
-build=${BUILD_DIR:-build/sample-book}
+build=${BUILD_DIR:-$root/build/sample-book}
 caption='Volltextsuche im Buch: Philip Kime, Moritz Wemheuer, Philipp Lehman: Das biblatex Paket. Das Benutzerhandbuch. Programmierbares Bibliografieren und Zitieren. Version 3.15b, übersetzt von Christine Römer u. a., CTAN 2021, LaTeX Project Public License (LPPL) – https://ctan.org/pkg/translation-biblatex-de'
 
 if [ ! -f "$pdf" ]; then
   echo "make-sample-book: $pdf is missing; install texlive-lang-german" >&2
   exit 1
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target bookindex
-"$build/tools/bookindex/bookindex" "$pdf" --out data --first-page 1 \
+out=${1:-$root/data}
+bookindex=${BOOKINDEX:-}
+if [ -z "$bookindex" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" --target bookindex
+  bookindex=$build/tools/bookindex/bookindex
+fi
+"$bookindex" "$pdf" --out "$out" --first-page 1 \
   --unnumbered Tabellenverzeichnis --caption "$caption"

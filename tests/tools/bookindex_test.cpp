@@ -1,0 +1,448 @@
+// The book builder's pieces on small inputs: tokenising and joining, the
+// choice of display forms, page mapping, outlines and headings, and every
+// refusal.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "blocks.h"
+#include "book.h"
+#include "cp1252.h"
+#include "outline.h"
+#include "tokenizer.h"
+#include "wordlist.h"
+
+namespace {
+
+using bookindex::OutlineEntry;
+
+// Test texts are written in UTF-8; the builder's words are Windows-1252.
+std::string W(const std::string& utf8) {
+  std::string out;
+  EXPECT_EQ(blocks::Utf8ToCp1252(utf8, out), 0u) << utf8;
+  return out;
+}
+
+std::vector<std::string> Ws(const std::vector<std::string>& utf8) {
+  std::vector<std::string> out;
+  for (const std::string& s : utf8) out.push_back(W(s));
+  return out;
+}
+
+/* ------------------------------------------------------------- tokeniser */
+
+struct TokenCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> words;  // UTF-8
+};
+
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
+
+class TokenizeTest : public testing::TestWithParam<TokenCase> {};
+
+TEST_P(TokenizeTest, GivesTheWordsAReaderExpects) {
+  EXPECT_EQ(bookindex::PageWords(GetParam().text), Ws(GetParam().words));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokenizer, TokenizeTest,
+    testing::ValuesIn(std::vector<TokenCase>{
+        {"Plain", "Das Paket, das ist gut.", {"Das", "Paket", "das", "ist", "gut"}},
+        {"JoinersInside",
+         "BibLaTeX-Paket und/oder e-TeX geht's",
+         {"BibLaTeX-Paket", "und/oder", "e-TeX", "geht's"}},
+        {"JoinersAtTheEdgesDropped",
+         "-kontrollen 'Zitat' /pfad/ Wort- --",
+         {"kontrollen", "Zitat", "pfad", "Wort"}},
+        {"CapitalUmlautsAndSharpS", "ÜBER Ärger Öl Straße", {"ÜBER", "Ärger", "Öl", "Straße"}},
+        {"OneCharacterDropped", "a b c ab 7 x-", {"ab"}},
+        {"Digits", "Version 3.15b von 2021", {"Version", "15b", "von", "2021"}},
+        {"LineEndHyphenJoinedBeforeLowerCase",
+         "eine Neuimplementie-\nrung",
+         {"eine", "Neuimplementierung"}},
+        {"JoinedAcrossBlanksAndCrLf", "Neuimplementie-  \r\n   rung", {"Neuimplementierung"}},
+        {"JoinedBeforeAnUmlaut", "Kompatibili-\ntätsmatrix", {"Kompatibilitätsmatrix"}},
+        {"JoinedKeepsInnerHyphens", "BibLaTeX-Ver-\nsion", {"BibLaTeX-Version"}},
+        {"JoinedTwice", "Da-\nten-\nbank", {"Datenbank"}},
+        {"NotJoinedBeforeCapital", "Biber-\nBibLaTeX", {"Biber", "BibLaTeX"}},
+        {"NotJoinedBeforeDigit", "Seite-\n2021", {"Seite", "2021"}},
+        {"NotJoinedMidLine", "Daten- und Feldtypen", {"Daten", "und", "Feldtypen"}},
+        {"NotJoinedAfterBlankLine", "Wort-\n\nweiter", {"Wort", "weiter"}},
+        {"ForeignLetterDropsTheWholeWord", "Pletikosić (Kroatisch) Café-Bar", {"Kroatisch"}},
+        {"ForeignLetterInACompound", "Vila-Marta Sebastià Åsblom", {"Vila-Marta"}},
+        {"ForeignLetterAfterAJoin", "Bitou-\nzé sagt", {"sagt"}},
+        {"MalformedByteDropsTheWord",
+         "ab\xFF"
+         "cd ok",
+         {"ok"}},
+        {"Ligatures", "ﬁnden ﬂach Schiﬀ", {"finden", "flach", "Schiff"}},
+        {"TypographicMarks",
+         "„Backend“ ‚{and}‘ 2006–2012 geht’s",
+         {"Backend", "and", "2006", "2012", "geht's"}},
+        {"OtherPunctuationSeparates", "a.b,c;d:e(f)g§h ist:gut", {"ist", "gut"}},
+        {"TooLongWordDropped",
+         std::string(880, 'x') + " ok " + std::string(879, 'y'),
+         {"ok", std::string(879, 'y')}},
+    }),
+    [](const testing::TestParamInfo<TokenCase>& i) { return i.param.name; });
+
+TEST(Tokenizer, CountsWhatItLeavesOutAndMends) {
+  bookindex::TokenCounts counts;
+  bookindex::PageWords("Neu-\nbau a Café " + std::string(900, 'q') + " Wort", &counts);
+  EXPECT_EQ(counts.words, 2u);
+  EXPECT_EQ(counts.joined, 1u);
+  EXPECT_EQ(counts.short_, 1u);
+  EXPECT_EQ(counts.foreign, 1u);
+  EXPECT_EQ(counts.tooLong, 1u);
+}
+
+/* ------------------------------------------------------- display forms */
+
+TEST(WordList, DisplayFormIsTheSpellingSeenMostOften) {
+  bookindex::WordList list;
+  list.Add("paket", 5);
+  list.Add("Paket", 3);
+  list.Add("paket", 5);
+  list.Add("paket", 1);
+  const std::vector<blocks::WordEntry> entries = list.Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].display, "paket");
+  EXPECT_EQ(entries[0].pages, (std::vector<int>{1, 3, 5}));
+}
+
+TEST(WordList, TiesGoToTheSpellingThatSortsFirst) {
+  // Any order of adding gives the same choice.
+  for (const std::vector<std::string>& order :
+       {std::vector<std::string>{"paket", "PAKET", "Paket"}, {"Paket", "paket", "PAKET"}}) {
+    bookindex::WordList list;
+    for (const std::string& w : order) list.Add(w, 2);
+    list.Add(W("über"), 1);
+    list.Add(W("Über"), 1);
+    const std::vector<blocks::WordEntry> entries = list.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].display, "PAKET");
+    EXPECT_EQ(entries[1].display, W("Über"));
+  }
+}
+
+/* ------------------------------------------------------ outlines, headings */
+
+TEST(Outline, ReadsMutoolOutlineLevelsEscapesAndTargets) {
+  const std::string text =
+      "|\t\"Tabellenverzeichnis\"\t#page=1&view=FitH,432.72\n"
+      "+\t\"Einleitung\"\t#page=2&view=FitH,48.17\n"
+      "|\t\t\"Über \\\"BibLaTeX\\\" \\\\ mehr\"\t#page=2&view=FitH,141.27\n"
+      "+\t\t\t\"Querverweise\"\t#42\n"
+      "|\t\t\t\t\"Das xref-Feld\"\t#page=43&view=FitH,549.79\n"
+      "|\t\"Projektseite\"\thttps://example.org/\n"
+      "\n";
+  std::vector<OutlineEntry> entries;
+  int skipped = 0;
+  std::string error;
+  ASSERT_TRUE(bookindex::ParseMutoolOutline(text, entries, skipped, error)) << error;
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(skipped, 1);
+  const std::vector<std::tuple<int, int, std::string>> expected = {
+      {1, 1, "Tabellenverzeichnis"},
+      {1, 2, "Einleitung"},
+      {2, 2, "Über \"BibLaTeX\" \\ mehr"},
+      {3, 42, "Querverweise"},
+      {4, 43, "Das xref-Feld"}};
+  for (size_t i = 0; i < entries.size(); i++) {
+    EXPECT_EQ(entries[i].level, std::get<0>(expected[i])) << i;
+    EXPECT_EQ(entries[i].page, std::get<1>(expected[i])) << i;
+    EXPECT_EQ(entries[i].title, std::get<2>(expected[i])) << i;
+  }
+}
+
+TEST(Outline, RefusesALineOfAnotherForm) {
+  std::vector<OutlineEntry> entries;
+  int skipped = 0;
+  std::string error;
+  EXPECT_FALSE(bookindex::ParseMutoolOutline("|\t\"A\"\t#page=1\n|\t\"unterminated\t#page=2\n",
+                                             entries, skipped, error));
+  EXPECT_NE(error.find("outline line 2"), std::string::npos) << error;
+  EXPECT_FALSE(bookindex::ParseMutoolOutline("|\"no tab\"\t#page=2\n", entries, skipped, error));
+  EXPECT_NE(error.find("outline line 1"), std::string::npos) << error;
+}
+
+std::vector<std::string> Texts(const std::vector<blocks::Heading>& headings) {
+  std::vector<std::string> out;
+  for (const blocks::Heading& h : headings) out.push_back(blocks::Cp1252ToUtf8(h.text));
+  return out;
+}
+
+const std::vector<OutlineEntry> kOutline = {{1, 1, "Tabellenverzeichnis"},
+                                            {1, 2, "Einleitung"},
+                                            {2, 2, "Über BibLaTeX"},
+                                            {2, 3, "Voraussetzungen"},
+                                            {3, 3, "Anforderungen"},
+                                            {4, 4, "Tiefer"},
+                                            {5, 4, "Noch tiefer"},
+                                            {3, 5, "Pakete"},
+                                            {1, 6, "Anleitung"},
+                                            {3, 7, "Ohne Abschnitt"},
+                                            {2, 8, "Eingabetypen"},
+                                            {1, 9, "7 Schon nummeriert"},
+                                            {2, 9, "7.1 Auch"}};
+
+TEST(Headings, NumberedByTheHeadingsInForceDeeperLevelsDropped) {
+  bookindex::HeadingOptions options;
+  options.unnumbered = {"Tabellenverzeichnis"};
+  bookindex::HeadingReport report;
+  const std::vector<blocks::Heading> headings = bookindex::MakeHeadings(kOutline, options, report);
+  EXPECT_EQ(Texts(headings),
+            (std::vector<std::string>{"Tabellenverzeichnis", "1. Einleitung", "1.1 Über BibLaTeX",
+                                      "1.2 Voraussetzungen", "1.2.1 Anforderungen", "1.2.2 Pakete",
+                                      "2. Anleitung", "2.0.1 Ohne Abschnitt", "2.1 Eingabetypen",
+                                      "7 Schon nummeriert", "7.1 Auch"}));
+  EXPECT_EQ(report.deeper, 2);
+  EXPECT_EQ(report.numbered, 8);
+  std::vector<int> levels, pages;
+  for (const blocks::Heading& h : headings) {
+    levels.push_back(h.level);
+    pages.push_back(h.page);
+  }
+  EXPECT_EQ(levels, (std::vector<int>{1, 1, 2, 2, 3, 3, 1, 3, 2, 1, 2}));
+  EXPECT_EQ(pages, (std::vector<int>{1, 2, 2, 3, 3, 5, 6, 7, 8, 9, 9}));
+}
+
+TEST(Headings, NumberingCanBeTurnedOff) {
+  bookindex::HeadingOptions options;
+  options.numbering = false;
+  bookindex::HeadingReport report;
+  const std::vector<blocks::Heading> headings = bookindex::MakeHeadings(kOutline, options, report);
+  EXPECT_EQ(Texts(headings)[1], "Einleitung");
+  EXPECT_EQ(Texts(headings)[4], "Anforderungen");
+  EXPECT_EQ(report.numbered, 0);
+}
+
+TEST(Headings, PutIntoWindows1252WithVisibleReplacements) {
+  bookindex::HeadingOptions options;
+  options.numbering = false;
+  bookindex::HeadingReport report;
+  const std::vector<blocks::Heading> headings = bookindex::MakeHeadings(
+      {{1, 1, "Grüße – „Zitat“ € Ελλάδα"}, {1, 2, "Zeile\teins\nzwei"}}, options, report);
+  EXPECT_EQ(headings[0].text, W("Grüße – „Zitat“ € ") + "??????");
+  EXPECT_EQ(headings[1].text, "Zeile eins zwei");
+  EXPECT_EQ(report.replaced, 6);
+}
+
+TEST(Headings, HasNumber) {
+  for (const char* t : {"2 Titel", "2. Titel", "2.3 Titel", "2.3.1 Titel", "10.12. Titel"}) {
+    EXPECT_TRUE(bookindex::HasNumber(t)) << t;
+  }
+  for (const char* t : {"Titel 2", "2Titel", "3D-Modelle", "2.", "2.x Titel", "2..3 Titel", ""}) {
+    EXPECT_FALSE(bookindex::HasNumber(t)) << t;
+  }
+}
+
+TEST(HeadingsFile, ReadsPagesLevelsAndHeadings) {
+  std::vector<OutlineEntry> entries;
+  std::string error;
+  ASSERT_TRUE(bookindex::ParseHeadingsFile(
+      "\xEF\xBB\xBF# Inhalt\r\n3\t1\t1. Probe\r\n\n5\t2\t1.1 Über\tTabs\n", entries, error))
+      << error;
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].page, 3);
+  EXPECT_EQ(entries[0].level, 1);
+  EXPECT_EQ(entries[0].title, "1. Probe");
+  EXPECT_EQ(entries[1].title, "1.1 Über\tTabs");
+}
+
+TEST(HeadingsFile, RefusesMalformedLinesNamingThem) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"3\t1\tA\nx\t1\tB\n", "line 2 (\"B\"): page \"x\" is not a number"},
+      {"0\t1\tA\n", "line 1 (\"A\"): page \"0\""},
+      {"3\t4\tA\n", "level \"4\" is not 1, 2 or 3"},
+      {"3\t0\tA\n", "level \"0\""},
+      {"3\t1\n", "line 1: not of the form page<TAB>level<TAB>heading"},
+      {"3 1 A\n", "not of the form"},
+      {"3\t1\t\n", "line 1: empty heading"},
+  };
+  for (const auto& [text, message] : cases) {
+    std::vector<OutlineEntry> entries;
+    std::string error;
+    EXPECT_FALSE(bookindex::ParseHeadingsFile(text, entries, error)) << text;
+    EXPECT_NE(error.find(message), std::string::npos) << error;
+  }
+}
+
+/* --------------------------------------------------- building the book */
+
+// The display words and pages of a built word index.
+std::vector<std::pair<std::string, std::vector<int>>> Words(const std::vector<uint8_t>& block) {
+  std::vector<blocks::RawRecord> records;
+  std::string error;
+  EXPECT_TRUE(blocks::DecodeWordIndex(block.data(), block.size(), records, error)) << error;
+  std::vector<std::pair<std::string, std::vector<int>>> out;
+  for (const blocks::RawRecord& r : records) out.push_back({r.display, r.pages});
+  return out;
+}
+
+bookindex::BookInput Input(std::vector<std::string> pages) {
+  bookindex::BookInput input;
+  input.pages = std::move(pages);
+  input.caption = "Volltextsuche";
+  return input;
+}
+
+TEST(BuildBook, MapsPageIndexesToPrintedPages) {
+  bookindex::BookInput input = Input({"Titel alpha", "beta alpha", "", "gamma"});
+  input.headings = {{1, 2, "Kapitel"}};
+  const std::vector<std::pair<int, std::vector<std::pair<std::string, std::vector<int>>>>> cases = {
+      {0, {{"alpha", {1, 2}}, {"beta", {2}}, {"gamma", {4}}, {"Titel", {1}}}},
+      {10, {{"alpha", {11, 12}}, {"beta", {12}}, {"gamma", {14}}, {"Titel", {11}}}},
+      // The first page printed as 0 is front matter and left out.
+      {-1, {{"alpha", {1}}, {"beta", {1}}, {"gamma", {3}}}}};
+  for (const auto& [offset, words] : cases) {
+    bookindex::BookOutput out;
+    std::string error;
+    ASSERT_TRUE(bookindex::BuildBook(input, {offset}, {}, out, error)) << error;
+    EXPECT_EQ(Words(out.wordIndex), words) << offset;
+    EXPECT_EQ(out.pagesBeforeFirst, offset < 0 ? 1 : 0);
+    std::vector<blocks::Heading> headings;
+    ASSERT_TRUE(blocks::DecodeContents(out.contents.data(), out.contents.size(), headings, error));
+    ASSERT_EQ(headings.size(), 1u);
+    EXPECT_EQ(headings[0].page, 2 + offset);
+    EXPECT_EQ(headings[0].text, "1. Kapitel");
+  }
+}
+
+TEST(BuildBook, HeadingsFilePagesAreNotMapped) {
+  bookindex::BookInput input = Input({"alpha", "beta"});
+  input.headings = {{1, 7, "A"}};
+  input.headingPagesAreIndexes = false;
+  bookindex::BookOutput out;
+  std::string error;
+  ASSERT_TRUE(bookindex::BuildBook(input, {100}, {}, out, error)) << error;
+  std::vector<blocks::Heading> headings;
+  ASSERT_TRUE(blocks::DecodeContents(out.contents.data(), out.contents.size(), headings, error));
+  EXPECT_EQ(headings[0].page, 7);
+  EXPECT_EQ(Words(out.wordIndex)[0].second, (std::vector<int>{101}));
+}
+
+TEST(BuildBook, WithoutHeadingsTheContentsBlockIsItsTerminator) {
+  bookindex::BookOutput out;
+  std::string error;
+  ASSERT_TRUE(bookindex::BuildBook(Input({"Wort"}), {}, {}, out, error)) << error;
+  EXPECT_EQ(out.contents, (std::vector<uint8_t>{0, 0}));
+  EXPECT_EQ(out.caption, "Volltextsuche");
+}
+
+struct Refusal {
+  const char* name;
+  bookindex::BookInput input;
+  int offset;
+  std::string message;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+bookindex::BookInput WithHeadings(std::vector<OutlineEntry> headings, bool mapped = false) {
+  bookindex::BookInput input = Input({"Wort"});
+  input.headings = std::move(headings);
+  input.headingPagesAreIndexes = mapped;
+  return input;
+}
+
+bookindex::BookInput WithCaption(const std::string& caption) {
+  bookindex::BookInput input = Input({"Wort"});
+  input.caption = caption;
+  return input;
+}
+
+class BuildBookRefusal : public testing::TestWithParam<Refusal> {};
+
+TEST_P(BuildBookRefusal, NamesTheRuleAndThePlace) {
+  bookindex::BookOutput out;
+  std::string error;
+  EXPECT_FALSE(bookindex::BuildBook(GetParam().input, {GetParam().offset}, {}, out, error));
+  EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildBook, BuildBookRefusal,
+    testing::ValuesIn(std::vector<Refusal>{
+        {"NoWords", Input({"a b c", "", "! ?"}), 0, "no index word in the text"},
+        {"WordPageBeyond1799", Input({"eins", "zwei", "drei"}), 1797,
+         "page index 3 is printed page 1800, not below 1800, where the word index ends (first "
+         "word on it: \"drei\")"},
+        {"HeadingPageBeyond1799", WithHeadings({{1, 3, "A"}, {1, 1800, "Anhang"}}), 0,
+         "contents: heading 1 (\"2. Anhang\"): page 1800 not in 1..1799"},
+        {"MappedHeadingPageBeyond1799", WithHeadings({{1, 2, "A"}}, true), 1798,
+         "page 1800 not in 1..1799"},
+        {"HeadingPagesDecrease", WithHeadings({{1, 5, "A"}, {2, 4, "B"}}), 0,
+         "(\"1.1 B\"): page 4 after page 5: pages decrease"},
+        {"HeadingsInForceOver977",
+         WithHeadings({{1, 3, std::string(600, 'K')}, {2, 4, std::string(400, 'S')}}), 0,
+         "headings in force together hold 1007 bytes, more than 977"},
+        {"CaptionOfTwoLines", WithCaption("eins\nzwei"), 0, "caption: more than one line"},
+        {"EmptyCaption", WithCaption(""), 0, "caption: empty"},
+    }),
+    [](const testing::TestParamInfo<Refusal>& i) { return i.param.name; });
+
+/* ------------------------------------------------------------- writing */
+
+class WriteBookTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/bookindex_test_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    for (const char* name : {"wordindex.bin", "contents.bin", "caption.txt"}) {
+      std::remove((dir_ + "/out/" + name).c_str());
+    }
+    ::rmdir((dir_ + "/out").c_str());
+    ::rmdir(dir_.c_str());
+  }
+  std::string dir_;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(WriteBookTest, WritesTheThreeFilesIntoANewDirectory) {
+  bookindex::BookOutput out;
+  std::string error;
+  bookindex::BookInput input = Input({"Kürbis"});
+  input.caption = "Suche im Buch über Kürbisse";
+  ASSERT_TRUE(bookindex::BuildBook(input, {}, {}, out, error)) << error;
+  ASSERT_TRUE(bookindex::WriteBook(dir_ + "/out", out, error)) << error;
+  const std::string index = ReadAll(dir_ + "/out/wordindex.bin");
+  EXPECT_EQ(std::vector<uint8_t>(index.begin(), index.end()), out.wordIndex);
+  EXPECT_EQ(ReadAll(dir_ + "/out/contents.bin"), std::string(2, '\0'));
+  EXPECT_EQ(ReadAll(dir_ + "/out/caption.txt"), W("Suche im Buch über Kürbisse") + "\n");
+}
+
+TEST_F(WriteBookTest, AFailedWriteLeavesNoFile) {
+  bookindex::BookOutput out;
+  std::string error;
+  ASSERT_TRUE(bookindex::BuildBook(Input({"Wort"}), {}, {}, out, error)) << error;
+  // A file where the directory should be.
+  std::ofstream(dir_ + "/out") << "x";
+  EXPECT_FALSE(bookindex::WriteBook(dir_ + "/out", out, error));
+  EXPECT_NE(error.find("/out"), std::string::npos) << error;
+  std::remove((dir_ + "/out").c_str());
+  struct stat st;
+  EXPECT_NE(::stat((dir_ + "/out/.wordindex.bin.tmp").c_str(), &st), 0);
+}
+
+TEST(SplitPages, FormFeedsSeparatePages) {
+  EXPECT_EQ(bookindex::SplitPages("a\fb\f"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(bookindex::SplitPages("a\f\fc"), (std::vector<std::string>{"a", "", "c"}));
+  EXPECT_EQ(bookindex::SplitPages(""), (std::vector<std::string>{}));
+}
+
+}  // namespace
