@@ -40,7 +40,7 @@ const char kUsage[] =
     "                     number gets one: \"2. Chapter\", \"2.3 Section\", \"2.3.1 Subsection\"\n"
     "  --unnumbered TITLE an outline title that gets no number and counts none (front\n"
     "                     matter such as a list of tables); may be given again\n"
-    "                     Outline levels below 3 are left out.\n"
+    "                     Outline levels deeper than 3 are left out.\n"
     "\n"
     "output\n"
     "  --out DIR          the output directory (made if missing)\n"
