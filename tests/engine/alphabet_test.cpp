@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine.h"
+#include "fixture.h"
 
 TEST(Alphabet, HoldsTheFortyThreeCharactersInCodeOrder) {
   EXPECT_EQ(std::string(SearchAlphabet),
@@ -39,6 +40,9 @@ struct NormalizeCase {
   bool valid;
   std::string after;  // the buffer afterwards, up to its terminator
 };
+static void PrintTo(const NormalizeCase& c, std::ostream* os) {
+  *os << '"' << Printable(c.text) << '"';
+}
 
 class Normalize : public testing::TestWithParam<NormalizeCase> {};
 

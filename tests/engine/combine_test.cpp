@@ -43,6 +43,18 @@ struct CombineCase {
   int distance;
   std::vector<int> marked;
 };
+static void PrintTo(const Term& t, std::ostream* os) {
+  if (t.count == 0) *os << "empty";
+  if (t.count == -1) *os << "nohit";
+  if (t.count > 100) *os << "over100";
+  if (t.count > 0 && t.count <= 100)
+    for (size_t i = 0; i < t.pages.size(); i++) *os << (i ? "," : "") << t.pages[i];
+}
+
+static void PrintTo(const CombineCase& c, std::ostream* os) {
+  for (const Term& t : c.terms) PrintTo(t, os), *os << " ";
+  *os << "at " << c.distance;
+}
 
 class WorkedExamples : public testing::TestWithParam<CombineCase> {};
 
@@ -84,6 +96,9 @@ struct RefusalCase {
   bool result;
   const char* message;
 };
+static void PrintTo(const RefusalCase& c, std::ostream* os) {
+  for (const Term& t : c.terms) PrintTo(t, os), *os << " ";
+}
 
 class Refusals : public testing::TestWithParam<RefusalCase> {};
 

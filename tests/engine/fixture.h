@@ -2,7 +2,9 @@
 // workspace, and a search driven the way the term handler drives it.
 #pragma once
 
+#include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,4 +54,15 @@ inline std::vector<int> MarkedPages(const unsigned char* marks) {
     if (marks[p] == 1) pages.push_back(p);
   }
   return pages;
+}
+
+// Texts in test names: Windows-1252 bytes beyond ASCII as \xNN.
+inline std::string Printable(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", c);
+    out += (c >= 0x20 && c < 0x7F) ? std::string(1, static_cast<char>(c)) : std::string(hex);
+  }
+  return out;
 }

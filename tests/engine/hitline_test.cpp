@@ -18,6 +18,9 @@ struct LineCase {
   std::vector<int> pages;
   std::string line;
 };
+static void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << Printable(c.display) << " with " << c.pages.size() << " pages";
+}
 
 class HitLine : public testing::TestWithParam<LineCase> {};
 

@@ -33,6 +33,9 @@ struct SearchCase {
   int count;
   const char* message;
 };
+static void PrintTo(const SearchCase& c, std::ostream* os) {
+  *os << '"' << Printable(c.term) << '"';
+}
 
 class FiveRecordSearch : public testing::TestWithParam<SearchCase> {};
 
@@ -124,6 +127,9 @@ struct LimitCase {
   int count;
   const char* message;
 };
+static void PrintTo(const LimitCase& c, std::ostream* os) {
+  *os << c.matching << " words, " << c.term;
+}
 
 class HitLimit : public testing::TestWithParam<LimitCase> {};
 
