@@ -4,7 +4,8 @@ file(READ ${INPUT} hex HEX)
 string(LENGTH "${hex}" digits)
 math(EXPR size "${digits} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){16})" "\\1\n" bytes "${bytes}")
+string(REPEAT "0x[0-9a-f][0-9a-f]," 16 row)
+string(REGEX REPLACE "(${row})" "\\1\n" bytes "${bytes}")
 file(WRITE ${OUTPUT}
   "// Generated from ${INPUT}; do not edit.\n"
   "#include <cstddef>\n"

@@ -63,12 +63,9 @@ LRESULT ListBoxContents(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
       return LRESULT(list->lines.size());
     case LB_GETTOPINDEX:
       return list->topIndex;
-    case LB_SETTABSTOPS: {
-      if ((list->style & LBS_USETABSTOPS) == 0) return FALSE;
-      const int* stops = reinterpret_cast<const int*>(lParam);
-      list->tabStops.assign(stops, stops + wParam);
-      return TRUE;
-    }
+    case LB_SETTABSTOPS:
+      // Nothing is drawn, so the stops themselves are not kept.
+      return (list->style & LBS_USETABSTOPS) != 0;
     case LB_SETHORIZONTALEXTENT:
       list->extent = int(wParam);
       return 0;

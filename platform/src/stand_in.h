@@ -34,7 +34,6 @@ struct HWND__ {
   int selection = LB_ERR;
   int topIndex = 0;
   int extent = 0;
-  std::vector<int> tabStops;
 };
 
 constexpr int kBaseUnitX = 8;    // pixels per 4 horizontal dialog units

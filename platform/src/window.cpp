@@ -139,6 +139,9 @@ BOOL DestroyWindow(HWND window) {
   timers.erase(std::remove_if(timers.begin(), timers.end(),
                               [window](const Timer& t) { return t.window == window; }),
                timers.end());
+  postedMessages.erase(std::remove_if(postedMessages.begin(), postedMessages.end(),
+                                      [window](const Posted& p) { return p.window == window; }),
+                       postedMessages.end());
   liveWindows.erase(window);
   delete window;
   return TRUE;
