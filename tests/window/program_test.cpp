@@ -15,6 +15,19 @@ const void* Block(int id) {
   return resource == nullptr ? nullptr : LockResource(LoadResource(module, resource));
 }
 
+// The lookup LoadBookData relies on, as the image answers it: type names
+// in any case, ids as integers or as "#" strings, none for what is absent.
+TEST(ResourceTest, FindsTheImagesResourcesByTypeAndId) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(IDR_WORDINDEX), "BIN"), nullptr);
+  EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(IDR_CONTENTS), "bin"), nullptr);
+  EXPECT_NE(FindResourceA(module, "#103", "BIN"), nullptr);
+  EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(IDD_SEARCH), RT_DIALOG), nullptr);
+  EXPECT_EQ(FindResourceA(module, MAKEINTRESOURCEA(105), "BIN"), nullptr);
+  EXPECT_EQ(FindResourceA(module, MAKEINTRESOURCEA(IDD_SEARCH), "BIN"), nullptr);
+  EXPECT_EQ(FindResourceA(module, MAKEINTRESOURCEA(IDR_WORDINDEX), "TXT"), nullptr);
+}
+
 TEST(LoadBookDataTest, BindsBothBlocksOfTheImage) {
   std::memset(&searchWorkspace, 0, sizeof searchWorkspace);
   LoadBookData(GetModuleHandleA(nullptr));
