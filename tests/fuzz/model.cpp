@@ -1,0 +1,218 @@
+// The model of the search window's lists, from the rules alone.
+
+#include "model.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace model {
+
+const char kInvalidTerm[] =
+    "[Suchbegriff enth\xE4"
+    "lt unzul\xE4"
+    "ssige Zeichen]";
+const char kShortStarTerm[] =
+    "[Suche mit Stern ben\xF6"
+    "tigt mindestens zwei Zeichen]";
+const char kNotFound[] = "[Suchbegriff nicht gefunden]";
+const char kTooManyHits[] = "[Mehr als 100 Funde. Bitte Suchbegriff erweitern]";
+const char kCombineRefused[] =
+    "[F\xFC"
+    "r mindestens einen Suchbegriff existieren mehr als 100 Funde]";
+const char kNoCombination[] =
+    "[Keine Verkn\xFC"
+    "pfung der Suchbegriffe gefunden]";
+
+bool IsMessageText(const std::string& line) {
+  for (const char* text :
+       {kInvalidTerm, kShortStarTerm, kNotFound, kTooManyHits, kCombineRefused, kNoCombination}) {
+    if (line == text) return true;
+  }
+  return false;
+}
+
+/* ---------------------------------------------------------------- terms */
+
+static const char kAlphabet[] =
+    "-/a\xE4"
+    "bcdefghijklmno\xF6"
+    "pqrs\xDF"
+    "tu\xFC"
+    "vwxyz'0123456789";
+
+bool Encode(const std::string& text, std::string& codes) {
+  codes.clear();
+  for (unsigned char c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+    if (c == 0xC4) c = 0xE4;
+    if (c == 0xD6) c = 0xF6;
+    if (c == 0xDC) c = 0xFC;
+    const char* at = c == 0 ? nullptr : std::strchr(kAlphabet, c);
+    if (at == nullptr) return false;
+    codes += static_cast<char>(at - kAlphabet + 1);
+  }
+  return true;
+}
+
+static Search Failed(const char* message) {
+  Search s;
+  s.count = -1;
+  s.message = message;
+  return s;
+}
+
+Search SearchTerm(const std::vector<blocks::RawRecord>& records, const std::string& term) {
+  std::string rest = term.substr(0, std::min(term.find('\0'), kTermChars));
+  const bool star = !rest.empty() && rest[0] == '*';
+  if (star) rest.erase(0, 1);
+  if (rest.empty()) return star ? Failed(kShortStarTerm) : Search();
+  std::string codes;
+  if (!Encode(rest, codes)) return Failed(kInvalidTerm);
+  if (star && codes.size() == 1) return Failed(kShortStarTerm);
+
+  Search s;
+  size_t matches = 0;
+  for (size_t i = 0; i < records.size() && matches <= 100; i++) {
+    const std::string& key = records[i].key;
+    const bool match = star
+                           ? key.find(codes) != std::string::npos
+                           : key.size() >= codes.size() && key.compare(0, codes.size(), codes) == 0;
+    if (!match) continue;
+    if (++matches <= 100) s.hits.push_back(i);
+  }
+  if (matches == 0) return Failed(kNotFound);
+  s.count = static_cast<int>(matches);
+  if (matches > 100) s.message = kTooManyHits;
+  for (size_t i : s.hits) {
+    for (int p : records[i].pages) {
+      if (p >= 0 && p < kPages) s.marks[p] = 1;
+    }
+  }
+  return s;
+}
+
+/* ---------------------------------------------------------------- lines */
+
+std::string HitLine(const blocks::RawRecord& record) {
+  std::string line = record.display;
+  if (record.pages.size() <= 20) {
+    for (int p : record.pages) line += ", " + std::to_string(p);
+  } else {
+    line += ", [" + std::to_string(record.pages.size()) + " Seiten]";
+  }
+  return line.substr(0, kTermChars);
+}
+
+std::vector<std::string> HitListLines(const std::vector<blocks::RawRecord>& records,
+                                      const Search& search) {
+  std::vector<std::string> lines;
+  if (search.message != nullptr) lines.push_back(search.message);
+  for (size_t i : search.hits) lines.push_back(HitLine(records[i]));
+  return lines;
+}
+
+/* ---------------------------------------------------------- combination */
+
+bool Combine(const int counts[3], const std::vector<uint8_t>* marks[3], int distance,
+             std::vector<uint8_t>& combined, const char*& message) {
+  message = nullptr;
+  int inUse = 0;
+  for (int t = 0; t < 3; t++) inUse += counts[t] != 0;
+  if (inUse < 2) return false;
+  for (int t = 0; t < 3; t++) {
+    if (counts[t] > 100) {
+      message = kCombineRefused;
+      return false;
+    }
+  }
+  combined.assign(kPages, 0);
+  if (distance < 0) return true;
+
+  // The marks as the windows see them, and for every page the first page at
+  // or after it that makes the term present.
+  std::vector<uint8_t> seen[3];
+  std::vector<int> next[3];
+  for (int t = 0; t < 3; t++) {
+    seen[t] = counts[t] == 0 ? std::vector<uint8_t>(kPages, 0xFF) : *marks[t];
+    next[t].assign(kPages + 1, kPages);
+    for (int p = kPages - 1; p >= 0; p--) next[t][p] = seen[t][p] != 0 ? p : next[t][p + 1];
+  }
+  for (int s = 0; s < kPages; s++) {
+    const int e = std::min(s + distance, kPages - 1);
+    int lo = kPages, hi = -1;
+    bool all = true;
+    for (int t = 0; t < 3 && all; t++) {
+      const int p = next[t][s];
+      if (p > e) {
+        all = false;
+      } else if (seen[t][p] == 1) {
+        lo = std::min(lo, p);
+        hi = std::max(hi, p);
+      }
+    }
+    if (all) {
+      for (int p = lo; p <= hi; p++) combined[p] = 1;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> RangeLines(const std::vector<uint8_t>& combined,
+                                    const std::vector<blocks::Heading>& headings) {
+  std::vector<std::string> lines;
+  for (int p = 0; p < kPages; p++) {
+    if (combined[p] != 1) continue;
+    int q = p;
+    while (q + 1 < kPages && combined[q + 1] == 1) q++;
+    std::string line = std::to_string(p);
+    if (q != p) line += " - " + std::to_string(q);
+    line += "\t";
+    const std::string* inForce[3] = {nullptr, nullptr, nullptr};
+    for (const blocks::Heading& h : headings) {
+      if (h.page > p) break;
+      if (h.level < 1 || h.level > 3) continue;
+      inForce[h.level - 1] = &h.text;
+      for (int k = h.level; k < 3; k++) inForce[k] = nullptr;
+    }
+    for (int k = 0; k < 3 && inForce[k] != nullptr; k++) {
+      if (k > 0) line += " --- ";
+      line += *inForce[k];
+    }
+    lines.push_back(line.substr(0, kTermChars));
+    p = q;
+  }
+  return lines;
+}
+
+std::vector<std::string> ResultLines(const Search* searches[3], int distance,
+                                     const std::vector<blocks::Heading>& headings) {
+  const int counts[3] = {searches[0]->count, searches[1]->count, searches[2]->count};
+  const std::vector<uint8_t>* marks[3] = {&searches[0]->marks, &searches[1]->marks,
+                                          &searches[2]->marks};
+  std::vector<uint8_t> combined;
+  const char* message = nullptr;
+  if (!Combine(counts, marks, distance, combined, message)) {
+    if (message == nullptr) return {};
+    return {message};
+  }
+  std::vector<std::string> lines = RangeLines(combined, headings);
+  if (lines.empty()) lines.push_back(kNoCombination);
+  return lines;
+}
+
+/* ------------------------------------------------------------- distance */
+
+int Distance(const std::string& text) {
+  if (text.size() != 1 && text.size() != 2) return 0;
+  size_t i = 0;
+  while (i < text.size() && std::strchr(" \t\n\v\f\r", text[i]) != nullptr && text[i] != 0) i++;
+  int sign = 1;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) sign = text[i++] == '-' ? -1 : 1;
+  if (i == text.size() || text[i] < '0' || text[i] > '9') return 0;
+  int value = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+    value = value * 10 + (text[i++] - '0');
+  return sign * value;
+}
+
+}  // namespace model

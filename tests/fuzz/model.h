@@ -1,0 +1,69 @@
+// A plain model of what the search window must show, written from the rules
+// of the search and independent of the engine: the fuzz targets compare the
+// engine and the handlers with it after every step. It favours clarity over
+// speed and works on decoded records rather than on the blocks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "blocks.h"
+
+namespace model {
+
+constexpr int kPages = 1800;
+constexpr size_t kTermChars = 999;  // what a 1000-byte term buffer holds
+
+// The texts the program can show as message lines (Windows-1252).
+extern const char kInvalidTerm[];
+extern const char kShortStarTerm[];
+extern const char kNotFound[];
+extern const char kTooManyHits[];
+extern const char kCombineRefused[];
+extern const char kNoCombination[];
+
+// True when a line is one of the six message texts.
+bool IsMessageText(const std::string& line);
+
+// The codes of a text after folding A-Z, Ä, Ö, Ü; false at the first byte
+// outside the search alphabet.
+bool Encode(const std::string& text, std::string& codes);
+
+struct Search {
+  int count = 0;                  // 0, -1, 1..100 or 101
+  const char* message = nullptr;  // one of the texts above, or none
+  std::vector<size_t> hits;       // record numbers, in block order, at most 100
+  std::vector<uint8_t> marks = std::vector<uint8_t>(kPages, 0);
+};
+
+// The search of a term as the engine receives it: the text up to its first
+// NUL, at most 999 bytes.
+Search SearchTerm(const std::vector<blocks::RawRecord>& records, const std::string& term);
+
+// The hit line of a record.
+std::string HitLine(const blocks::RawRecord& record);
+
+// The lines of a term's hit list after its search: the word lines, with the
+// message line, if any, as line 0.
+std::vector<std::string> HitListLines(const std::vector<blocks::RawRecord>& records,
+                                      const Search& search);
+
+// Combines three terms' counts and marks at a distance. True with the
+// combined marks; false with the refusal message or none.
+bool Combine(const int counts[3], const std::vector<uint8_t>* marks[3], int distance,
+             std::vector<uint8_t>& combined, const char*& message);
+
+// The range lines of combined marks under a contents block's headings.
+std::vector<std::string> RangeLines(const std::vector<uint8_t>& combined,
+                                    const std::vector<blocks::Heading>& headings);
+
+// The lines of the result list for three searches at a distance.
+std::vector<std::string> ResultLines(const Search* searches[3], int distance,
+                                     const std::vector<blocks::Heading>& headings);
+
+// PageDistance for a text of the distance field: one or two characters read
+// as a decimal number (leading white space and one sign allowed), else 0.
+int Distance(const std::string& text);
+
+}  // namespace model
