@@ -1,0 +1,182 @@
+// Books and terms for the benchmarks.
+
+#include "book.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "synthbook.h"
+
+namespace bench {
+
+static bool Finish(Book& book, std::string& error) {
+  if (!blocks::DecodeWordIndex(book.wordIndex.data(), book.wordIndex.size(), book.records, error) ||
+      !blocks::DecodeContents(book.contents.data(), book.contents.size(), book.headings, error)) {
+    error = book.name + ": " + error;
+    return false;
+  }
+  size_t offset = 0;
+  for (const blocks::RawRecord& r : book.records) {
+    book.offsets.push_back(offset);
+    offset += 2 * r.key.size() + 4 + 2 * r.pages.size();
+  }
+  return true;
+}
+
+bool MakeSyntheticBook(Book& book, std::string& error) {
+  book = Book();
+  book.name = "synthetic";
+  return synthbook::MakeBlocks(synthbook::kDefaultSeed, book.wordIndex, book.contents, error) &&
+         Finish(book, error);
+}
+
+static bool ReadFile(const std::string& path, std::vector<uint8_t>& data) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool ReadBook(const std::string& name, const std::string& wordIndexPath,
+              const std::string& contentsPath, Book& book, std::string& error) {
+  book = Book();
+  book.name = name;
+  if (!ReadFile(wordIndexPath, book.wordIndex) || !ReadFile(contentsPath, book.contents)) {
+    error = name + ": cannot read " + wordIndexPath + " or " + contentsPath;
+    return false;
+  }
+  return Finish(book, error);
+}
+
+void BindBook(const Book& book) {
+  std::memset(&searchWorkspace, 0, sizeof searchWorkspace);
+  BindBookBlocks(book.wordIndex.data(), book.contents.data());
+}
+
+int RecordIndex(const Book& book, const IndexRecord* hit) {
+  size_t offset = reinterpret_cast<const uint8_t*>(hit) - book.wordIndex.data();
+  auto it = std::lower_bound(book.offsets.begin(), book.offsets.end(), offset);
+  return it != book.offsets.end() && *it == offset ? static_cast<int>(it - book.offsets.begin())
+                                                   : -1;
+}
+
+std::string TypedTerm(const std::string& codes, bool star) {
+  std::string typed = star ? "*" : "";
+  for (char c : codes) typed += SearchAlphabet[static_cast<unsigned char>(c) - 1];
+  return typed;
+}
+
+std::vector<int> OurSearch(const Book& book, SearchWorkspace& ws, TermSlot slot,
+                           const std::string& typed) {
+  std::vector<int> hits;
+  std::strcpy(ws.termText, typed.c_str());
+  for (const IndexRecord* hit = FindFirstHit(ws, slot); hit; hit = FindNextHit(hit, ws, slot)) {
+    hits.push_back(RecordIndex(book, hit));
+  }
+  return hits;
+}
+
+void MarksOf(const std::vector<int>& pages, unsigned char* marks) {
+  std::memset(marks, 0, kMarkCount);
+  for (int p : pages) marks[p] = 1;
+}
+
+Terms ChooseTerms(const Book& book) {
+  Terms t;
+  const auto& records = book.records;
+  std::map<std::string, int> groupOf1, groupOf2;
+  for (const auto& r : records) groupOf1[r.key.substr(0, 1)]++, groupOf2[r.key.substr(0, 2)]++;
+  auto largest = [](const std::map<std::string, int>& m) {
+    return std::max_element(m.begin(), m.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+  };
+  t.prefix1 = TypedTerm(largest(groupOf1));
+  std::string two = largest(groupOf2);
+  t.prefix2 = TypedTerm(two);
+  for (const auto& r : records) {
+    if (r.key.compare(0, 2, two) == 0) t.prefixLong = TypedTerm(r.key);
+  }
+
+  // Which code pairs and triples occur in keys, and how often.
+  std::map<std::string, int> pairs, triples;
+  for (const auto& r : records) {
+    std::set<std::string> seen2, seen3;
+    for (size_t i = 0; i + 2 <= r.key.size(); i++) seen2.insert(r.key.substr(i, 2));
+    for (size_t i = 0; i + 3 <= r.key.size(); i++) seen3.insert(r.key.substr(i, 3));
+    for (const auto& s : seen2) pairs[s]++;
+    for (const auto& s : seen3) triples[s]++;
+  }
+  // Letters only for the terms found nowhere, so that they read like typing.
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  auto code = [](char c) { return static_cast<char>(CharCode(static_cast<unsigned char>(c))); };
+  for (char a : letters) {
+    for (char b : letters) {
+      std::string p = {code(a), code(b)};
+      if (t.star2None.empty() && !pairs.count(p)) t.star2None = TypedTerm(p, true);
+    }
+  }
+  for (const auto& [p, n] : pairs) {
+    std::string typed = TypedTerm(p);
+    if (t.star3None.empty()) {
+      for (char c : letters) {
+        std::string q = p + code(c);
+        if (letters.find(typed[0]) != std::string::npos &&
+            letters.find(typed[1]) != std::string::npos && !triples.count(q)) {
+          t.star3None = TypedTerm(q, true);
+          break;
+        }
+      }
+    }
+  }
+  t.star2Many = TypedTerm(largest(pairs), true);
+  t.star3Many = TypedTerm(largest(triples), true);
+  // A pair held by at most 100 keys is scanned for to the block's end; the
+  // most holders make the most hits to deliver on the way.
+  int best = 0;
+  for (const auto& [p, n] : pairs) {
+    if (n <= kListedHits && n > best) best = n, t.star2Full = TypedTerm(p, true);
+  }
+
+  // Combination: the three prefixes of at most 100 words whose pages are the
+  // most, each of a different first code so they are unrelated.
+  std::vector<std::pair<size_t, std::string>> candidates;
+  std::map<std::string, std::pair<int, size_t>> prefixes;  // words, pages
+  for (const auto& r : records) {
+    for (size_t n = 2; n <= std::min<size_t>(r.key.size(), 4); n++) {
+      auto& e = prefixes[r.key.substr(0, n)];
+      e.first++;
+      e.second += r.pages.size();
+    }
+  }
+  for (const auto& [p, e] : prefixes) {
+    if (e.first <= kListedHits) candidates.push_back({e.second, p});
+  }
+  std::sort(candidates.rbegin(), candidates.rend());
+  std::string used;
+  for (int i = 0, k = 0; k < 3 && i < static_cast<int>(candidates.size()); i++) {
+    const std::string& p = candidates[i].second;
+    if (used.find(p[0]) != std::string::npos) continue;
+    used += p[0];
+    t.combine[k++] = TypedTerm(p);
+  }
+
+  // Hit lines: the 100 records of up to 20 pages with the most pages.
+  std::vector<std::pair<size_t, int>> byPages;
+  for (size_t i = 0; i < records.size(); i++) {
+    if (records[i].pages.size() <= 20) byPages.push_back({records[i].pages.size(), int(i)});
+  }
+  std::stable_sort(byPages.begin(), byPages.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (int i = 0; i < kListedHits && i < static_cast<int>(byPages.size()); i++) {
+    t.lineRecords.push_back(byPages[i].second);
+  }
+  std::sort(t.lineRecords.begin(), t.lineRecords.end());
+  return t;
+}
+
+}  // namespace bench
