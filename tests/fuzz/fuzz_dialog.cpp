@@ -280,7 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckDialog(dialog, book, want);
 
   for (int step = 0; step < 48 && in.remaining_bytes() > 0; step++) {
-    switch (in.ConsumeIntegralInRange<int>(0, 7)) {
+    switch (in.ConsumeIntegralInRange<int>(0, 8)) {
       case 0:
       case 1:
       case 2: {
@@ -304,10 +304,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Click(dialog, in.ConsumeIntegralInRange<int>(0, 3), in.ConsumeIntegralInRange<int>(0, 102),
               want);
         break;
-      default:
+      case 7:
         // Enter and Esc reach the dialog as commands 1 and 2 and do nothing.
         SendMessageA(dialog, WM_COMMAND, in.ConsumeBool() ? IDOK : IDCANCEL, 0);
         break;
+      default: {
+        // A handler run again changes nothing but the selections of the
+        // lists it rebuilds; with a slot out of range it does nothing.
+        const int slot = in.ConsumeIntegralInRange<int>(-2, 5);
+        switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+          case 0:
+            OnTermChanged(dialog, slot);
+            if (slot >= 0 && slot < 3) want.selection[slot] = want.selection[3] = -2;
+            break;
+          case 1: {
+            // The program selects only message lines, so this takes nothing
+            // over unless a word line is selected after all.
+            const bool valid = slot >= 0 && slot < 3;
+            const std::vector<std::string> lines =
+                valid ? Lines(GetDlgItem(dialog, kLists[slot])) : std::vector<std::string>();
+            const LRESULT line =
+                valid ? SendMessageA(GetDlgItem(dialog, kLists[slot]), LB_GETCURSEL, 0, 0) : -1;
+            OnHitSelected(dialog, slot);
+            if (line >= 0 && lines[line][0] != '[') {
+              want.terms[slot] = lines[line].substr(0, lines[line].find(','));
+              want.selection[slot] = want.selection[3] = -2;
+            }
+            break;
+          }
+          case 2:
+            OnDistanceChanged(dialog);
+            want.selection[3] = -2;
+            break;
+          default:
+            RefreshCombinedList(dialog);
+            want.selection[3] = -2;
+            break;
+        }
+        break;
+      }
     }
     CheckDialog(dialog, book, want);
   }
