@@ -68,22 +68,6 @@ int CountHits(SearchWorkspace& ws, const std::string& typed) {
   return n;
 }
 
-// What OnTermChanged asks of the engine for one keystroke, without the
-// controls: the search, every hit line, the combination and the listing.
-size_t EngineKeystroke(SearchWorkspace& ws, const std::string& typed, TermSlot slot) {
-  std::memcpy(ws.termText, typed.c_str(), typed.size() + 1);
-  size_t bytes = 0;
-  for (const IndexRecord* hit = FindFirstHit(ws, slot); hit; hit = FindNextHit(hit, ws, slot)) {
-    FormatHitLine(hit, ws);
-    bytes += std::strlen(ws.outputLine);
-  }
-  if (CombineTerms(ws)) {
-    ResetRangeListing(ws);
-    while (NextRangeLine(ws)) bytes += std::strlen(ws.outputLine);
-  }
-  return bytes;
-}
-
 std::vector<std::string> OurListing(SearchWorkspace& ws) {
   std::vector<std::string> lines;
   ResetRangeListing(ws);
@@ -389,18 +373,7 @@ bool Prepare(Setup& s, std::string& error) {
   if (!Peer::Build(s.book, s.dbPath, error) || !s.peer.Open(s.dbPath, error)) return false;
   for (int p = 0; p < kMarkCount; p++) s.alternate[p] = p % 2 == 0;
 
-  // The distance at which the worst keystroke lists the most ranges.
-  size_t most = 0;
-  PrepareCombination(&s);
-  for (int d = 0; d <= 99; d++) {
-    PageDistance = d;
-    std::memcpy(searchWorkspace.termText, s.terms.star2Full.c_str(), s.terms.star2Full.size() + 1);
-    for (const IndexRecord* hit = FindFirstHit(searchWorkspace, 0); hit;
-         hit = FindNextHit(hit, searchWorkspace, 0)) {
-    }
-    size_t lines = CombineTerms(searchWorkspace) ? OurListing(searchWorkspace).size() : 0;
-    if (lines > most) most = lines, s.linesDistance = d;
-  }
+  s.linesDistance = MostRangesDistance(s.book, s.terms);
   return true;
 }
 
@@ -411,16 +384,18 @@ void Register(Setup* s) {
   benchmark::RegisterBenchmark(("fts5" + b + "startup").c_str(), PeerStartup, s);
   const std::pair<const char*, std::string> searches[] = {
       {"prefix_1code", t.prefix1},          {"prefix_2codes", t.prefix2},
-      {"prefix_long", t.prefixLong},        {"star_2codes_none", t.star2None},
-      {"star_3codes_none", t.star3None},    {"star_2codes_over100", t.star2Many},
-      {"star_3codes_over100", t.star3Many}, {"star_2codes_full", t.star2Full},
+      {"prefix_long_mid", t.prefixMid},     {"prefix_long_worst", t.prefixLong},
+      {"star_2codes_none", t.star2None},    {"star_3codes_none", t.star3None},
+      {"star_2codes_over100", t.star2Many}, {"star_3codes_over100", t.star3Many},
+      {"star_2codes_full", t.star2Full},
   };
   for (const auto& [name, typed] : searches) {
     std::string op = std::string("search/") + name;
     benchmark::RegisterBenchmark(("ours" + b + op).c_str(), OursSearch, s, typed);
     benchmark::RegisterBenchmark(("fts5" + b + op).c_str(), PeerSearch, s, typed);
-    if (typed[0] == '*')
+    if (typed.size() >= 2) {
       benchmark::RegisterBenchmark(("fast" + b + op).c_str(), FastSearch, s, typed);
+    }
   }
   benchmark::RegisterBenchmark(("floor" + b + "wordindex_bytesum").c_str(), FloorBytes,
                                &s->book.wordIndex);

@@ -80,6 +80,50 @@ std::vector<int> OurSearch(const Book& book, SearchWorkspace& ws, TermSlot slot,
   return hits;
 }
 
+size_t EngineKeystroke(SearchWorkspace& ws, const std::string& typed, TermSlot slot) {
+  std::memcpy(ws.termText, typed.c_str(), typed.size() + 1);
+  size_t bytes = 0;
+  for (const IndexRecord* hit = FindFirstHit(ws, slot); hit; hit = FindNextHit(hit, ws, slot)) {
+    FormatHitLine(hit, ws);
+    bytes += std::strlen(ws.outputLine);
+  }
+  if (CombineTerms(ws)) {
+    ResetRangeListing(ws);
+    while (NextRangeLine(ws)) bytes += std::strlen(ws.outputLine);
+  }
+  return bytes;
+}
+
+void SearchCombinationTerms(const Terms& terms) {
+  SearchWorkspace& ws = searchWorkspace;
+  for (int t = 0; t < 3; t++) {
+    std::strcpy(ws.termText, terms.combine[t].c_str());
+    for (const IndexRecord* hit = FindFirstHit(ws, t); hit; hit = FindNextHit(hit, ws, t)) {
+    }
+  }
+}
+
+int MostRangesDistance(const Book& book, const Terms& terms) {
+  BindBook(book);
+  SearchCombinationTerms(terms);
+  SearchWorkspace& ws = searchWorkspace;
+  int best = 1;
+  size_t most = 0;
+  for (int d = 0; d <= 99; d++) {
+    PageDistance = d;
+    std::memcpy(ws.termText, terms.star2Full.c_str(), terms.star2Full.size() + 1);
+    for (const IndexRecord* hit = FindFirstHit(ws, 0); hit; hit = FindNextHit(hit, ws, 0)) {
+    }
+    size_t lines = 0;
+    if (CombineTerms(ws)) {
+      ResetRangeListing(ws);
+      while (NextRangeLine(ws)) lines++;
+    }
+    if (lines > most) most = lines, best = d;
+  }
+  return best;
+}
+
 void MarksOf(const std::vector<int>& pages, unsigned char* marks) {
   std::memset(marks, 0, kMarkCount);
   for (int p : pages) marks[p] = 1;
@@ -98,9 +142,18 @@ Terms ChooseTerms(const Book& book) {
   t.prefix1 = TypedTerm(largest(groupOf1));
   std::string two = largest(groupOf2);
   t.prefix2 = TypedTerm(two);
+  std::vector<const std::string*> group;
   for (const auto& r : records) {
-    if (r.key.compare(0, 2, two) == 0) t.prefixLong = TypedTerm(r.key);
+    if (r.key.compare(0, 2, two) == 0) group.push_back(&r.key);
   }
+  t.prefixLong = TypedTerm(*group.back());
+  for (size_t i = group.size() / 2; i < group.size(); i++) {
+    if (group[i]->size() >= 8) {
+      t.prefixMid = TypedTerm(*group[i]);
+      break;
+    }
+  }
+  if (t.prefixMid.empty()) t.prefixMid = t.prefixLong;
 
   // Which code pairs and triples occur in keys, and how often.
   std::map<std::string, int> pairs, triples;

@@ -42,6 +42,7 @@ struct Terms {
   std::string prefix1;     // one code, most words behind it
   std::string prefix2;     // two codes, most words behind them
   std::string prefixLong;  // the last key of the largest two-code group: the longest walk
+  std::string prefixMid;   // a long key in the middle of that group: a typical walk
   std::string star2None;   // two codes that no key holds: the whole block scanned
   std::string star3None;   // three codes that no key holds
   std::string star2Many;   // two codes held by more than 100 keys
@@ -56,6 +57,19 @@ Terms ChooseTerms(const Book& book);
 // delivered, in order, as record indexes.
 std::vector<int> OurSearch(const Book& book, SearchWorkspace& ws, TermSlot slot,
                            const std::string& typed);
+
+// What OnTermChanged asks of the engine for one keystroke, without the
+// controls: the search, every hit line, the combination and the listing.
+// Returns the bytes of all lines built.
+size_t EngineKeystroke(SearchWorkspace& ws, const std::string& typed, TermSlot slot);
+
+// Searches the three combination terms into slots 0..2 of the global
+// workspace of the bound book.
+void SearchCombinationTerms(const Terms& terms);
+
+// The page distance at which the worst keystroke (terms.star2Full in slot 0,
+// the second and third combination terms beside it) lists the most ranges.
+int MostRangesDistance(const Book& book, const Terms& terms);
 
 // Sets every byte of marks for the pages given, 0 elsewhere.
 void MarksOf(const std::vector<int>& pages, unsigned char* marks);

@@ -88,18 +88,20 @@ static uint64_t Load64(const unsigned char* p) {
   return word;
 }
 
-// The high bit of every byte of v that is 0, and no other bit.
+// The high bit of the lowest byte of v that is 0, and possibly of some bytes
+// above it (where the subtraction borrowed): three operations, so that the
+// step from record to record waits as little as it can.
 static uint64_t ZeroBytes(uint64_t v) {
-  const uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
-  return ~(((v & low7) + low7) | v | low7);
+  return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
 }
 
 static int LowestByte(uint64_t bits) { return __builtin_ctzll(bits) >> 3; }
 
-// True when the codes of the term from position 2 on follow at key + 2; the
-// key's terminator differs from every code, so the walk ends inside the key.
+// True when the term's codes stand at p. The places found by word operations
+// may be false beyond a true one, so every code is compared; the key's
+// terminator differs from every code, so the walk ends inside the key.
 static bool RestMatches(const unsigned char* p, const unsigned char* term, uint32_t length) {
-  for (uint32_t i = 2; i < length; i++) {
+  for (uint32_t i = 0; i < length; i++) {
     if (p[i] != term[i]) return false;
   }
   return true;
@@ -125,7 +127,7 @@ const IndexRecord* FindSubstringFast(const IndexRecord* from, const char* termTe
       uint64_t ends = ZeroBytes(word);
       uint64_t starts = ZeroBytes(word ^ first);
       if (length >= 2) starts &= ZeroBytes(Load64(p + 1) ^ second);
-      if (ends != 0) starts &= ends - 1;  // only places before the terminator
+      if (ends != 0) starts &= (ends & (0 - ends)) - 1;  // only places before the terminator
       while (starts != 0) {
         const unsigned char* at = p + LowestByte(starts);
         if (RestMatches(at, term, length)) return reinterpret_cast<const IndexRecord*>(record);
@@ -144,22 +146,79 @@ const IndexRecord* FindSubstringFast(const IndexRecord* from, const char* termTe
   }
 }
 
+// The walk of a prefix search from the start table's record on, a word of
+// eight codes at a time: the first place where key and term differ and the
+// key's terminator come from the same word. The term is NUL-terminated in a
+// buffer of kTextSize bytes, so its words are read only up to its terminator.
+const IndexRecord* FindPrefixFast(const IndexRecord* from, const char* termText, uint32_t n) {
+  const unsigned char* term = reinterpret_cast<const unsigned char*>(termText);
+  // The term's words, its terminator and zeros after it included.
+  uint64_t words[kTextSize / 8 + 1] = {};
+  std::memcpy(words, term, n + 1);
+  for (const unsigned char* record = reinterpret_cast<const unsigned char*>(from);;) {
+    // i: the first place where the key differs from the term or ends; the
+    // key's length comes from the same words.
+    uint32_t i = 0, base = 0, length = 0;
+    uint64_t ends = 0;
+    for (const uint64_t* word = words;; word++, i += 8) {
+      uint64_t key = Load64(record + i);
+      uint64_t differ = key ^ *word;
+      ends = ZeroBytes(key);
+      if ((differ | ends) != 0) {
+        uint32_t d = differ ? LowestByte(differ) : 8, e = ends ? LowestByte(ends) : 8;
+        base = i;
+        length = i + e;
+        i += d < e ? d : e;
+        break;
+      }
+    }
+    unsigned char k = record[i], t = term[i];
+    if (k == t) return reinterpret_cast<const IndexRecord*>(record);  // both end: the term itself
+    if (t == 0) return reinterpret_cast<const IndexRecord*>(record);  // the key goes on
+    if (k != 0 && t < k) return nullptr;  // keys from here on sort above the term
+    // Below the term, or a shorter beginning of it: the next record.
+    for (uint32_t at = base; ends == 0;) {
+      at += 8;
+      ends = ZeroBytes(Load64(record + at));
+      if (ends != 0) length = at + LowestByte(ends);
+    }
+    const unsigned char* count = record + 2 * length + 2;
+    record += 2 * length + 4 + 2 * (count[0] | count[1] << 8);
+    if (record[0] == 0) return nullptr;
+  }
+}
+
 int CountHitsFast(SearchWorkspace& ws, const std::string& typed) {
   std::memcpy(ws.termText, typed.c_str(), typed.size() + 1);
-  if (ws.termText[0] != '*') return 0;
-  std::memmove(ws.termText, ws.termText + 1, std::strlen(ws.termText));
+  bool star = ws.termText[0] == '*';
+  if (star) std::memmove(ws.termText, ws.termText + 1, std::strlen(ws.termText));
   ws.hitCounts[0] = 0;
   std::memset(ws.pageMarks[0], 0, kMarkCount);
   uint32_t length = static_cast<uint32_t>(std::strlen(ws.termText));
-  if (length < 2 || !NormalizeTerm(ws.termText)) return -1;
+  if (length < (star ? 2u : 1u) || !NormalizeTerm(ws.termText)) return -1;
   int n = 0;
-  for (const IndexRecord* hit = FindSubstringFast(ws.indexStart, ws.termText, length); hit;
-       hit = FindSubstringFast(NextIndexRecord(hit), ws.termText, length)) {
-    if (n == kListedHits) return kListedHits + 1;
-    MarkHitPages(hit, ws, 0);
-    n++;
+  if (star) {
+    for (const IndexRecord* hit = FindSubstringFast(ws.indexStart, ws.termText, length); hit;
+         hit = FindSubstringFast(NextIndexRecord(hit), ws.termText, length)) {
+      if (n == kListedHits) return kListedHits + 1;
+      MarkHitPages(hit, ws, 0);
+      n++;
+    }
+    return n;
   }
-  return n;
+  // Prefix terms of two codes or more: the table's record, the walk, then the
+  // engine's own FindNextHit.
+  if (length < 2) return -1;
+  ws.starMode = false;
+  ws.termLength = length;
+  unsigned char a = static_cast<unsigned char>(ws.termText[0]);
+  unsigned char b = static_cast<unsigned char>(ws.termText[1]);
+  const IndexRecord* hit = ws.startTable[a - 1][b - 1];
+  if (hit != nullptr && length >= 3) hit = FindPrefixFast(hit, ws.termText, length);
+  if (hit == nullptr) return -1;
+  MarkHitPages(hit, ws, 0);
+  for (n = 1; (hit = FindNextHit(hit, ws, 0)) != nullptr;) n++;
+  return ws.hitCounts[0];
 }
 
 /* ----------------------------------------------------------------- checks */
@@ -273,6 +332,27 @@ bool CheckFindSubstringFast(const Book& book, std::string& error) {
         }
         x = FindSubstring(NextIndexRecord(x), term.c_str(), n);
         y = FindSubstringFast(NextIndexRecord(y), term.c_str(), n);
+      }
+    }
+  }
+  // The prefix walk: every key's beginnings of three codes and more, with a
+  // code changed or added, from the start table's record of its first two.
+  BindBookBlocks(base, nullptr);
+  for (size_t r = 0; r < book.records.size(); r += 3) {
+    const std::string& key = book.records[r].key;
+    for (size_t n = 3; n <= key.size() + 1 && n < 50; n++) {
+      std::string term = key.substr(0, n);
+      if (n == key.size() + 1) term += char(1 + Next(random) % kAlphabetSize);
+      if (n % 3 == 0) term[n - 1] = char(1 + Next(random) % kAlphabetSize);
+      std::string typed = TypedTerm(term);
+      std::strcpy(searchWorkspace.termText, typed.c_str());
+      const IndexRecord* expected = FindFirstHit(searchWorkspace, 0);
+      const IndexRecord* cell = searchWorkspace.startTable[term[0] - 1][term[1] - 1];
+      const IndexRecord* found = cell ? FindPrefixFast(cell, term.c_str(), n) : nullptr;
+      if (expected != found) {
+        error = "prefix walk for a term of " + std::to_string(n) + " codes, record " +
+                std::to_string(r);
+        return false;
       }
     }
   }

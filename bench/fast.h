@@ -22,8 +22,13 @@ bool CombineTermsFast(SearchWorkspace& ws);
 // result as FindSubstring for every record and term.
 const IndexRecord* FindSubstringFast(const IndexRecord* from, const char* term, uint32_t length);
 
-// A search counted to its end or its limit as CountHits does, with the star
-// scan done by FindSubstringFast.
+// The walk of a prefix search (three codes or more) from the start table's
+// record: the first record from `from` on whose key begins with the term, or
+// none once the keys sort above it. Same result as the engine's walk.
+const IndexRecord* FindPrefixFast(const IndexRecord* from, const char* term, uint32_t length);
+
+// A search counted to its end or its limit as the engine counts it, with the
+// star scan done by FindSubstringFast and the prefix walk by FindPrefixFast.
 int CountHitsFast(SearchWorkspace& ws, const std::string& typed);
 
 // Exhaustive and randomised comparisons with the engine's own operations;
