@@ -63,6 +63,13 @@ void WalkIndex(const HeapBlock& block, const uint8_t* data, size_t size) {
   REQUIRE(!book.records.empty(), "an accepted block without records");
   fuzz::Bind(block.data(), contents.data());
   CheckStartTable(book);
+  // What the validator promises: no hit line outgrows the line buffer, so
+  // the engine never has to cut one.
+  for (const blocks::RawRecord& r : book.records) {
+    REQUIRE(model::HitLine(r, false).size() <= model::kTermChars,
+            "accepted word \"%s\" has a hit line of %zu characters", r.display.c_str(),
+            model::HitLine(r, false).size());
+  }
 
   // Terms from a spread of the block's words: the whole word, its first
   // codes, a longer term, and substrings for the star search.
@@ -98,6 +105,13 @@ void WalkContents(const HeapBlock& block, const uint8_t* data, size_t size) {
   const HeapBlock& index = SampleIndex();
   const Book book = fuzz::Describe(index.data(), index.size(), block.data(), block.size());
   fuzz::Bind(index.data(), block.data());
+  // What the validator promises: the headings in force at any page leave
+  // room for the longest page part ("1799 - 1799\t") in the line buffer.
+  for (const blocks::Heading& h : book.headings) {
+    const size_t length = model::HeadingPart(book.headings, h.page).size();
+    REQUIRE(length + 12 <= model::kTermChars, "accepted headings at page %d hold %zu characters",
+            h.page, length);
+  }
 
   std::vector<std::vector<uint8_t>> patterns;
   patterns.emplace_back(kMarkCount, 1);

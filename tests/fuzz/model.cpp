@@ -93,14 +93,14 @@ Search SearchTerm(const std::vector<blocks::RawRecord>& records, const std::stri
 
 /* ---------------------------------------------------------------- lines */
 
-std::string HitLine(const blocks::RawRecord& record) {
+std::string HitLine(const blocks::RawRecord& record, bool cut) {
   std::string line = record.display;
   if (record.pages.size() <= 20) {
     for (int p : record.pages) line += ", " + std::to_string(p);
   } else {
     line += ", [" + std::to_string(record.pages.size()) + " Seiten]";
   }
-  return line.substr(0, kTermChars);
+  return cut ? line.substr(0, kTermChars) : line;
 }
 
 std::vector<std::string> HitListLines(const std::vector<blocks::RawRecord>& records,
@@ -157,6 +157,22 @@ bool Combine(const int counts[3], const std::vector<uint8_t>* marks[3], int dist
   return true;
 }
 
+std::string HeadingPart(const std::vector<blocks::Heading>& headings, int p) {
+  const std::string* inForce[3] = {nullptr, nullptr, nullptr};
+  for (const blocks::Heading& h : headings) {
+    if (h.page > p) break;
+    if (h.level < 1 || h.level > 3) continue;
+    inForce[h.level - 1] = &h.text;
+    for (int k = h.level; k < 3; k++) inForce[k] = nullptr;
+  }
+  std::string part;
+  for (int k = 0; k < 3 && inForce[k] != nullptr; k++) {
+    if (k > 0) part += " --- ";
+    part += *inForce[k];
+  }
+  return part;
+}
+
 std::vector<std::string> RangeLines(const std::vector<uint8_t>& combined,
                                     const std::vector<blocks::Heading>& headings) {
   std::vector<std::string> lines;
@@ -166,18 +182,7 @@ std::vector<std::string> RangeLines(const std::vector<uint8_t>& combined,
     while (q + 1 < kPages && combined[q + 1] == 1) q++;
     std::string line = std::to_string(p);
     if (q != p) line += " - " + std::to_string(q);
-    line += "\t";
-    const std::string* inForce[3] = {nullptr, nullptr, nullptr};
-    for (const blocks::Heading& h : headings) {
-      if (h.page > p) break;
-      if (h.level < 1 || h.level > 3) continue;
-      inForce[h.level - 1] = &h.text;
-      for (int k = h.level; k < 3; k++) inForce[k] = nullptr;
-    }
-    for (int k = 0; k < 3 && inForce[k] != nullptr; k++) {
-      if (k > 0) line += " --- ";
-      line += *inForce[k];
-    }
+    line += "\t" + HeadingPart(headings, p);
     lines.push_back(line.substr(0, kTermChars));
     p = q;
   }

@@ -41,8 +41,9 @@ struct Search {
 // NUL, at most 999 bytes.
 Search SearchTerm(const std::vector<blocks::RawRecord>& records, const std::string& term);
 
-// The hit line of a record.
-std::string HitLine(const blocks::RawRecord& record);
+// The hit line of a record, cut at 999 characters as the line buffer cuts
+// it unless cut is false.
+std::string HitLine(const blocks::RawRecord& record, bool cut = true);
 
 // The lines of a term's hit list after its search: the word lines, with the
 // message line, if any, as line 0.
@@ -53,6 +54,9 @@ std::vector<std::string> HitListLines(const std::vector<blocks::RawRecord>& reco
 // combined marks; false with the refusal message or none.
 bool Combine(const int counts[3], const std::vector<uint8_t>* marks[3], int distance,
              std::vector<uint8_t>& combined, const char*& message);
+
+// The heading part of a range line that begins on page p.
+std::string HeadingPart(const std::vector<blocks::Heading>& headings, int p);
 
 // The range lines of combined marks under a contents block's headings.
 std::vector<std::string> RangeLines(const std::vector<uint8_t>& combined,
