@@ -22,3 +22,9 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOOKSEARCH
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 cmake --build build/fuzz -j "$jobs" --target fuzz_blocks fuzz_terms fuzz_dialog
 ctest --test-dir build/fuzz --output-on-failure -L fuzz -j 3
+
+echo "== 32-bit Windows build and its tests under Wine (each starts its own Xvfb)"
+cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+cmake --build build/win32 -j "$jobs"
+ctest --test-dir build/win32 --output-on-failure -j 2
