@@ -1,0 +1,587 @@
+#!/usr/bin/env python3
+"""End-to-end test of booksearch.exe: the real program under Wine on its own
+X server, driven with real keystrokes and mouse clicks (xdotool) and read from
+outside by probe.exe, a Win32 helper that runs under the same Wine server.
+
+Every test starts the program afresh and ends it; the X server and the Wine
+prefix are the test run's own and are stopped at the end (by PID, and the
+prefix's own wineserver).
+
+  e2e_test.py --exe booksearch.exe --probe probe.exe --caption caption.txt
+              --wordindex wordindex.bin --contents contents.bin --work DIR
+              [--screenshot FILE] [unittest arguments]
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import book  # noqa: E402
+
+ARGS = None
+IDC_TERM1, IDC_TERM2, IDC_TERM3 = 1002, 1003, 1004
+IDC_HITS1, IDC_HITS2, IDC_HITS3 = 1005, 1006, 1007
+IDC_RESULTS, IDC_DISTANCE = 1008, 1009
+WM_COMMAND, WM_SYSCOMMAND, SC_CLOSE = 0x0111, 0x0112, 0xF060
+LB_SETCURSEL = 0x0186
+
+
+def read_caption():
+    with open(ARGS.caption, "rb") as f:
+        return f.read().decode("cp1252").rstrip("\r\n")
+
+
+def wait_for(what, probe, timeout=20.0):
+    """Polls probe() until it returns something true; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.1)
+
+
+class Desktop:
+    """One Xvfb and one Wine prefix for the whole run."""
+
+    def __init__(self, work):
+        self.work = work
+        os.makedirs(work, exist_ok=True)
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        with os.fdopen(read, "rb") as f:
+            while not number.endswith(b"\n"):
+                c = f.read(1)
+                if not c:
+                    raise RuntimeError("Xvfb did not start")
+                number += c
+        self.env = dict(os.environ)
+        self.env.update({
+            "DISPLAY": ":" + number.decode().strip(),
+            "WINEPREFIX": os.path.join(work, "wineprefix"),
+            "WINEDEBUG": "-all",
+            "LC_ALL": "C.UTF-8",
+            # No Mono or Gecko installer dialogs in a fresh prefix.
+            "WINEDLLOVERRIDES": "mscoree,mshtml=",
+        })
+        try:
+            self.prepare_prefix()
+        except BaseException:
+            self.close()
+            raise
+
+    def prepare_prefix(self):
+        fresh = not os.path.isdir(self.env["WINEPREFIX"])
+        self.run(["wineboot", "-i"], timeout=180)
+        if fresh:
+            # Unmanaged X11 windows: without a window manager, Wine would wait
+            # for one at every closed window.
+            self.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
+                      "/d", "N", "/f"])
+
+    def run(self, command, timeout=60, check=True):
+        result = subprocess.run(command, env=self.env, capture_output=True, timeout=timeout)
+        if check and result.returncode != 0:
+            raise AssertionError("%s failed (%d): %s" % (command, result.returncode,
+                                                          result.stderr.decode(errors="replace")))
+        return result.stdout.decode("utf-8")
+
+    def xdotool(self, *args):
+        self.run(["xdotool"] + [str(a) for a in args])
+
+    def close(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=60)
+        self.xvfb.terminate()
+        self.xvfb.wait(timeout=10)
+
+
+class Program:
+    """booksearch.exe, started once, with the probe's view of its window."""
+
+    def __init__(self, desktop, args=()):
+        self.desktop = desktop
+        self.caption = read_caption()
+        self.process = subprocess.Popen(["wine", ARGS.exe] + list(args), env=desktop.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # First the X server's view: a top-level window with the caption at
+        # 0,0. Only then the probe, a second Wine process: started while the
+        # program itself is still starting, it can hang in Wine.
+        pattern = re.compile(r'^\s*0x[0-9a-f]+ "%s": \("booksearch\.exe" "booksearch\.exe"\)  '
+                             r'(\d+)x(\d+)\+0\+0' % re.escape(self.caption), re.M)
+        self.x_window = wait_for("the window on the X server", lambda: pattern.search(
+            desktop.run(["xwininfo", "-root", "-tree"])), timeout=60)
+        self.rect = json.loads(self.probe("wait", self.caption, 30000))
+
+    def probe(self, *args):
+        return self.desktop.run(["wine", ARGS.probe] + [str(a) for a in args])
+
+    def state(self):
+        return json.loads(self.probe("state", self.caption))
+
+    def lines(self, list_id):
+        return self.state()["lists"][str(list_id)]["lines"]
+
+    def text(self, field_id):
+        return self.state()["fields"][str(field_id)]["text"]
+
+    def settled(self, check, what, timeout=30.0):
+        """Waits until check(state) holds: typed keys are handled one by one."""
+        return wait_for(what, lambda: (lambda s: s if check(s) else None)(self.state()), timeout)
+
+    def steady_text(self, field_id):
+        """A field's text once typing into it has come to an end."""
+        previous = [None]
+
+        def same_as_before():
+            time.sleep(0.5)
+            now = self.text(field_id)
+            steady, previous[0] = now == previous[0], now
+            return (now,) if steady else None
+
+        return wait_for("the field to settle", same_as_before)[0]
+
+    def click(self, rect):
+        x, y = (rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2
+        self.desktop.xdotool("mousemove", x, y, "click", "1")
+
+    def click_field(self, field_id):
+        self.click(self.state()["fields"][str(field_id)]["rect"])
+
+    def type(self, text):
+        self.desktop.xdotool("type", "--delay", "40", text)
+
+    def key(self, *keys):
+        self.desktop.xdotool("key", "--delay", "60", *keys)
+
+    def exit_code(self, timeout=20):
+        return self.process.wait(timeout=timeout)
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def end(self):
+        """Ends a program a test left open, through its own close command."""
+        if self.alive():
+            self.probe("post", self.caption, WM_COMMAND, 1001)
+            try:
+                self.process.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def pick_terms(b):
+    """Typable prefixes of the book for the tests: ASCII letters only, typed
+    as displayed, capitals included."""
+    plain = [r for r in b.records if re.fullmatch(r"[A-Za-z]+", r[1]) and len(r[1]) >= 4]
+
+    def prefixes(n_min, n_max):
+        seen = []
+        for _, word, _ in plain:
+            for k in range(3, len(word) + 1):
+                p = word[:k]
+                if p not in seen and n_min <= len(b.hits(p)) <= n_max:
+                    seen.append(p)
+                    break
+        return seen
+
+    few = prefixes(1, 30)
+    term = next((p for p in few if len(b.hits(p)) >= 2), None)
+    assert term, "the book has no prefix with 2 to 30 hits"
+    many = next((w[:k] for _, w, _ in b.records for k in (1, 2)
+                 if re.fullmatch(r"[A-Za-z]+", w[:k]) and len(b.hits(w[:k])) > book.LISTED), None)
+    assert many, "the book has no short prefix with more than 100 hits"
+    # Two terms whose combination depends on the distance between 0 and 5.
+    pair = None
+    for a in few[:40]:
+        for c in few[:40]:
+            if a[:2] != c[:2]:
+                at0 = b.result_list([a, c, ""], 0)
+                at1 = b.result_list([a, c, ""], 1)
+                at5 = b.result_list([a, c, ""], 5)
+                if at0 != at5 and at1 != [book.NO_COMBINATION]:
+                    pair = (a, c)
+                    break
+        if pair:
+            break
+    assert pair, "the book has no two terms whose combination depends on the distance"
+    return term, many, pair
+
+
+DESKTOP = None
+
+
+def setUpModule():
+    global DESKTOP
+    DESKTOP = Desktop(ARGS.work)
+
+
+def tearDownModule():
+    DESKTOP.close()
+
+
+# Window and control styles of the dialog template.
+WS_POPUP, WS_CHILD, WS_VISIBLE, WS_CAPTION = 0x80000000, 0x40000000, 0x10000000, 0x00C00000
+WS_BORDER, WS_SYSMENU, WS_VSCROLL, WS_HSCROLL = 0x00800000, 0x00080000, 0x00200000, 0x00100000
+WS_GROUP, WS_TABSTOP, DS_MODALFRAME, DS_SETFONT = 0x00020000, 0x00010000, 0x80, 0x40
+SS_LEFT, SS_CENTER, SS_NOPREFIX = 0, 1, 0x80
+ES_LEFT, ES_RIGHT, ES_NUMBER = 0, 2, 0x2000
+LBS_NOTIFY, LBS_USETABSTOPS = 1, 0x80
+LABEL = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT
+AMPERSAND = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER | SS_NOPREFIX
+TERM = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT
+HITS = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY
+CONTROLS = [  # id, class, style, x, y, width, height, text
+    (-1, "STATIC", LABEL, 10, 5, 500, 10, "Suchbegriffe (ein Stern als erstes Zeichen sucht alle "
+     "Worte, die den Suchbegriff an beliebiger Stelle enthalten)"),
+    (1002, "EDIT", TERM, 10, 15, 180, 10, ""),
+    (1003, "EDIT", TERM, 210, 15, 180, 10, ""),
+    (1004, "EDIT", TERM, 410, 15, 180, 10, ""),
+    (-1, "STATIC", AMPERSAND, 196, 16, 9, 10, "&"),
+    (-1, "STATIC", AMPERSAND, 396, 16, 9, 10, "&"),
+    (-1, "STATIC", LABEL, 10, 30, 500, 10,
+     "Gefundene Worte und Seitenzahlen (maximal 100 Worte, maximal 20 Seitenzahlen pro Wort)"),
+    (1005, "LISTBOX", HITS, 10, 40, 180, 204, ""),
+    (1006, "LISTBOX", HITS, 210, 40, 180, 204, ""),
+    (1007, "LISTBOX", HITS, 410, 40, 180, 204, ""),
+    (-1, "STATIC", LABEL, 10, 245, 500, 10, "Seitenzahlen und Kontext der verknüpften Suchbegriffe"),
+    (1008, "LISTBOX", HITS | LBS_USETABSTOPS, 10, 255, 580, 135, ""),
+    (-1, "STATIC", LABEL, 10, 392, 105, 10, "Unschärfe bei der Verknüpfung:"),
+    (1009, "EDIT", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_RIGHT | ES_NUMBER,
+     118, 391, 13, 10, ""),
+    (-1, "STATIC", LABEL, 134, 392, 50, 10, "Seite(n)"),
+]
+CLASS_ATOMS = {0x80: "BUTTON", 0x81: "EDIT", 0x82: "STATIC", 0x83: "LISTBOX"}
+
+
+def parse_template(data):
+    """The fields of an extended dialog template."""
+    def word(at):
+        return struct.unpack_from("<H", data, at)[0]
+
+    def sz_or_ord(at):
+        if word(at) == 0xFFFF:
+            return word(at + 2), at + 4
+        end = at
+        while word(end):
+            end += 2
+        return data[at:end].decode("utf-16-le"), end + 2
+
+    version, signature, help_id, ex_style, style, count, x, y, cx, cy = struct.unpack_from(
+        "<HHIIIHhhhh", data, 0)
+    menu, at = sz_or_ord(26)
+    window_class, at = sz_or_ord(at)
+    caption, at = sz_or_ord(at)
+    point, weight, italic, charset = struct.unpack_from("<HHBB", data, at)
+    face, at = sz_or_ord(at + 6)
+    dialog = dict(version=version, signature=signature, help_id=help_id, ex_style=ex_style,
+                  style=style, rect=(x, y, cx, cy), menu=menu, window_class=window_class,
+                  caption=caption, font=(point, weight, italic, charset, face))
+    controls = []
+    for _ in range(count):
+        at = (at + 3) & ~3
+        help_id, ex_style, style, x, y, cx, cy, control_id = struct.unpack_from(
+            "<IIIhhhhi", data, at)
+        name, at = sz_or_ord(at + 24)
+        text, at = sz_or_ord(at)
+        extra = word(at)
+        at += 2 + extra
+        name = CLASS_ATOMS.get(name, name) if isinstance(name, int) else name.upper()
+        controls.append(((help_id, ex_style, extra),
+                         (control_id, name, style, x, y, cx, cy, text)))
+    return dialog, controls
+
+
+class Resources(unittest.TestCase):
+    """What the program image carries, as Windows' own resource calls see it."""
+
+    def probe(self, *args):
+        return DESKTOP.run(["wine", ARGS.probe] + [str(a) for a in args])
+
+    def test_image_holds_exactly_its_own_resources(self):
+        listed = sorted(tuple(line.split()) for line in self.probe("resources", ARGS.exe).split("\n")
+                        if line.strip())
+        sizes = {key: os.path.getsize(getattr(ARGS, key)) for key in ("wordindex", "contents")}
+        manifest = bytes.fromhex(self.probe("dump", ARGS.exe, 24, 1).strip())
+        dialog = bytes.fromhex(self.probe("dump", ARGS.exe, 5, 102).strip())
+        self.assertEqual(listed, sorted([
+            ("14", "101", "1031", "20"),  # the icon group, one image
+            ("24", "1", "1033", str(len(manifest))),  # the one manifest
+            ("3", "1", "1031", "744"),  # 32 x 32, 4 bits, with mask
+            ("5", "102", "1031", str(len(dialog))),
+            ("BIN", "103", "1031", str(sizes["wordindex"])),
+            ("BIN", "104", "1031", str(sizes["contents"])),
+        ]))
+        self.assertRegex(manifest.decode(), r'^<\?xml[^>]*\?>\s*<assembly xmlns="urn:schemas-'
+                         r'microsoft-com:asm.v1" manifestVersion="1.0">\s*</assembly>\s*$')
+        icon = bytes.fromhex(self.probe("dump", ARGS.exe, 3, 1).strip())
+        self.assertEqual(struct.unpack_from("<IiiHH", icon, 0), (40, 32, 64, 1, 4))
+
+    def test_blocks_are_the_book_files(self):
+        for name, key in ((103, "wordindex"), (104, "contents")):
+            with open(getattr(ARGS, key), "rb") as f:
+                self.assertEqual(bytes.fromhex(self.probe("dump", ARGS.exe, "BIN", name).strip()),
+                                 f.read(), key)
+
+    def test_dialog_template(self):
+        dialog, controls = parse_template(bytes.fromhex(self.probe("dump", ARGS.exe, 5, 102)
+                                                        .strip()))
+        self.assertEqual(dialog, dict(
+            version=1, signature=0xFFFF, help_id=0, ex_style=0,
+            style=WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+            rect=(0, 0, 600, 410), menu="", window_class="", caption=read_caption(),
+            font=(10, 0, 0, 1, "Arial")))
+        self.assertEqual([c[1] for c in controls], CONTROLS)
+        self.assertEqual({c[0] for c in controls}, {(0, 0, 0)})  # help id, ex style, no data
+
+
+class Window(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.book = book.Book(ARGS.wordindex, ARGS.contents)
+        cls.term, cls.many, cls.pair = pick_terms(cls.book)
+        cls.desktop = DESKTOP
+
+    def setUp(self):
+        self.app = Program(self.desktop)
+        self.addCleanup(self.app.end)
+
+    def type_term(self, field_id, text):
+        self.app.click_field(field_id)
+        self.app.type(text)
+        return self.app.settled(lambda s: s["fields"][str(field_id)]["text"] == text,
+                                "the field to show " + text)
+
+    def results_settled(self, expected):
+        return self.app.settled(lambda s: s["lists"][str(IDC_RESULTS)]["lines"] == expected,
+                                "the result list %r" % expected[:3])
+
+    # ------------------------------------------------------------- start
+
+    def test_window_opens_at_top_left_with_caption_and_empty_lists(self):
+        self.assertEqual(self.app.rect[:2], [0, 0])
+        state = self.app.state()
+        self.assertEqual(state["caption"], self.app.caption)
+        self.assertEqual(state["focus"], IDC_TERM1)
+        self.assertEqual({k: v["text"] for k, v in state["fields"].items()},
+                         {"1002": "", "1003": "", "1004": "", "1009": "1"})
+        for list_id, content in state["lists"].items():
+            self.assertEqual(content["lines"], [], list_id)
+        # The X server saw the same window, unmanaged, at 0,0.
+        self.assertEqual([int(n) for n in self.app.x_window.groups()], self.app.rect[2:])
+
+    def test_command_line_arguments_change_nothing(self):
+        self.app.end()
+        other = Program(self.desktop, ["--help", "x y"])
+        self.addCleanup(other.end)
+        state = other.state()
+        self.assertEqual(other.rect[:2], [0, 0])
+        self.assertEqual(state["fields"]["1009"]["text"], "1")
+        other.probe("post", other.caption, WM_COMMAND, 1001)
+        self.assertEqual(other.exit_code(), 0)
+
+    def test_tab_visits_the_three_terms_and_the_distance(self):
+        self.app.click_field(IDC_TERM1)
+        seen = [IDC_TERM1]
+        for _ in range(4):
+            self.app.key("Tab")
+            seen.append(self.app.settled(lambda s: s["focus"] != seen[-1], "the focus")["focus"])
+        self.assertEqual(seen[1:], [IDC_TERM2, IDC_TERM3, IDC_DISTANCE, IDC_TERM1])
+
+    # ------------------------------------------------------------ search
+
+    def test_typed_term_fills_its_hit_list(self):
+        state = self.type_term(IDC_TERM1, self.term)
+        hits = wait_for("the hit list", lambda: (lambda l: l if l["lines"] == self.book.hit_list(
+            self.term) else None)(self.app.state()["lists"][str(IDC_HITS1)]))
+        self.assertEqual(hits["sel"], -1)
+        self.assertGreater(hits["extent"], 0)
+        self.assertEqual(state["lists"][str(IDC_RESULTS)]["lines"], [])  # one term only
+
+    def test_term_with_more_than_100_hits_shows_the_message_on_top(self):
+        self.type_term(IDC_TERM2, self.many)
+        expected = self.book.hit_list(self.many)
+        state = self.app.settled(lambda s: s["lists"][str(IDC_HITS2)]["lines"] == expected,
+                                 "101 lines")
+        hits = state["lists"][str(IDC_HITS2)]
+        self.assertEqual(len(hits["lines"]), 101)
+        self.assertEqual(hits["lines"][0], book.TOO_MANY)
+        self.assertEqual((hits["sel"], hits["top"]), (0, 0))
+        # With a second term, the combination is refused.
+        self.type_term(IDC_TERM3, self.term)
+        self.results_settled([book.REFUSED])
+        self.assertEqual(self.app.state()["lists"][str(IDC_RESULTS)]["sel"], 0)
+
+    def test_two_terms_fill_the_result_list(self):
+        a, c = self.pair
+        self.type_term(IDC_TERM1, a)
+        self.type_term(IDC_TERM3, c)
+        state = self.results_settled(self.book.result_list([a, "", c], 1))
+        self.assertEqual(state["lists"][str(IDC_HITS1)]["lines"], self.book.hit_list(a))
+        self.assertEqual(state["lists"][str(IDC_HITS3)]["lines"], self.book.hit_list(c))
+        if state["lists"][str(IDC_RESULTS)]["lines"] != [book.NO_COMBINATION]:
+            self.assertEqual(state["lists"][str(IDC_RESULTS)]["sel"], -1)
+        # Emptying a field takes its term out again.
+        self.app.click_field(IDC_TERM3)
+        self.app.key("End", *["BackSpace"] * len(c))
+        state = self.results_settled([])
+        self.assertEqual(state["lists"][str(IDC_HITS3)]["lines"], [])
+        if ARGS.screenshot:
+            self.type_term(IDC_TERM2, c)
+            self.results_settled(self.book.result_list([a, c, ""], 1))
+            self.screenshot(ARGS.screenshot)
+
+    def test_failing_term_shows_one_selected_message(self):
+        self.type_term(IDC_TERM1, "qx,")
+        state = self.app.settled(
+            lambda s: s["lists"][str(IDC_HITS1)]["lines"] == self.book.hit_list("qx,"),
+            "the failure message")
+        hits = state["lists"][str(IDC_HITS1)]
+        self.assertEqual(len(hits["lines"]), 1)
+        self.assertEqual((hits["sel"], hits["extent"]), (0, 0))
+
+    def test_term_field_stops_at_its_visible_width(self):
+        typed = "w" * 80
+        self.app.click_field(IDC_TERM1)
+        self.app.type(typed)
+        shown = self.app.steady_text(IDC_TERM1)
+        self.assertGreater(len(shown), 5)
+        self.assertLess(len(shown), len(typed))
+        self.assertEqual(shown, typed[:len(shown)])
+
+    def test_selecting_a_word_line_takes_the_word(self):
+        self.type_term(IDC_TERM2, self.term)
+        expected = self.book.hit_list(self.term)
+        self.app.settled(lambda s: s["lists"][str(IDC_HITS2)]["lines"] == expected, "hits")
+        line = 1
+        word = expected[line].split(",")[0]
+        self.app.click(json.loads(self.app.probe("itemrect", self.app.caption, IDC_HITS2, line)))
+        state = self.app.settled(lambda s: s["fields"]["1003"]["text"] == word, "the word")
+        self.assertEqual(state["lists"][str(IDC_HITS2)]["lines"], self.book.hit_list(word))
+
+    def test_selecting_a_message_line_changes_nothing(self):
+        self.type_term(IDC_TERM1, self.many)
+        expected = self.book.hit_list(self.many)
+        self.app.settled(lambda s: s["lists"][str(IDC_HITS1)]["lines"] == expected, "101 lines")
+        # The program selected the message itself; unselect it quietly so that
+        # the click below is a change of selection that the list reports.
+        self.app.probe("send", self.app.caption, IDC_HITS1, LB_SETCURSEL, 0xFFFFFFFF)
+        self.app.click(json.loads(self.app.probe("itemrect", self.app.caption, IDC_HITS1, 0)))
+        state = self.app.settled(lambda s: s["lists"][str(IDC_HITS1)]["sel"] == 0, "the click")
+        self.assertEqual(self.app.steady_text(IDC_TERM1), self.many)
+        self.assertEqual(state["lists"][str(IDC_HITS1)]["lines"], expected)
+
+    def test_a_line_of_999_characters_is_taken_one_of_1000_is_not(self):
+        for length, taken in ((999, True), (1000, False)):
+            self.app.probe("insert", self.app.caption, IDC_HITS1, 0, length, "a")
+            self.app.click(json.loads(self.app.probe("itemrect", self.app.caption, IDC_HITS1, 0)))
+            if taken:
+                self.app.settled(lambda s: s["fields"]["1002"]["text"] == "a" * length, "the line")
+                self.app.settled(lambda s: s["lists"][str(IDC_HITS1)]["lines"] ==
+                                 ["[Suchbegriff nicht gefunden]"], "the search of the line")
+            else:
+                self.app.settled(lambda s: s["lists"][str(IDC_HITS1)]["sel"] == 0, "the click")
+                self.assertEqual(self.app.steady_text(IDC_TERM1), "a" * 999)
+                self.assertTrue(self.app.alive())
+
+    # ---------------------------------------------------------- distance
+
+    def test_distance_field_takes_digits_only(self):
+        a, c = self.pair
+        self.type_term(IDC_TERM1, a)
+        self.type_term(IDC_TERM2, c)
+        self.app.click_field(IDC_DISTANCE)
+        self.app.key("End", "BackSpace")
+        self.app.type("x5y")
+        self.app.settled(lambda s: s["fields"]["1009"]["text"] == "5", "the distance 5")
+        self.results_settled(self.book.result_list([a, c, ""], 5))
+
+    def test_distance_without_a_number_counts_as_0(self):
+        a, c = self.pair
+        self.type_term(IDC_TERM1, a)
+        self.type_term(IDC_TERM2, c)
+        at0, at5 = (self.book.result_list([a, c, ""], d) for d in (0, 5))
+        self.assertNotEqual(at0, at5)
+        for text, expected in (("5", at5), ("-", at0), ("5", at5), ("+", at0), ("5", at5),
+                               ("", at0), ("5", at5), ("123", at0), ("-1", [book.NO_COMBINATION])):
+            self.app.probe("settext", self.app.caption, IDC_DISTANCE, text)
+            self.assertEqual(self.app.lines(IDC_RESULTS), expected, "distance text %r" % text)
+
+    # ----------------------------------------------------------- closing
+
+    def test_enter_and_escape_leave_the_window_open(self):
+        self.app.click_field(IDC_TERM1)
+        self.app.key("Return", "Escape", "KP_Enter")
+        time.sleep(1.0)
+        self.assertTrue(self.app.alive())
+        self.assertEqual(self.app.state()["rect"], self.app.rect)
+
+    def test_close_box_ends_the_program_with_0(self):
+        x, y = self.app.probe("closebox", self.app.caption).split()
+        self.desktop.xdotool("mousemove", x, y, "click", "1")
+        self.assertEqual(self.app.exit_code(), 0)
+
+    def test_alt_f4_ends_the_program_with_0(self):
+        self.app.click_field(IDC_TERM1)
+        self.app.key("alt+F4")
+        self.assertEqual(self.app.exit_code(), 0)
+
+    def test_system_menu_close_ends_the_program_with_0(self):
+        self.app.click_field(IDC_TERM1)
+        self.app.key("alt+space")
+        time.sleep(0.5)
+        self.app.key("c")
+        self.assertEqual(self.app.exit_code(), 0)
+
+    def test_close_command_with_platform_bits_ends_the_program_with_0(self):
+        self.app.probe("post", self.app.caption, WM_SYSCOMMAND, SC_CLOSE | 0x3)
+        self.assertEqual(self.app.exit_code(), 0)
+
+    def test_close_command_ends_whatever_its_notification_code(self):
+        self.app.probe("post", self.app.caption, WM_COMMAND, 0x03000000 | 1001)
+        self.assertEqual(self.app.exit_code(), 0)
+
+    # --------------------------------------------------------- picture
+
+    def screenshot(self, path):
+        """The window, cropped from the whole screen."""
+        self.app.click_field(IDC_DISTANCE)  # the window becomes active
+        time.sleep(0.5)
+        whole = os.path.join(self.desktop.work, "screen.png")
+        self.desktop.run(["import", "-window", "root", whole])
+        left, top, right, bottom = self.app.state()["rect"]
+        self.desktop.run(["convert", whole, "-crop", "%dx%d+%d+%d" % (right - left, bottom - top,
+                                                                      left, top), "+repage", path])
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    for name in ("exe", "probe", "caption", "wordindex", "contents", "work"):
+        parser.add_argument("--" + name, required=True)
+    parser.add_argument("--screenshot")
+    ARGS, rest = parser.parse_known_args()
+    for name, value in vars(ARGS).items():
+        if value:
+            setattr(ARGS, name, os.path.abspath(value))
+    for tool in ("Xvfb", "wine", "wineserver", "xdotool", "xwininfo", "import", "convert"):
+        if not shutil.which(tool):
+            sys.exit("e2e: %s is missing; run scripts/setup.sh" % tool)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
