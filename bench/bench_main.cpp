@@ -9,6 +9,7 @@
 // with a message and exit code 1.
 
 #include <benchmark/benchmark.h>
+#include <emmintrin.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -57,6 +58,21 @@ uint64_t ByteSum(const uint8_t* p, size_t n) {
   uint64_t sum = 0;
   for (size_t i = 0; i < n; i++) sum += p[i];
   return sum;
+}
+
+// The same sum sixteen bytes at a time (SSE2 psadbw): what the memory and the
+// core allow when nothing but reading is done.
+uint64_t ByteSumWide(const uint8_t* p, size_t n) {
+  __m128i sum = _mm_setzero_si128(), zero = _mm_setzero_si128();
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    sum = _mm_add_epi64(sum, _mm_sad_epu8(bytes, zero));
+  }
+  uint64_t total = static_cast<uint64_t>(_mm_cvtsi128_si64(sum)) +
+                   static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sum, sum)));
+  for (; i < n; i++) total += p[i];
+  return total;
 }
 
 /* ------------------------------------------------------- the engine's side */
@@ -248,6 +264,14 @@ void FloorBytes(benchmark::State& state, const std::vector<uint8_t>* block) {
   state.SetBytesProcessed(state.iterations() * block->size());
 }
 
+void FloorBytesWide(benchmark::State& state, const std::vector<uint8_t>* block) {
+  if (ByteSumWide(block->data(), block->size()) != ByteSum(block->data(), block->size())) {
+    state.SkipWithError("the two byte sums differ");
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(ByteSumWide(block->data(), block->size()));
+  state.SetBytesProcessed(state.iterations() * block->size());
+}
+
 void OursHitLines(benchmark::State& state, Setup* s) {
   BindBook(s->book);
   std::vector<const IndexRecord*> hits;
@@ -398,6 +422,8 @@ void Register(Setup* s) {
     }
   }
   benchmark::RegisterBenchmark(("floor" + b + "wordindex_bytesum").c_str(), FloorBytes,
+                               &s->book.wordIndex);
+  benchmark::RegisterBenchmark(("floor" + b + "wordindex_bytesum_sse2").c_str(), FloorBytesWide,
                                &s->book.wordIndex);
   benchmark::RegisterBenchmark(("floor" + b + "contents_bytesum").c_str(), FloorBytes,
                                &s->book.contents);

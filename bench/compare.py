@@ -58,7 +58,7 @@ def main():
         if side in ("ours", "fts5", "fast") and (book, op) not in rows:
             rows.append((book, op))
 
-    header = ["book", "operation", "ours", "fts5", "fts5/ours", "candidate", "vs floor", "term"]
+    header = ["book", "operation", "ours", "fts5", "fts5/ours", "candidate", "vs floor (candidate)", "term"]
     table = []
     failures = []
     for book, op in rows:
@@ -66,10 +66,13 @@ def main():
         peer = times.get(f"fts5/{book}/{op}")
         fast = times.get(f"fast/{book}/{op}")
         floor = times.get(f"floor/{book}/wordindex_bytesum")
+        wide = times.get(f"floor/{book}/wordindex_bytesum_sse2")
         ratio = peer / ours if ours and peer else None
         vs_floor = ""
         if op.startswith("search/star") and ours and floor:
             vs_floor = f"{ours / floor:.2f}x" + (f" ({fast / floor:.2f}x)" if fast else "")
+            if wide:
+                vs_floor += f"; sse2 {ours / wide:.1f}x" + (f" ({fast / wide:.1f}x)" if fast else "")
         label = labels.get(f"ours/{book}/{op}", "")
         table.append([book, op, fmt(ours), fmt(peer), f"{ratio:.0f}x" if ratio else "-",
                       fmt(fast) if fast else "", vs_floor, label])
