@@ -77,9 +77,13 @@ static std::string ListJson(HWND list) {
   std::string out = "{\"lines\": [";
   LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
+    // The program may be refilling the list meanwhile: a line can vanish or
+    // grow between the calls, so the buffer has room to spare, and a list
+    // read half is left for the caller's next look.
     LRESULT n = SendMessageW(list, LB_GETTEXTLEN, i, 0);
-    std::vector<wchar_t> buf(n + 1);
-    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf.data()));
+    if (n < 0) break;
+    std::vector<wchar_t> buf(n + 4096, L'\0');
+    if (SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf.data())) < 0) break;
     out += (i ? ", " : "") + Json(buf.data());
   }
   RECT r;
