@@ -307,11 +307,12 @@ void PrepareCombination(Setup* s) {
   }
 }
 
-void OursCombine(benchmark::State& state, Setup* s, int distance, bool fast) {
+void OursCombine(benchmark::State& state, Setup* s, int distance,
+                 bool (*combine)(SearchWorkspace&)) {
   PrepareCombination(s);
   PageDistance = distance;
   for (auto _ : state) {
-    bool ok = fast ? CombineTermsFast(searchWorkspace) : CombineTerms(searchWorkspace);
+    bool ok = combine(searchWorkspace);
     benchmark::DoNotOptimize(ok);
     benchmark::DoNotOptimize(searchWorkspace.combinedMarks);
   }
@@ -431,8 +432,10 @@ void Register(Setup* s) {
   benchmark::RegisterBenchmark(("fts5" + b + "hitlines_100").c_str(), PeerHitLines, s);
   for (int d : {1, 10, 99}) {
     std::string op = "combine/d" + std::to_string(d);
-    benchmark::RegisterBenchmark(("ours" + b + op).c_str(), OursCombine, s, d, false);
-    benchmark::RegisterBenchmark(("fast" + b + op).c_str(), OursCombine, s, d, true);
+    benchmark::RegisterBenchmark(("ours" + b + op).c_str(), OursCombine, s, d, CombineTerms);
+    benchmark::RegisterBenchmark(("fast" + b + op).c_str(), OursCombine, s, d, CombineTermsFast);
+    benchmark::RegisterBenchmark(("plain" + b + op).c_str(), OursCombine, s, d,
+                                 CombineTermsByWindows);
     benchmark::RegisterBenchmark(("fts5" + b + op).c_str(), PeerCombine, s, d);
   }
   benchmark::RegisterBenchmark(("ours" + b + "listing_900_ranges").c_str(), OursListing, s);

@@ -65,6 +65,7 @@ def main():
         ours = times.get(f"ours/{book}/{op}")
         peer = times.get(f"fts5/{book}/{op}")
         fast = times.get(f"fast/{book}/{op}")
+        plain = times.get(f"plain/{book}/{op}")
         floor = times.get(f"floor/{book}/wordindex_bytesum")
         wide = times.get(f"floor/{book}/wordindex_bytesum_sse2")
         ratio = peer / ours if ours and peer else None
@@ -75,7 +76,8 @@ def main():
                 vs_floor += f"; sse2 {ours / wide:.1f}x" + (f" ({fast / wide:.1f}x)" if fast else "")
         label = labels.get(f"ours/{book}/{op}", "")
         table.append([book, op, fmt(ours), fmt(peer), f"{ratio:.0f}x" if ratio else "-",
-                      fmt(fast) if fast else "", vs_floor, label])
+                      fmt(fast) if fast else "", vs_floor,
+                      label or (f"rule as stated: {fmt(plain)}" if plain else "")])
 
         faster_needed = (op.startswith("search/prefix") or op.startswith("hitlines")
                          or op.startswith("combine") or op.startswith("listing"))

@@ -80,6 +80,38 @@ bool CombineTermsFast(SearchWorkspace& ws) {
   return true;
 }
 
+bool CombineTermsByWindows(SearchWorkspace& ws) {
+  ws.message = nullptr;
+  int inUse = 0;
+  for (int t = 0; t < kSlotCount; t++) inUse += ws.hitCounts[t] != 0;
+  if (inUse < 2) return false;
+  for (int t = 0; t < kSlotCount; t++) {
+    if (ws.hitCounts[t] == 0) {
+      std::memset(ws.pageMarks[t], 0xFF, kMarkCount);
+    } else if (ws.hitCounts[t] > kListedHits) {
+      ws.message = kMsgCombineRefused;
+      return false;
+    }
+  }
+  std::memset(ws.combinedMarks, 0, kMarkCount);
+  for (int32_t s = 0; s < kMarkCount; s++) {
+    int32_t e = PageDistance >= kMarkCount - 1 - s ? kMarkCount - 1 : s + PageDistance;
+    int32_t lo = kMarkCount, hi = -1;
+    bool present = true;
+    for (int t = 0; t < kSlotCount && present; t++) {
+      int32_t p = s;
+      while (p <= e && ws.pageMarks[t][p] == 0) p++;
+      present = p <= e;
+      if (present && ws.pageMarks[t][p] == 1) {
+        lo = p < lo ? p : lo;
+        hi = p > hi ? p : hi;
+      }
+    }
+    if (present && lo <= hi) std::memset(ws.combinedMarks + lo, 1, hi - lo + 1);
+  }
+  return true;
+}
+
 /* ------------------------------------------------------ FindSubstringFast */
 
 static uint64_t Load64(const unsigned char* p) {
@@ -152,8 +184,10 @@ const IndexRecord* FindSubstringFast(const IndexRecord* from, const char* termTe
 // buffer of kTextSize bytes, so its words are read only up to its terminator.
 const IndexRecord* FindPrefixFast(const IndexRecord* from, const char* termText, uint32_t n) {
   const unsigned char* term = reinterpret_cast<const unsigned char*>(termText);
-  // The term's words, its terminator and zeros after it included.
-  uint64_t words[kTextSize / 8 + 1] = {};
+  // The term's words up to the one that holds its terminator, zeros after
+  // it: the walk stops at the term's end, so it reads no word beyond.
+  uint64_t words[kTextSize / 8 + 1];
+  words[n / 8] = 0;
   std::memcpy(words, term, n + 1);
   for (const unsigned char* record = reinterpret_cast<const unsigned char*>(from);;) {
     // i: the first place where the key differs from the term or ends; the
@@ -286,8 +320,17 @@ bool CheckCombineTermsFast(const Book& book, int rounds, std::string& error) {
     b = a;
     int distance = kDistances[Next(random) % (sizeof kDistances / sizeof kDistances[0])];
     PageDistance = distance;
+    SearchWorkspace* c = new SearchWorkspace(a);
     bool ra = CombineTerms(a);
     bool rb = CombineTermsFast(b);
+    bool rc = CombineTermsByWindows(*c);
+    bool plainAgrees = rc == ra && c->message == a.message &&
+                       std::memcmp(a.combinedMarks, c->combinedMarks, kMarkCount) == 0;
+    delete c;
+    if (!plainAgrees) {
+      error = "round " + std::to_string(round) + ": the rule as stated disagrees with CombineTerms";
+      return false;
+    }
     if (ra != rb || a.message != b.message ||
         std::memcmp(a.combinedMarks, b.combinedMarks, kMarkCount) != 0 ||
         std::memcmp(a.pageMarks, b.pageMarks, sizeof a.pageMarks) != 0) {

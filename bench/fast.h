@@ -16,6 +16,11 @@ namespace bench {
 // as CombineTerms.
 bool CombineTermsFast(SearchWorkspace& ws);
 
+// The combination exactly as its rule is stated: for every start page, each
+// term's window walked to its first marked page. Not a candidate: the
+// measure of what the engine's one-step-per-page combination saves.
+bool CombineTermsByWindows(SearchWorkspace& ws);
+
 // FindSubstring reading each key eight bytes at a time: the terminator and
 // every place where the term's first two codes stand side by side are found
 // with a few word operations, without a loop over the key's bytes. Same

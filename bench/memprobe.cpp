@@ -2,8 +2,9 @@
 // its window is idle (the dialog up and waiting for input), reads the
 // process's memory counters, then ends it. Prints one line of figures in
 // bytes:  peak_working_set working_set peak_private private
-#include <psapi.h>
 #include <windows.h>
+// psapi.h needs the types of windows.h first.
+#include <psapi.h>
 
 #include <cstdio>
 
