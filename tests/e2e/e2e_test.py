@@ -408,7 +408,11 @@ class Window(unittest.TestCase):
         hits = wait_for("the hit list", lambda: (lambda l: l if l["lines"] == self.book.hit_list(
             self.term) else None)(self.app.state()["lists"][str(IDC_HITS1)]))
         self.assertEqual(hits["sel"], -1)
+        # The scroll range is the widest line in the dialog's own default
+        # font, which is not the list's font.
         self.assertGreater(hits["extent"], 0)
+        self.assertEqual(hits["extent"],
+                         int(self.app.probe("measure", self.app.caption, IDC_HITS1)))
         self.assertEqual(state["lists"][str(IDC_RESULTS)]["lines"], [])  # one term only
 
     def test_term_with_more_than_100_hits_shows_the_message_on_top(self):
@@ -432,8 +436,17 @@ class Window(unittest.TestCase):
         state = self.results_settled(self.book.result_list([a, "", c], 1))
         self.assertEqual(state["lists"][str(IDC_HITS1)]["lines"], self.book.hit_list(a))
         self.assertEqual(state["lists"][str(IDC_HITS3)]["lines"], self.book.hit_list(c))
-        if state["lists"][str(IDC_RESULTS)]["lines"] != [book.NO_COMBINATION]:
+        results = state["lists"][str(IDC_RESULTS)]["lines"]
+        if results != [book.NO_COMBINATION]:
             self.assertEqual(state["lists"][str(IDC_RESULTS)]["sel"], -1)
+        # Selecting a result line only highlights it.
+        self.app.click(json.loads(self.app.probe("itemrect", self.app.caption, IDC_RESULTS,
+                                                 len(results) - 1)))
+        state = self.app.settled(
+            lambda s: s["lists"][str(IDC_RESULTS)]["sel"] == len(results) - 1, "the click")
+        self.assertEqual(state["lists"][str(IDC_RESULTS)]["lines"], results)
+        self.assertEqual([state["fields"][str(i)]["text"] for i in (IDC_TERM1, IDC_TERM3)],
+                         [a, c])
         # Emptying a field takes its term out again.
         self.app.click_field(IDC_TERM3)
         self.app.key("End", *["BackSpace"] * len(c))

@@ -10,6 +10,7 @@
 //   probe itemrect CAPTION ID INDEX     screen rect of a list line
 //   probe closebox CAPTION              screen point inside the close box
 //   probe send CAPTION ID MSG WPARAM    sends a message without pointer to a control
+//   probe measure CAPTION ID            widest word line of a list in the dialog's DC
 //   probe post CAPTION MSG WPARAM       posts a message to the dialog
 //   probe resources FILE                every resource of an image: type name lang size
 //   probe dump FILE TYPE NAME           one resource's bytes in hex
@@ -240,6 +241,26 @@ int wmain(int argc, wchar_t** argv) {
         SendMessageW(GetDlgItem(dialog, _wtoi(argv[3])), std::wcstoul(argv[4], nullptr, 0),
                      std::wcstoul(argv[5], nullptr, 0), 0);
     std::printf("%ld\n", static_cast<long>(result));
+    return 0;
+  }
+  if (command == L"measure" && argc == 4) {
+    // The widest word line of a list as the dialog's own fresh device
+    // context measures it, in the font such a context starts with.
+    HWND list = GetDlgItem(dialog, _wtoi(argv[3]));
+    HDC dc = GetDC(dialog);
+    long widest = 0;
+    for (LRESULT i = 0, n = SendMessageW(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
+      std::vector<wchar_t> buf(SendMessageW(list, LB_GETTEXTLEN, i, 0) + 4096, L'\0');
+      SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf.data()));
+      SIZE size = {0, 0};
+      if (buf[0] != L'[' &&
+          GetTextExtentPoint32W(dc, buf.data(), static_cast<int>(wcslen(buf.data())), &size) &&
+          size.cx > widest) {
+        widest = size.cx;
+      }
+    }
+    ReleaseDC(dialog, dc);
+    std::printf("%ld\n", widest);
     return 0;
   }
   if (command == L"post" && argc == 5) {
