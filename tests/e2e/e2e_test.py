@@ -366,6 +366,9 @@ class Window(unittest.TestCase):
                                 "the field to show " + text)
 
     def results_settled(self, expected):
+        """Waits for the result list. A look at the window is no snapshot: the
+        program goes on handling keys between the probe's messages, so wait
+        for the fields' final texts first."""
         return self.app.settled(lambda s: s["lists"][str(IDC_RESULTS)]["lines"] == expected,
                                 "the result list %r" % expected[:3])
 
@@ -450,6 +453,7 @@ class Window(unittest.TestCase):
         # Emptying a field takes its term out again.
         self.app.click_field(IDC_TERM3)
         self.app.key("End", *["BackSpace"] * len(c))
+        self.app.settled(lambda s: s["fields"][str(IDC_TERM3)]["text"] == "", "an empty field")
         state = self.results_settled([])
         self.assertEqual(state["lists"][str(IDC_HITS3)]["lines"], [])
         if ARGS.screenshot:
