@@ -6,7 +6,13 @@
 namespace blocks {
 
 // printf-style formatting into a std::string.
-std::string Format(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+// clang knows no gnu_printf; MinGW's g++ needs it to check C99 formats.
+#if defined(__clang__)
+#define BLOCKS_PRINTF_FORMAT __attribute__((format(printf, 1, 2)))
+#else
+#define BLOCKS_PRINTF_FORMAT __attribute__((format(gnu_printf, 1, 2)))
+#endif
+std::string Format(const char* format, ...) BLOCKS_PRINTF_FORMAT;
 
 // A Windows-1252 word or heading in double quotes, as UTF-8, with control
 // bytes shown as \xNN and long texts shortened in the middle.
