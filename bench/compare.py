@@ -75,7 +75,9 @@ def main():
             if wide:
                 vs_floor += f"; sse2 {ours / wide:.1f}x" + (f" ({fast / wide:.1f}x)" if fast else "")
         label = labels.get(f"ours/{book}/{op}", "")
-        table.append([book, op, fmt(ours), fmt(peer), f"{ratio:.0f}x" if ratio else "-",
+        shown = "-" if not ratio else f"{ratio:.2f}x" if ratio < 1 else (
+            f"{ratio:.1f}x" if ratio < 10 else f"{ratio:.0f}x")
+        table.append([book, op, fmt(ours), fmt(peer), shown,
                       fmt(fast) if fast else "", vs_floor,
                       label or (f"rule as stated: {fmt(plain)}" if plain else "")])
 
