@@ -78,7 +78,7 @@ constexpr int kPageEntries = 181566;
 constexpr int kMaxPageCount = 1567;
 constexpr int kLastPage = 1671;
 
-const char kAe = '\xE4', kOe = '\xF6', kUe = '\xFC', kSz = '\xDF';
+const char kAe = '\xE4', kOe = '\xF6', kUe = '\xFC';
 
 // First character, then the number of second codes it gets: 32 first codes,
 // 413 two-code prefixes.
@@ -86,12 +86,18 @@ struct FirstCode {
   char first;
   int prefixes;
 };
-const FirstCode kFirstCodes[] = {
+constexpr FirstCode kFirstCodes[] = {
     {'a', 25}, {kAe, 6},  {'b', 18}, {'c', 8},  {'d', 18}, {'e', 25}, {'f', 16}, {'g', 18},
     {'h', 16}, {'i', 16}, {'j', 6},  {'k', 20}, {'l', 14}, {'m', 18}, {'n', 14}, {'o', 16},
     {kOe, 4},  {'p', 16}, {'q', 2},  {'r', 14}, {'s', 30}, {'t', 16}, {'u', 16}, {kUe, 4},
     {'v', 10}, {'w', 14}, {'x', 3},  {'y', 3},  {'z', 12}, {'1', 5},  {'2', 5},  {'3', 5},
 };
+constexpr int PrefixesOf(const FirstCode* codes, size_t n) {
+  return n == 0 ? 0 : codes[0].prefixes + PrefixesOf(codes + 1, n - 1);
+}
+static_assert(PrefixesOf(kFirstCodes, std::size(kFirstCodes)) == kTwoCodePrefixes,
+              "the first codes must share out the two-code prefixes exactly");
+
 
 // Second characters in order of preference after a consonant, a vowel and a
 // digit.
@@ -194,8 +200,8 @@ const char* const kStems[] = {
     "z\xE4hl",
     "pr\xFC"
     "f",
-    "\xFC"
-    "ber",
+    ("\xFC"
+     "ber"),
     "unter",
     "vor",
     "nach",
@@ -650,10 +656,10 @@ std::vector<int> ChoosePages(int count, Random& random) {
 const char* const kHeadingNouns[] = {
     "Einleitung",
     "Grundlagen",
-    "\xDC"
-    "bersicht",
-    "\xC4"
-    "nderungen",
+    ("\xDC"
+     "bersicht"),
+    ("\xC4"
+     "nderungen"),
     "Gr\xF6\xDF"
     "e",
     "Schl\xFC"
@@ -700,8 +706,8 @@ const char* const kHeadingNouns[] = {
     "L\xF6sungen",
     "Fragen",
     "Antworten",
-    "\xDC"
-    "bungen",
+    ("\xDC"
+     "bungen"),
     "Ziele",
     "Aufbau",
     "Inhalt",
@@ -713,8 +719,8 @@ const char* const kHeadingNouns[] = {
     "Anpassung",
     "Erweiterung",
     "Gliederung",
-    "\xDC"
-    "berschriften",
+    ("\xDC"
+     "berschriften"),
     "Titel",
     "Autoren",
     "Herausgeber",
@@ -765,8 +771,8 @@ const char* const kHeadingLinks[] = {
     "in",
     "zur",
     "zum",
-    "\xFC"
-    "ber",
+    ("\xFC"
+     "ber"),
     "bei",
     "als",
     "oder",
