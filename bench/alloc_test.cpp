@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "book.h"
@@ -108,6 +109,7 @@ class KeystrokeHeapTest : public testing::Test {
     std::string error;
     ASSERT_TRUE(bench::MakeSyntheticBook(book_, error)) << error;
     terms_ = bench::ChooseTerms(book_);
+    std::memset(&searchWorkspace, 0, sizeof searchWorkspace);
     LoadBookData(GetModuleHandleA(nullptr));
     dialog_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SEARCH), nullptr,
                                  CountedDialogProc, 0);
@@ -143,7 +145,7 @@ TEST_F(KeystrokeHeapTest, TheHooksSeeAnAllocationOfTheProgram) {
 TEST_F(KeystrokeHeapTest, KeystrokesAllocateNothingOutsideThePlatform) {
   // Each kind of keystroke once beforehand, so that the lists have had
   // their lines once; then all of them counted.
-  const std::string t1 = terms_.star2Full, t2 = terms_.combine[1], t3 = terms_.combine[2];
+  const std::string t1 = terms_.star2Full, t2 = terms_.partners[0], t3 = terms_.partners[1];
   const char* const keystrokes[][2] = {
       {"distance", "0"},
       {"term2", t2.c_str()},

@@ -36,7 +36,6 @@ struct Setup {
   std::string dbPath;
   SearchWorkspace combined;             // the three combination terms searched into slots 0..2
   unsigned char alternate[kMarkCount];  // every other page: 900 ranges
-  int linesDistance = 1;                // the distance at which the keystroke lists the most ranges
 };
 
 std::vector<std::unique_ptr<Setup>> setups;
@@ -292,17 +291,15 @@ void PeerHitLines(benchmark::State& state, Setup* s) {
   state.counters["lines"] = static_cast<double>(s->terms.lineRecords.size());
 }
 
-// The workspace with the three combination terms searched, and the peer's
-// marks stored for them.
-void PrepareCombination(Setup* s) {
+// The workspace with the three combination terms searched (or the
+// keystroke's partners in slots 1 and 2), and the peer's marks stored for
+// them.
+void PrepareCombination(Setup* s, bool keystroke = false) {
   BindBook(s->book);
-  for (int t = 0; t < 3; t++) {
-    std::strcpy(searchWorkspace.termText, s->terms.combine[t].c_str());
-    for (const IndexRecord* hit = FindFirstHit(searchWorkspace, t); hit;
-         hit = FindNextHit(hit, searchWorkspace, t)) {
-    }
+  keystroke ? SearchKeystrokePartners(s->terms) : SearchCombinationTerms(s->terms);
+  for (int t = keystroke ? 1 : 0; t < 3; t++) {
     unsigned char marks[kMarkCount];
-    s->peer.Search(s->terms.combine[t], marks, nullptr);
+    s->peer.Search(keystroke ? s->terms.partners[t - 1] : s->terms.combine[t], marks, nullptr);
     s->peer.StoreMarks(t, marks);
   }
 }
@@ -351,17 +348,17 @@ void PeerListing(benchmark::State& state, Setup* s) {
 // to 100 hits and their lines, while the two other fields hold terms of many
 // pages, then the combination and its listing.
 void OursKeystroke(benchmark::State& state, Setup* s, int distance) {
-  PrepareCombination(s);
+  PrepareCombination(s, true);
   PageDistance = distance;
   size_t bytes = 0;
   for (auto _ : state)
     benchmark::DoNotOptimize(bytes = EngineKeystroke(searchWorkspace, s->terms.star2Full, 0));
-  state.SetLabel(Shown(s->terms.star2Full) + ", " + Shown(s->terms.combine[1]) + ", " +
-                 Shown(s->terms.combine[2]) + "; " + std::to_string(bytes) + " bytes of lines");
+  state.SetLabel(Shown(s->terms.star2Full) + ", " + Shown(s->terms.partners[0]) + ", " +
+                 Shown(s->terms.partners[1]) + "; " + std::to_string(bytes) + " bytes of lines");
 }
 
 void PeerKeystroke(benchmark::State& state, Setup* s, int distance) {
-  PrepareCombination(s);
+  PrepareCombination(s, true);
   unsigned char marks[kMarkCount], combined[kMarkCount];
   std::vector<int> rows;
   for (auto _ : state) {
@@ -382,8 +379,8 @@ void DialogKeystroke(benchmark::State& state, Setup* s, int distance) {
   BindBook(s->book);
   std::string d = std::to_string(distance);
   TypeInto(searchDialog, IDC_DISTANCE, d.c_str());
-  TypeInto(searchDialog, IDC_TERM2, s->terms.combine[1].c_str());
-  TypeInto(searchDialog, IDC_TERM3, s->terms.combine[2].c_str());
+  TypeInto(searchDialog, IDC_TERM2, s->terms.partners[0].c_str());
+  TypeInto(searchDialog, IDC_TERM3, s->terms.partners[1].c_str());
   const char* typed = s->terms.star2Full.c_str();
   for (auto _ : state) TypeInto(searchDialog, IDC_TERM1, typed);
   state.counters["hit_lines"] = LineCount(searchDialog, IDC_HITS1);
@@ -398,7 +395,6 @@ bool Prepare(Setup& s, std::string& error) {
   if (!Peer::Build(s.book, s.dbPath, error) || !s.peer.Open(s.dbPath, error)) return false;
   for (int p = 0; p < kMarkCount; p++) s.alternate[p] = p % 2 == 0;
 
-  s.linesDistance = MostRangesDistance(s.book, s.terms);
   return true;
 }
 
@@ -440,8 +436,8 @@ void Register(Setup* s) {
   }
   benchmark::RegisterBenchmark(("ours" + b + "listing_900_ranges").c_str(), OursListing, s);
   benchmark::RegisterBenchmark(("fts5" + b + "listing_900_ranges").c_str(), PeerListing, s);
-  std::vector<int> distances = {s->linesDistance};
-  if (s->linesDistance != 99) distances.push_back(99);
+  std::vector<int> distances = {s->terms.keystrokeDistance};
+  if (s->terms.keystrokeDistance != 99) distances.push_back(99);
   for (int d : distances) {
     std::string op = "keystroke/d" + std::to_string(d);
     benchmark::RegisterBenchmark(("ours" + b + op).c_str(), OursKeystroke, s, d);
@@ -487,12 +483,13 @@ int main(int argc, char** argv) {
     const Terms& t = s->terms;
     std::fprintf(stderr,
                  "%s book: peer and candidates agree. Terms: '%s' '%s' '%s' '%s' '%s' '%s' '%s' "
-                 "'%s'; combined '%s' '%s' '%s'; most ranges at distance %d\n",
+                 "'%s'; combined '%s' '%s' '%s'; keystroke beside '%s' '%s' at distance %d\n",
                  s->book.name.c_str(), Shown(t.prefix1).c_str(), Shown(t.prefix2).c_str(),
                  Shown(t.prefixLong).c_str(), Shown(t.star2None).c_str(),
                  Shown(t.star3None).c_str(), Shown(t.star2Many).c_str(), Shown(t.star3Many).c_str(),
                  Shown(t.star2Full).c_str(), Shown(t.combine[0]).c_str(),
-                 Shown(t.combine[1]).c_str(), Shown(t.combine[2]).c_str(), s->linesDistance);
+                 Shown(t.combine[1]).c_str(), Shown(t.combine[2]).c_str(),
+                 Shown(t.partners[0]).c_str(), Shown(t.partners[1]).c_str(), t.keystrokeDistance);
     Register(s.get());
   }
 

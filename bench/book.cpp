@@ -94,34 +94,54 @@ size_t EngineKeystroke(SearchWorkspace& ws, const std::string& typed, TermSlot s
   return bytes;
 }
 
-void SearchCombinationTerms(const Terms& terms) {
-  SearchWorkspace& ws = searchWorkspace;
-  for (int t = 0; t < 3; t++) {
-    std::strcpy(ws.termText, terms.combine[t].c_str());
-    for (const IndexRecord* hit = FindFirstHit(ws, t); hit; hit = FindNextHit(hit, ws, t)) {
-    }
+static void SearchInto(SearchWorkspace& ws, TermSlot slot, const std::string& typed) {
+  std::strcpy(ws.termText, typed.c_str());
+  for (const IndexRecord* hit = FindFirstHit(ws, slot); hit; hit = FindNextHit(hit, ws, slot)) {
   }
 }
 
-int MostRangesDistance(const Book& book, const Terms& terms) {
-  BindBook(book);
-  SearchCombinationTerms(terms);
-  SearchWorkspace& ws = searchWorkspace;
-  int best = 1;
-  size_t most = 0;
-  for (int d = 0; d <= 99; d++) {
-    PageDistance = d;
-    std::memcpy(ws.termText, terms.star2Full.c_str(), terms.star2Full.size() + 1);
-    for (const IndexRecord* hit = FindFirstHit(ws, 0); hit; hit = FindNextHit(hit, ws, 0)) {
-    }
-    size_t lines = 0;
-    if (CombineTerms(ws)) {
-      ResetRangeListing(ws);
-      while (NextRangeLine(ws)) lines++;
-    }
-    if (lines > most) most = lines, best = d;
+void SearchCombinationTerms(const Terms& terms) {
+  for (int t = 0; t < 3; t++) SearchInto(searchWorkspace, t, terms.combine[t]);
+}
+
+void SearchKeystrokePartners(const Terms& terms) {
+  for (int t = 0; t < 2; t++) SearchInto(searchWorkspace, t + 1, terms.partners[t]);
+}
+
+static size_t RangeLines(SearchWorkspace& ws) {
+  size_t lines = 0;
+  if (CombineTerms(ws)) {
+    ResetRangeListing(ws);
+    while (NextRangeLine(ws)) lines++;
   }
-  return best;
+  return lines;
+}
+
+// Tries pairs of the prefixes with the most pages at a range of distances.
+static void ChooseKeystroke(const Book& book,
+                            const std::vector<std::pair<size_t, std::string>>& byPages, Terms& t) {
+  BindBook(book);
+  SearchWorkspace& ws = searchWorkspace;
+  SearchInto(ws, 0, t.star2Full);
+  size_t most = 0;
+  const size_t n = std::min<size_t>(byPages.size(), 12);
+  for (size_t i = 0; i < n; i++) {
+    for (size_t j = i + 1; j < n; j++) {
+      SearchInto(ws, 1, TypedTerm(byPages[i].second));
+      SearchInto(ws, 2, TypedTerm(byPages[j].second));
+      for (int d : {0, 1, 2, 3, 5, 10, 20, 50, 99}) {
+        PageDistance = d;
+        size_t lines = RangeLines(ws);
+        if (lines > most) {
+          most = lines;
+          t.partners[0] = TypedTerm(byPages[i].second);
+          t.partners[1] = TypedTerm(byPages[j].second);
+          t.keystrokeDistance = d;
+        }
+      }
+    }
+  }
+  if (most == 0) t.partners[0] = t.combine[1], t.partners[1] = t.combine[2];
 }
 
 void MarksOf(const std::vector<int>& pages, unsigned char* marks) {
@@ -195,9 +215,9 @@ Terms ChooseTerms(const Book& book) {
     if (n <= kListedHits && n > best) best = n, t.star2Full = TypedTerm(p, true);
   }
 
-  // Combination: the three prefixes of at most 100 words whose pages are the
-  // most, each of a different first code so they are unrelated.
-  std::vector<std::pair<size_t, std::string>> candidates;
+  // Combination: three prefixes of 90 to 100 words (of at most 100 where
+  // there are too few such), those with the most pages, each of a different
+  // first code so that they are unrelated.
   std::map<std::string, std::pair<int, size_t>> prefixes;  // words, pages
   for (const auto& r : records) {
     for (size_t n = 2; n <= std::min<size_t>(r.key.size(), 4); n++) {
@@ -206,17 +226,27 @@ Terms ChooseTerms(const Book& book) {
       e.second += r.pages.size();
     }
   }
+  for (int least : {90, 1}) {
+    std::vector<std::pair<size_t, std::string>> candidates;
+    for (const auto& [p, e] : prefixes) {
+      if (e.first >= least && e.first <= kListedHits) candidates.push_back({e.second, p});
+    }
+    std::sort(candidates.rbegin(), candidates.rend());
+    std::string used;
+    int k = 0;
+    for (size_t i = 0; k < 3 && i < candidates.size(); i++) {
+      const std::string& p = candidates[i].second;
+      if (used.find(p[0]) != std::string::npos) continue;
+      used += p[0];
+      t.combine[k++] = TypedTerm(p);
+    }
+    if (k == 3) break;
+  }
+  std::vector<std::pair<size_t, std::string>> byPagesAll;
   for (const auto& [p, e] : prefixes) {
-    if (e.first <= kListedHits) candidates.push_back({e.second, p});
+    if (e.first <= kListedHits) byPagesAll.push_back({e.second, p});
   }
-  std::sort(candidates.rbegin(), candidates.rend());
-  std::string used;
-  for (int i = 0, k = 0; k < 3 && i < static_cast<int>(candidates.size()); i++) {
-    const std::string& p = candidates[i].second;
-    if (used.find(p[0]) != std::string::npos) continue;
-    used += p[0];
-    t.combine[k++] = TypedTerm(p);
-  }
+  std::sort(byPagesAll.rbegin(), byPagesAll.rend());
 
   // Hit lines: the 100 records of up to 20 pages with the most pages.
   std::vector<std::pair<size_t, int>> byPages;
@@ -229,6 +259,7 @@ Terms ChooseTerms(const Book& book) {
     t.lineRecords.push_back(byPages[i].second);
   }
   std::sort(t.lineRecords.begin(), t.lineRecords.end());
+  ChooseKeystroke(book, byPagesAll, t);
   return t;
 }
 

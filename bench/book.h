@@ -48,9 +48,16 @@ struct Terms {
   std::string star2Many;   // two codes held by more than 100 keys
   std::string star3Many;   // three codes held by more than 100 keys
   std::string star2Full;   // two codes held by 50..100 keys, the last near the end: a full scan
-  std::string combine[3];  // three terms of at most 100 hits with many pages each
+  std::string combine[3];  // three terms of 90..100 hits with many pages each
   std::vector<int> lineRecords;  // 100 records whose hit lines are the longest
+  // The worst keystroke: star2Full typed into the first field while the two
+  // others hold these terms, at this distance: of the prefixes of at most
+  // 100 words with the most pages, the pair and distance that list the most
+  // ranges.
+  std::string partners[2];
+  int keystrokeDistance = 0;
 };
+// Binds the book to the global workspace to try the keystroke's terms.
 Terms ChooseTerms(const Book& book);
 
 // Our side of a search, as the term-change handler drives it: the hits
@@ -63,13 +70,11 @@ std::vector<int> OurSearch(const Book& book, SearchWorkspace& ws, TermSlot slot,
 // Returns the bytes of all lines built.
 size_t EngineKeystroke(SearchWorkspace& ws, const std::string& typed, TermSlot slot);
 
-// Searches the three combination terms into slots 0..2 of the global
-// workspace of the bound book.
+// Searches terms into slots of the global workspace of the bound book: the
+// three combination terms into slots 0..2, the keystroke's partners into
+// slots 1 and 2.
 void SearchCombinationTerms(const Terms& terms);
-
-// The page distance at which the worst keystroke (terms.star2Full in slot 0,
-// the second and third combination terms beside it) lists the most ranges.
-int MostRangesDistance(const Book& book, const Terms& terms);
+void SearchKeystrokePartners(const Terms& terms);
 
 // Sets every byte of marks for the pages given, 0 elsewhere.
 void MarksOf(const std::vector<int>& pages, unsigned char* marks);

@@ -1,6 +1,6 @@
 // One worst-case keystroke, for callgrind to count: the star term that scans
 // the whole word index, with the two other fields holding terms of many
-// pages, at the page distance that lists the most ranges. Each kind is run
+// pages, at the page distance that lists the most ranges (bench::Terms). Each kind is run
 // once to warm up and then once inside a function of its own, which
 // callgrind.sh collects alone (--toggle-collect).
 
@@ -35,7 +35,7 @@ int main() {
     return 1;
   }
   bench::Terms terms = bench::ChooseTerms(book);
-  int distance = bench::MostRangesDistance(book, terms);
+  int distance = terms.keystrokeDistance;
 
   // Start as the program does: the blocks from the image, then the dialog.
   std::memset(&searchWorkspace, 0, sizeof searchWorkspace);
@@ -47,8 +47,8 @@ int main() {
   }
   std::string d = std::to_string(distance);
   bench::TypeInto(dialog, IDC_DISTANCE, d.c_str());
-  bench::TypeInto(dialog, IDC_TERM2, terms.combine[1].c_str());
-  bench::TypeInto(dialog, IDC_TERM3, terms.combine[2].c_str());
+  bench::TypeInto(dialog, IDC_TERM2, terms.partners[0].c_str());
+  bench::TypeInto(dialog, IDC_TERM3, terms.partners[1].c_str());
   bench::TypeInto(dialog, IDC_TERM1, terms.star2Full.c_str());  // warm-up
   MeasuredDialogKeystroke(dialog, terms.star2Full.c_str());
   int hitLines = bench::LineCount(dialog, IDC_HITS1);
@@ -58,7 +58,7 @@ int main() {
   std::printf(
       "keystroke '%s' beside '%s' and '%s' at distance %d: %d hit lines, %d result lines, "
       "%zu bytes of lines\n",
-      terms.star2Full.c_str(), terms.combine[1].c_str(), terms.combine[2].c_str(), distance,
+      terms.star2Full.c_str(), terms.partners[0].c_str(), terms.partners[1].c_str(), distance,
       hitLines, resultLines, bytes);
   return 0;
 }
