@@ -15,6 +15,8 @@ struct HINSTANCE__ {
 namespace {
 
 HINSTANCE__ theModule;
+// Any other module asked for by name: loaded, but holding none of our resources.
+HINSTANCE__ otherModule;
 
 /* ---------------------------------------------------- reading the file */
 
@@ -90,7 +92,9 @@ bool IsOurModule(HMODULE module) { return module == nullptr || module == &theMod
 
 /* --------------------------------------------------------- operations */
 
-HMODULE GetModuleHandleA(LPCSTR moduleName) { return moduleName == nullptr ? &theModule : nullptr; }
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+  return moduleName == nullptr ? &theModule : &otherModule;
+}
 
 // The first entry of that type and name, whatever its language.
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {

@@ -38,6 +38,21 @@ TEST(LoadBookDataTest, BindsBothBlocksOfTheImage) {
   ResetEngine();
 }
 
+// A module without the blocks binds none: the lookup stops at the first
+// failing step, and every valid term is then not found.
+TEST(LoadBookDataTest, ModuleWithoutTheBlocksBindsNone) {
+  std::memset(&searchWorkspace, 0, sizeof searchWorkspace);
+  HMODULE system = GetModuleHandleA("kernel32.dll");
+  ASSERT_NE(system, nullptr);
+  LoadBookData(system);
+  EXPECT_EQ(searchWorkspace.indexStart, nullptr);
+  EXPECT_EQ(searchWorkspace.contentsStart, nullptr);
+  std::strcpy(searchWorkspace.termText, "apfel");
+  EXPECT_EQ(FindFirstHit(searchWorkspace, 0), nullptr);
+  EXPECT_EQ(searchWorkspace.message, kMsgNotFound);
+  ResetEngine();
+}
+
 /* ---------------------------------------------------- the modal run */
 
 // What the window showed while WinMain ran it, seen from a timer.
