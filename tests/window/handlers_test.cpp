@@ -135,10 +135,25 @@ TEST_F(HandlersTest, EmptyingAFieldEmptiesItsListAndTakesTheTermOut) {
 
 /* ------------------------------------------------------ failing terms */
 
+// Table cases in test names: the text, non-ASCII bytes as \xNN.
+void PrintText(const char* text, std::ostream* os) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
+    if (*p >= 0x20 && *p < 0x7F) {
+      *os << char(*p);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", *p);
+      *os << hex;
+    }
+  }
+}
+
 struct FailingTerm {
   const char* term;
   const char* message;
 };
+
+void PrintTo(const FailingTerm& c, std::ostream* os) { PrintText(c.term, os); }
 
 const FailingTerm kFailingTerms[] = {
     {"x y", kInvalid},
@@ -179,6 +194,11 @@ struct Selected {
   Lines hits;
   Lines results;  // with "kern" as the second term
 };
+
+void PrintTo(const Selected& c, std::ostream* os) {
+  PrintText(c.term, os);
+  *os << " line " << c.line;
+}
 
 const Selected kSelections[] = {
     {"k\xFC",
@@ -247,6 +267,12 @@ struct Distance {
   int distance;
   Lines results;  // for "apfel" (pages 100, 300) with "birne" (107, 312)
 };
+
+void PrintTo(const Distance& c, std::ostream* os) {
+  *os << '"';
+  PrintText(c.text, os);
+  *os << '"';
+}
 
 const std::string kNear = std::string("100 - 107\t") + kOrchard;
 const std::string kFar = std::string("300 - 312\t") + kRoots;

@@ -126,6 +126,8 @@ const Command kCommands[] = {
     {"a result list notification", WM_COMMAND, MAKEWPARAM(IDC_RESULTS, LBN_SELCHANGE), false},
 };
 
+void PrintTo(const Command& c, std::ostream* os) { *os << c.name; }
+
 class CommandTest : public DialogTest, public testing::WithParamInterface<Command> {};
 
 // EndDialog hides a modeless dialog; its window stays until destroyed.
