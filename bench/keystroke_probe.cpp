@@ -9,6 +9,7 @@
 #include <string>
 
 #include "book.h"
+#include "cp1252.h"
 #include "dialog.h"
 #include "resource.h"
 #include "window.h"
@@ -58,7 +59,9 @@ int main() {
   std::printf(
       "keystroke '%s' beside '%s' and '%s' at distance %d: %d hit lines, %d result lines, "
       "%zu bytes of lines\n",
-      terms.star2Full.c_str(), terms.partners[0].c_str(), terms.partners[1].c_str(), distance,
+      blocks::Cp1252ToUtf8(terms.star2Full).c_str(),
+              blocks::Cp1252ToUtf8(terms.partners[0]).c_str(),
+              blocks::Cp1252ToUtf8(terms.partners[1]).c_str(), distance,
       hitLines, resultLines, bytes);
   return 0;
 }
