@@ -1,8 +1,9 @@
 // booksearch_bench: every engine operation on a full-size book, side by side
 // with the same work done by SQLite FTS5, and the byte-sum floor of each
 // block. Benchmarks are named ours/<book>/<operation>, fts5/<book>/<operation>,
-// fast/<book>/<operation> (candidate implementations) and floor/<book>/<block>;
-// bench/compare.py pairs them from --benchmark_format=json.
+// fast/<book>/<operation> (candidate implementations), plain/<book>/<operation>
+// (the combination window by window, as its rule reads) and
+// floor/<book>/<block>; bench/compare.py pairs them from --benchmark_format=json.
 //
 // Before anything is timed, the peer and every candidate must give the same
 // results as the engine on the same queries; any difference ends the program
