@@ -22,21 +22,22 @@ static bool KeyBeginsWith(const unsigned char* key, const unsigned char* term, u
 }
 
 // From the start table's candidate on, the first key that begins with the
-// whole term; none once a key sorts above the term.
+// whole term; none once a key sorts above the term. One pass over each key's
+// bytes finds both where it leaves the term and where it ends.
 static const IndexRecord* WalkToPrefix(const IndexRecord* record, const unsigned char* term,
                                        uint32_t n) {
-  for (; record != nullptr; record = NextIndexRecord(record)) {
-    const unsigned char* key = Bytes(record);
-    uint32_t k = RecordKeyLength(record);
-    uint32_t m = k < n ? k : n;
-    int order = std::memcmp(term, key, m);
-    if (order == 0) {
-      if (k >= n) return record;
-      continue;  // a shorter key that is a beginning of the term
-    }
-    if (order < 0) return nullptr;
+  const unsigned char* p = Bytes(record);
+  for (;;) {
+    uint32_t i = 0;
+    while (i < n && p[i] == term[i]) i++;
+    if (i == n) return reinterpret_cast<const IndexRecord*>(p);
+    // A key that ends here is a shorter beginning of the term: pass over it.
+    if (p[i] != 0 && term[i] < p[i]) return nullptr;
+    uint32_t k = i;
+    while (p[k] != 0) k++;
+    p += 2 * k + 4 + 2 * Read16(p + 2 * k + 2);
+    if (p[0] == 0) return nullptr;
   }
-  return nullptr;
 }
 
 const IndexRecord* FindSubstring(const IndexRecord* from, const char* term, uint32_t length) {
