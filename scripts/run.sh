@@ -5,14 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  echo "run.sh: no X display reachable (DISPLAY='${DISPLAY:-}'); the search window needs one" >&2
-  exit 2
-fi
-
 cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 cmake --build build/win32 --target booksearch
+
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  echo "run.sh: built build/win32/booksearch.exe, but no X display is reachable (DISPLAY='${DISPLAY:-}') to open its window" >&2
+  exit 2
+fi
 
 # A prefix of the project's own, without the installers of Mono and Gecko,
 # which the program does not need. The locale gives the ANSI code page 1252
