@@ -10,12 +10,11 @@
 
 /* ---------------------------------------------------------------- limits */
 
-constexpr int kTextSize = 1000;       // termText and outputLine, with terminator
-constexpr int kMarkCount = 1800;      // pages 0..1799 in every mark array
-constexpr int kAlphabetSize = 43;     // character codes 1..43
-constexpr int kListedHits = 100;      // hits delivered per term
-constexpr int kSlotCount = 3;         // term slots 0..2
-constexpr int kMaxDisplayWord = 879;  // longest display word whose line fits
+constexpr int kTextSize = 1000;    // termText and outputLine, with terminator
+constexpr int kMarkCount = 1800;   // pages 0..1799 in every mark array
+constexpr int kAlphabetSize = 43;  // character codes 1..43
+constexpr int kListedHits = 100;   // hits delivered per term
+constexpr int kSlotCount = 3;      // term slots 0..2
 
 typedef int TermSlot;  // 0, 1 or 2
 

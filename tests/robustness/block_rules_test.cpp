@@ -10,22 +10,6 @@
 
 namespace {
 
-const std::string kAlphabet =
-    "-/a\xE4"
-    "bcdefghijklmno\xF6"
-    "pqrs\xDF"
-    "tu\xFC"
-    "vwxyz'0123456789";
-
-// The code of a byte after folding, 0 when it has none.
-int CodeOf(int byte) {
-  int c = byte;
-  if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-  if (c == 0xC4 || c == 0xD6 || c == 0xDC) c += 0x20;
-  const size_t at = kAlphabet.find(static_cast<char>(c));
-  return at == std::string::npos ? 0 : int(at) + 1;
-}
-
 bool Validate(const std::vector<uint8_t>& block, std::string& error) {
   return blocks::ValidateWordIndex(block.data(), block.size(), error);
 }
@@ -37,7 +21,7 @@ class DisplayByte : public testing::TestWithParam<int> {};
 // folds into one; a key that is off by one code is refused.
 TEST_P(DisplayByte, AcceptedOnlyWhenItFoldsIntoItsKey) {
   const int b = GetParam();
-  const int code = CodeOf(b);
+  const int code = CodeAfterFolding(b);
   const std::string display = std::string("a") + static_cast<char>(b);
   std::string error;
   const std::string key = {3, static_cast<char>(code != 0 ? code : 1)};

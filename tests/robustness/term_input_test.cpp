@@ -9,13 +9,6 @@
 
 namespace {
 
-const std::string kAlphabet =
-    "-/a\xE4"
-    "bcdefghijklmno\xF6"
-    "pqrs\xDF"
-    "tu\xFC"
-    "vwxyz'0123456789";
-
 const std::string kInvalid =
     "[Suchbegriff enth\xE4"
     "lt unzul\xE4"
@@ -27,11 +20,8 @@ const std::string kNotFound = "[Suchbegriff nicht gefunden]";
 
 // The lower-case alphabet character a byte stands for, or 0.
 char Folded(int byte) {
-  int c = byte;
-  if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-  if (c == 0xC4 || c == 0xD6 || c == 0xDC) c += 0x20;
-  const size_t at = kAlphabet.find(static_cast<char>(c));
-  return at == std::string::npos ? 0 : kAlphabet[at];
+  const int code = CodeAfterFolding(byte);
+  return code == 0 ? 0 : kAlphabet[code - 1];
 }
 
 // "a" followed by every alphabet character, each on its own page, and two
