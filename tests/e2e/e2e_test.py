@@ -124,6 +124,7 @@ class Program:
         self.x_window = wait_for("the window on the X server", lambda: pattern.search(
             desktop.run(["xwininfo", "-root", "-tree"])), timeout=60)
         self.rect = json.loads(self.probe("wait", self.caption, 30000))
+        self.last_click = None
 
     def probe(self, *args):
         return self.desktop.run(["wine", ARGS.probe] + [str(a) for a in args])
@@ -141,24 +142,25 @@ class Program:
         """Waits until check(state) holds: typed keys are handled one by one."""
         return wait_for(what, lambda: (lambda s: s if check(s) else None)(self.state()), timeout)
 
-    def steady_text(self, field_id):
-        """A field's text once typing into it has come to an end."""
-        previous = [None]
-
-        def same_as_before():
-            time.sleep(0.5)
-            now = self.text(field_id)
-            steady, previous[0] = now == previous[0], now
-            return (now,) if steady else None
-
-        return wait_for("the field to settle", same_as_before)[0]
-
     def click(self, rect):
+        """Clicks inside rect. Two clicks on one spot within the double-click
+        time are a double click, which a list box does not take as a change
+        of selection, so a click never lands where the one before it did."""
         x, y = (rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2
+        if (x, y) == self.last_click:
+            x += 8 if x + 8 < rect[2] else -8
+        self.last_click = (x, y)
         self.desktop.xdotool("mousemove", x, y, "click", "1")
 
     def click_field(self, field_id):
         self.click(self.state()["fields"][str(field_id)]["rect"])
+
+    def keys_handled(self, field_id):
+        """Presses Tab and waits for the focus to leave the field: keys are
+        handled in the order they were typed, so every key before the Tab
+        has been handled by then."""
+        self.key("Tab")
+        self.settled(lambda s: s["focus"] not in (field_id, 0), "the Tab after the keys")
 
     def type(self, text):
         self.desktop.xdotool("type", "--delay", "40", text)
@@ -474,7 +476,8 @@ class Window(unittest.TestCase):
         typed = "w" * 80
         self.app.click_field(IDC_TERM1)
         self.app.type(typed)
-        shown = self.app.steady_text(IDC_TERM1)
+        self.app.keys_handled(IDC_TERM1)
+        shown = self.app.text(IDC_TERM1)
         self.assertGreater(len(shown), 5)
         self.assertLess(len(shown), len(typed))
         self.assertEqual(shown, typed[:len(shown)])
@@ -497,13 +500,17 @@ class Window(unittest.TestCase):
         # the click below is a change of selection that the list reports.
         self.app.probe("send", self.app.caption, IDC_HITS1, LB_SETCURSEL, 0xFFFFFFFF)
         self.app.click(json.loads(self.app.probe("itemrect", self.app.caption, IDC_HITS1, 0)))
+        # The click's handler has run by the time the probe sees its selection.
         state = self.app.settled(lambda s: s["lists"][str(IDC_HITS1)]["sel"] == 0, "the click")
-        self.assertEqual(self.app.steady_text(IDC_TERM1), self.many)
+        self.assertEqual(self.app.text(IDC_TERM1), self.many)
         self.assertEqual(state["lists"][str(IDC_HITS1)]["lines"], expected)
 
     def test_a_line_of_999_characters_is_taken_one_of_1000_is_not(self):
         for length, taken in ((999, True), (1000, False)):
             self.app.probe("insert", self.app.caption, IDC_HITS1, 0, length, "a")
+            # Nothing selected, so that the click is a change of selection.
+            self.app.probe("send", self.app.caption, IDC_HITS1, LB_SETCURSEL, 0xFFFFFFFF)
+            self.app.settled(lambda s: s["lists"][str(IDC_HITS1)]["sel"] == -1, "no selection")
             self.app.click(json.loads(self.app.probe("itemrect", self.app.caption, IDC_HITS1, 0)))
             if taken:
                 self.app.settled(lambda s: s["fields"]["1002"]["text"] == "a" * length, "the line")
@@ -511,7 +518,7 @@ class Window(unittest.TestCase):
                                  ["[Suchbegriff nicht gefunden]"], "the search of the line")
             else:
                 self.app.settled(lambda s: s["lists"][str(IDC_HITS1)]["sel"] == 0, "the click")
-                self.assertEqual(self.app.steady_text(IDC_TERM1), "a" * 999)
+                self.assertEqual(self.app.text(IDC_TERM1), "a" * 999)
                 self.assertTrue(self.app.alive())
 
     # ---------------------------------------------------------- distance
@@ -542,7 +549,10 @@ class Window(unittest.TestCase):
     def test_enter_and_escape_leave_the_window_open(self):
         self.app.click_field(IDC_TERM1)
         self.app.key("Return", "Escape", "KP_Enter")
-        time.sleep(1.0)
+        # A letter typed after the keys shows once they have been handled.
+        self.app.type("x")
+        wait_for("the letter after the keys", lambda: not self.app.alive() or
+                 self.app.text(IDC_TERM1) == "x")
         self.assertTrue(self.app.alive())
         self.assertEqual(self.app.state()["rect"], self.app.rect)
 
@@ -559,7 +569,7 @@ class Window(unittest.TestCase):
     def test_system_menu_close_ends_the_program_with_0(self):
         self.app.click_field(IDC_TERM1)
         self.app.key("alt+space")
-        time.sleep(0.5)
+        wait_for("the system menu", lambda: self.app.probe("popup", self.app.caption).strip() == "1")
         self.app.key("c")
         self.assertEqual(self.app.exit_code(), 0)
 
@@ -576,7 +586,8 @@ class Window(unittest.TestCase):
     def screenshot(self, path):
         """The window, cropped from the whole screen."""
         self.app.click_field(IDC_DISTANCE)  # the window becomes active
-        time.sleep(0.5)
+        self.app.settled(lambda s: s["focus"] == IDC_DISTANCE, "the focus in the distance field")
+        self.app.probe("paint", self.app.caption)
         whole = os.path.join(self.desktop.work, "screen.png")
         self.desktop.run(["import", "-window", "root", whole])
         left, top, right, bottom = self.app.state()["rect"]

@@ -263,6 +263,22 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("%ld\n", widest);
     return 0;
   }
+  if (command == L"popup") {
+    // 1 while a menu of the program's thread is open, else 0.
+    const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
+    HWND menu = nullptr;
+    while ((menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr) {
+      if (IsWindowVisible(menu) && GetWindowThreadProcessId(menu, nullptr) == thread) break;
+    }
+    std::printf("%d\n", menu != nullptr ? 1 : 0);
+    return 0;
+  }
+  if (command == L"paint") {
+    // Returns once the window and its controls have painted what is due.
+    RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    SendMessageW(dialog, WM_NULL, 0, 0);
+    return 0;
+  }
   if (command == L"post" && argc == 5) {
     PostMessageW(dialog, std::wcstoul(argv[3], nullptr, 0), std::wcstoul(argv[4], nullptr, 0), 0);
     return 0;

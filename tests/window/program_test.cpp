@@ -67,13 +67,16 @@ struct Observed {
 };
 Observed observed;
 
-// Looks at the running window once, then closes it as the close box does.
+// Looks at the running window once it is shown, then closes it as the close
+// box does. A tick that comes before the modal run has shown the window waits
+// for the next one, for half a minute at most.
 void CALLBACK LookAndClose(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
+  static int ticks = 0;
   HWND dialog = GetActiveWindow();
+  if ((dialog == nullptr || !IsWindowVisible(dialog)) && ++ticks < 150) return;
+  KillTimer(nullptr, id);
   observed.seen = true;
   observed.dialog = dialog;
-  if (dialog == nullptr) return;
   GetWindowRect(dialog, &observed.rect);
   observed.visible = IsWindowVisible(dialog) != 0;
   observed.focusInTerm1 = GetFocus() == GetDlgItem(dialog, IDC_TERM1);

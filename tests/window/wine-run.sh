@@ -45,12 +45,12 @@ else
   # -displayfd picks a free display and reports it once the server is ready.
   Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
   xvfb_pid=$!
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 600); do
     [ -s "$displayfile" ] && break
     kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
     sleep 0.1
   done
-  [ -s "$displayfile" ] || fail "Xvfb did not report its display within 10 s"
+  [ -s "$displayfile" ] || fail "Xvfb did not report its display within 60 s"
   export DISPLAY=":$(head -n1 "$displayfile")"
 fi
 
