@@ -165,9 +165,15 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define SW_HIDE 0
 #define SW_SHOW 5
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
-
 /* -------------------------------------------------------- operations */
+
+// C linkage, as the system's own: a link-time wrap (--wrap=SendMessageA)
+// names them as they are written.
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
 
 // Kernel: the program image and its resources. The image is the compiled
 // resource file linked into the executable (platform_embed_resources).
@@ -214,3 +220,7 @@ BOOL KillTimer(HWND window, UINT_PTR id);
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC context);
 BOOL GetTextExtentPoint32A(HDC context, LPCSTR text, int length, LPSIZE size);
+
+#ifdef __cplusplus
+}
+#endif
