@@ -59,8 +59,7 @@ bool ControlKind(WORD atom, const std::string& name, WindowKind& kind) {
     WORD atom;
     const char* name;
     WindowKind kind;
-  } kClasses[] = {{0x0080, "BUTTON", WindowKind::kButton},
-                  {0x0081, "EDIT", WindowKind::kEdit},
+  } kClasses[] = {{0x0081, "EDIT", WindowKind::kEdit},
                   {0x0082, "STATIC", WindowKind::kStatic},
                   {0x0083, "LISTBOX", WindowKind::kListBox}};
   std::string upper;

@@ -10,7 +10,7 @@
 
 /* ------------------------------------------------------------ windows */
 
-enum class WindowKind { kDialog, kButton, kEdit, kStatic, kListBox };
+enum class WindowKind { kDialog, kEdit, kStatic, kListBox };
 
 struct HWND__ {
   WindowKind kind = WindowKind::kDialog;
