@@ -17,7 +17,7 @@
 #include <string>
 
 #include "book.h"
-#include "dialog.h"
+#include "dialog_driver.h"
 #include "resource.h"
 #include "window.h"
 
@@ -73,7 +73,7 @@ int posix_memalign(void** p, size_t alignment, size_t size) {
   return *p ? 0 : 12;  // ENOMEM
 }
 
-// The platform calls of the window code, as mangled by the C++ compiler.
+// The platform calls of the window code.
 #define WRAP(ret, name, params, args) \
   ret __real_##name params;           \
   ret __wrap_##name params {          \
@@ -82,12 +82,12 @@ int posix_memalign(void** p, size_t alignment, size_t size) {
     platformDepth--;                  \
     return result;                    \
   }
-WRAP(LRESULT, _Z12SendMessageAP6HWND__jml, (HWND w, UINT m, WPARAM a, LPARAM b), (w, m, a, b))
-WRAP(HWND, _Z10GetDlgItemP6HWND__i, (HWND d, int id), (d, id))
-WRAP(HDC, _Z5GetDCP6HWND__, (HWND w), (w))
-WRAP(int, _Z9ReleaseDCP6HWND__P5HDC__, (HWND w, HDC dc), (w, dc))
-WRAP(BOOL, _Z21GetTextExtentPoint32AP5HDC__PKciP7tagSIZE,
-     (HDC dc, LPCSTR text, int length, LPSIZE size), (dc, text, length, size))
+WRAP(LRESULT, SendMessageA, (HWND w, UINT m, WPARAM a, LPARAM b), (w, m, a, b))
+WRAP(HWND, GetDlgItem, (HWND d, int id), (d, id))
+WRAP(HDC, GetDC, (HWND w), (w))
+WRAP(int, ReleaseDC, (HWND w, HDC dc), (w, dc))
+WRAP(BOOL, GetTextExtentPoint32A, (HDC dc, LPCSTR text, int length, LPSIZE size),
+     (dc, text, length, size))
 #undef WRAP
 }
 
@@ -109,16 +109,10 @@ class KeystrokeHeapTest : public testing::Test {
     std::string error;
     ASSERT_TRUE(bench::MakeSyntheticBook(book_, error)) << error;
     terms_ = bench::ChooseTerms(book_);
-    std::memset(&searchWorkspace, 0, sizeof searchWorkspace);
-    LoadBookData(GetModuleHandleA(nullptr));
-    dialog_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SEARCH), nullptr,
-                                 CountedDialogProc, 0);
-    ASSERT_NE(dialog_, nullptr);
+    support::StartEngine();
+    ASSERT_TRUE(dialog_.Open(CountedDialogProc));
   }
-  void TearDown() override {
-    counting = false;
-    if (dialog_) DestroyWindow(dialog_);
-  }
+  void TearDown() override { counting = false; }
   void Count() {
     programAllocations = platformAllocations = 0;
     counting = true;
@@ -126,7 +120,7 @@ class KeystrokeHeapTest : public testing::Test {
 
   bench::Book book_;
   bench::Terms terms_;
-  HWND dialog_ = nullptr;
+  support::SearchDialog dialog_;
 };
 
 TEST_F(KeystrokeHeapTest, TheHooksSeeAnAllocationOfTheProgram) {
@@ -145,35 +139,32 @@ TEST_F(KeystrokeHeapTest, TheHooksSeeAnAllocationOfTheProgram) {
 TEST_F(KeystrokeHeapTest, KeystrokesAllocateNothingOutsideThePlatform) {
   // Each kind of keystroke once beforehand, so that the lists have had
   // their lines once; then all of them counted.
+  // The texts are made before counting starts.
   const std::string t1 = terms_.star2Full, t2 = terms_.partners[0], t3 = terms_.partners[1];
-  const char* const keystrokes[][2] = {
-      {"distance", "0"},
-      {"term2", t2.c_str()},
-      {"term3", t3.c_str()},
-      {"term1", t1.c_str()},
-      {"term1", "e"},
-      {"term1", "*xq"},
-      {"term1", "k\xFC r"},
-      {"term1", ""},
-      {"distance", "99"},
-      {"term1", t1.c_str()},
-      {"term2", terms_.prefix2.c_str()},
+  const struct {
+    int id;
+    std::string text;
+  } keystrokes[] = {
+      {IDC_DISTANCE, "0"},
+      {IDC_TERM2, t2},
+      {IDC_TERM3, t3},
+      {IDC_TERM1, t1},
+      {IDC_TERM1, "e"},
+      {IDC_TERM1, "*xq"},
+      {IDC_TERM1, "k\xFC r"},
+      {IDC_TERM1, ""},
+      {IDC_DISTANCE, "99"},
+      {IDC_TERM1, t1},
+      {IDC_TERM2, terms_.prefix2},
   };
-  auto type = [&](const char* field, const char* text) {
-    int id = std::string(field) == "distance" ? IDC_DISTANCE
-             : std::string(field) == "term1"  ? IDC_TERM1
-             : std::string(field) == "term2"  ? IDC_TERM2
-                                              : IDC_TERM3;
-    bench::TypeInto(dialog_, id, text);
-  };
-  for (const auto& k : keystrokes) type(k[0], k[1]);
+  for (const auto& k : keystrokes) dialog_.Type(k.id, k.text);
   Count();
-  for (const auto& k : keystrokes) type(k[0], k[1]);
+  for (const auto& k : keystrokes) dialog_.Type(k.id, k.text);
   counting = false;
   EXPECT_EQ(programAllocations, 0) << "allocations made by the handlers or the engine";
   // The keystrokes did their work: the last ones left full lists.
-  EXPECT_EQ(bench::LineCount(dialog_, IDC_HITS1), 100);
-  EXPECT_GT(bench::LineCount(dialog_, IDC_RESULTS), 0);
+  EXPECT_EQ(dialog_.LineCount(IDC_HITS1), 100);
+  EXPECT_GT(dialog_.LineCount(IDC_RESULTS), 0);
   std::printf("platform allocations during the keystrokes: %ld\n", platformAllocations);
 }
 

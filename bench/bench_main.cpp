@@ -1,13 +1,12 @@
 // booksearch_bench: every engine operation on a full-size book, side by side
 // with the same work done by SQLite FTS5, and the byte-sum floor of each
-// block. Benchmarks are named ours/<book>/<operation>, fts5/<book>/<operation>,
-// fast/<book>/<operation> (candidate implementations), plain/<book>/<operation>
-// (the combination window by window, as its rule reads) and
-// floor/<book>/<block>; bench/compare.py pairs them from --benchmark_format=json.
+// block. Benchmarks are named ours/<book>/<operation>, fts5/<book>/<operation>
+// and floor/<book>/<block>; bench/compare.py pairs them from
+// --benchmark_format=json.
 //
-// Before anything is timed, the peer and every candidate must give the same
-// results as the engine on the same queries; any difference ends the program
-// with a message and exit code 1.
+// Before anything is timed, the peer must give the same results as the engine
+// on the same queries; any difference ends the program with a message and
+// exit code 1.
 
 #include <benchmark/benchmark.h>
 #include <emmintrin.h>
@@ -22,8 +21,7 @@
 
 #include "book.h"
 #include "cp1252.h"
-#include "dialog.h"
-#include "fast.h"
+#include "dialog_driver.h"
 #include "peer.h"
 #include "resource.h"
 
@@ -40,7 +38,7 @@ struct Setup {
 };
 
 std::vector<std::unique_ptr<Setup>> setups;
-HWND searchDialog = nullptr;
+support::SearchDialog searchDialog;
 
 [[noreturn]] void Mismatch(const Setup& s, const std::string& what) {
   std::fprintf(stderr, "booksearch_bench: MISMATCH on the %s book: %s\n", s.book.name.c_str(),
@@ -125,7 +123,7 @@ void CheckListing(Setup& s, SearchWorkspace& ws, const std::string& what) {
 }
 
 // The three terms searched by both sides, combined at a distance by the
-// engine, its candidate and the peer, then listed.
+// engine and the peer, then listed.
 void CheckCombination(Setup& s, const std::string (&terms)[3], int distance) {
   BindBook(s.book);
   SearchWorkspace& ws = searchWorkspace;
@@ -199,13 +197,6 @@ void CheckAgreement(Setup& s) {
   CheckListing(s, searchWorkspace, "every other page");
 }
 
-// The candidates against the engine, on the book's own terms.
-void CheckCandidates(Setup& s) {
-  std::string error;
-  if (!CheckCombineTermsFast(s.book, 20000, error)) Mismatch(s, "CombineTermsFast: " + error);
-  if (!CheckFindSubstringFast(s.book, error)) Mismatch(s, "FindSubstringFast: " + error);
-}
-
 /* ------------------------------------------------------------ benchmarks */
 
 void OursStartup(benchmark::State& state, Setup* s) {
@@ -231,17 +222,6 @@ void OursSearch(benchmark::State& state, Setup* s, std::string typed) {
   int hits = 0;
   for (auto _ : state) {
     hits = CountHits(searchWorkspace, typed);
-    benchmark::DoNotOptimize(hits);
-  }
-  state.counters["hits"] = hits;
-  state.SetLabel(Shown(typed));
-}
-
-void FastSearch(benchmark::State& state, Setup* s, std::string typed) {
-  BindBook(s->book);
-  int hits = 0;
-  for (auto _ : state) {
-    hits = CountHitsFast(searchWorkspace, typed);
     benchmark::DoNotOptimize(hits);
   }
   state.counters["hits"] = hits;
@@ -305,12 +285,11 @@ void PrepareCombination(Setup* s, bool keystroke = false) {
   }
 }
 
-void OursCombine(benchmark::State& state, Setup* s, int distance,
-                 bool (*combine)(SearchWorkspace&)) {
+void OursCombine(benchmark::State& state, Setup* s, int distance) {
   PrepareCombination(s);
   PageDistance = distance;
   for (auto _ : state) {
-    bool ok = combine(searchWorkspace);
+    bool ok = CombineTerms(searchWorkspace);
     benchmark::DoNotOptimize(ok);
     benchmark::DoNotOptimize(searchWorkspace.combinedMarks);
   }
@@ -379,13 +358,13 @@ void PeerKeystroke(benchmark::State& state, Setup* s, int distance) {
 void DialogKeystroke(benchmark::State& state, Setup* s, int distance) {
   BindBook(s->book);
   std::string d = std::to_string(distance);
-  TypeInto(searchDialog, IDC_DISTANCE, d.c_str());
-  TypeInto(searchDialog, IDC_TERM2, s->terms.partners[0].c_str());
-  TypeInto(searchDialog, IDC_TERM3, s->terms.partners[1].c_str());
-  const char* typed = s->terms.star2Full.c_str();
-  for (auto _ : state) TypeInto(searchDialog, IDC_TERM1, typed);
-  state.counters["hit_lines"] = LineCount(searchDialog, IDC_HITS1);
-  state.counters["result_lines"] = LineCount(searchDialog, IDC_RESULTS);
+  searchDialog.Type(IDC_DISTANCE, d);
+  searchDialog.Type(IDC_TERM2, s->terms.partners[0]);
+  searchDialog.Type(IDC_TERM3, s->terms.partners[1]);
+  const std::string& typed = s->terms.star2Full;
+  for (auto _ : state) searchDialog.Type(IDC_TERM1, typed);
+  state.counters["hit_lines"] = searchDialog.LineCount(IDC_HITS1);
+  state.counters["result_lines"] = searchDialog.LineCount(IDC_RESULTS);
 }
 
 /* ------------------------------------------------------------------ setup */
@@ -415,9 +394,6 @@ void Register(Setup* s) {
     std::string op = std::string("search/") + name;
     benchmark::RegisterBenchmark(("ours" + b + op).c_str(), OursSearch, s, typed);
     benchmark::RegisterBenchmark(("fts5" + b + op).c_str(), PeerSearch, s, typed);
-    if (typed.size() >= 2) {
-      benchmark::RegisterBenchmark(("fast" + b + op).c_str(), FastSearch, s, typed);
-    }
   }
   benchmark::RegisterBenchmark(("floor" + b + "wordindex_bytesum").c_str(), FloorBytes,
                                &s->book.wordIndex);
@@ -429,10 +405,7 @@ void Register(Setup* s) {
   benchmark::RegisterBenchmark(("fts5" + b + "hitlines_100").c_str(), PeerHitLines, s);
   for (int d : {1, 10, 99}) {
     std::string op = "combine/d" + std::to_string(d);
-    benchmark::RegisterBenchmark(("ours" + b + op).c_str(), OursCombine, s, d, CombineTerms);
-    benchmark::RegisterBenchmark(("fast" + b + op).c_str(), OursCombine, s, d, CombineTermsFast);
-    benchmark::RegisterBenchmark(("plain" + b + op).c_str(), OursCombine, s, d,
-                                 CombineTermsByWindows);
+    benchmark::RegisterBenchmark(("ours" + b + op).c_str(), OursCombine, s, d);
     benchmark::RegisterBenchmark(("fts5" + b + op).c_str(), PeerCombine, s, d);
   }
   benchmark::RegisterBenchmark(("ours" + b + "listing_900_ranges").c_str(), OursListing, s);
@@ -469,8 +442,7 @@ int main(int argc, char** argv) {
                  error.c_str());
   }
 
-  searchDialog = OpenSearchDialog();
-  if (searchDialog == nullptr) {
+  if (!searchDialog.Open()) {
     std::fprintf(stderr, "booksearch_bench: the program image has no search dialog\n");
     return 1;
   }
@@ -480,10 +452,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     CheckAgreement(*s);
-    CheckCandidates(*s);
     const Terms& t = s->terms;
     std::fprintf(stderr,
-                 "%s book: peer and candidates agree. Terms: '%s' '%s' '%s' '%s' '%s' '%s' '%s' "
+                 "%s book: the peer agrees. Terms: '%s' '%s' '%s' '%s' '%s' '%s' '%s' "
                  "'%s'; combined '%s' '%s' '%s'; keystroke beside '%s' '%s' at distance %d\n",
                  s->book.name.c_str(), Shown(t.prefix1).c_str(), Shown(t.prefix2).c_str(),
                  Shown(t.prefixLong).c_str(), Shown(t.star2None).c_str(),

@@ -149,18 +149,21 @@ void MarksOf(const std::vector<int>& pages, unsigned char* marks) {
   for (int p : pages) marks[p] = 1;
 }
 
-Terms ChooseTerms(const Book& book) {
-  Terms t;
-  const auto& records = book.records;
-  std::map<std::string, int> groupOf1, groupOf2;
+using Groups = std::map<std::string, int>;  // a piece of key, and how many keys hold it
+
+static std::string Largest(const Groups& groups) {
+  return std::max_element(groups.begin(), groups.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
+      ->first;
+}
+
+// Prefixes: the largest one-code and two-code groups, and the longest and a
+// typical walk over the largest two-code group.
+static void ChoosePrefixTerms(const std::vector<blocks::RawRecord>& records, Terms& t) {
+  Groups groupOf1, groupOf2;
   for (const auto& r : records) groupOf1[r.key.substr(0, 1)]++, groupOf2[r.key.substr(0, 2)]++;
-  auto largest = [](const std::map<std::string, int>& m) {
-    return std::max_element(m.begin(), m.end(),
-                            [](const auto& a, const auto& b) { return a.second < b.second; })
-        ->first;
-  };
-  t.prefix1 = TypedTerm(largest(groupOf1));
-  std::string two = largest(groupOf2);
+  t.prefix1 = TypedTerm(Largest(groupOf1));
+  std::string two = Largest(groupOf2);
   t.prefix2 = TypedTerm(two);
   std::vector<const std::string*> group;
   for (const auto& r : records) {
@@ -174,9 +177,12 @@ Terms ChooseTerms(const Book& book) {
     }
   }
   if (t.prefixMid.empty()) t.prefixMid = t.prefixLong;
+}
 
-  // Which code pairs and triples occur in keys, and how often.
-  std::map<std::string, int> pairs, triples;
+// Star terms: code pairs and triples found nowhere, held by the most keys,
+// and the pair of at most 100 holders that makes a full scan deliver the most.
+static void ChooseStarTerms(const std::vector<blocks::RawRecord>& records, Terms& t) {
+  Groups pairs, triples;
   for (const auto& r : records) {
     std::set<std::string> seen2, seen3;
     for (size_t i = 0; i + 2 <= r.key.size(); i++) seen2.insert(r.key.substr(i, 2));
@@ -206,18 +212,22 @@ Terms ChooseTerms(const Book& book) {
       }
     }
   }
-  t.star2Many = TypedTerm(largest(pairs), true);
-  t.star3Many = TypedTerm(largest(triples), true);
+  t.star2Many = TypedTerm(Largest(pairs), true);
+  t.star3Many = TypedTerm(Largest(triples), true);
   // A pair held by at most 100 keys is scanned for to the block's end; the
   // most holders make the most hits to deliver on the way.
   int best = 0;
   for (const auto& [p, n] : pairs) {
     if (n <= kListedHits && n > best) best = n, t.star2Full = TypedTerm(p, true);
   }
+}
 
-  // Combination: three prefixes of 90 to 100 words (of at most 100 where
-  // there are too few such), those with the most pages, each of a different
-  // first code so that they are unrelated.
+// Combination: three prefixes of 90 to 100 words (of at most 100 where
+// there are too few such), those with the most pages, each of a different
+// first code so that they are unrelated. Returns every prefix of two to four
+// codes and at most 100 words, by pages, most first, for the keystroke.
+static std::vector<std::pair<size_t, std::string>> ChooseCombinationTerms(
+    const std::vector<blocks::RawRecord>& records, Terms& t) {
   std::map<std::string, std::pair<int, size_t>> prefixes;  // words, pages
   for (const auto& r : records) {
     for (size_t n = 2; n <= std::min<size_t>(r.key.size(), 4); n++) {
@@ -242,13 +252,16 @@ Terms ChooseTerms(const Book& book) {
     }
     if (k == 3) break;
   }
-  std::vector<std::pair<size_t, std::string>> byPagesAll;
+  std::vector<std::pair<size_t, std::string>> byPages;
   for (const auto& [p, e] : prefixes) {
-    if (e.first <= kListedHits) byPagesAll.push_back({e.second, p});
+    if (e.first <= kListedHits) byPages.push_back({e.second, p});
   }
-  std::sort(byPagesAll.rbegin(), byPagesAll.rend());
+  std::sort(byPages.rbegin(), byPages.rend());
+  return byPages;
+}
 
-  // Hit lines: the 100 records of up to 20 pages with the most pages.
+// Hit lines: the 100 records of up to 20 pages with the most pages.
+static void ChooseLineRecords(const std::vector<blocks::RawRecord>& records, Terms& t) {
   std::vector<std::pair<size_t, int>> byPages;
   for (size_t i = 0; i < records.size(); i++) {
     if (records[i].pages.size() <= 20) byPages.push_back({records[i].pages.size(), int(i)});
@@ -259,7 +272,15 @@ Terms ChooseTerms(const Book& book) {
     t.lineRecords.push_back(byPages[i].second);
   }
   std::sort(t.lineRecords.begin(), t.lineRecords.end());
-  ChooseKeystroke(book, byPagesAll, t);
+}
+
+Terms ChooseTerms(const Book& book) {
+  Terms t;
+  ChoosePrefixTerms(book.records, t);
+  ChooseStarTerms(book.records, t);
+  const auto byPages = ChooseCombinationTerms(book.records, t);
+  ChooseLineRecords(book.records, t);
+  ChooseKeystroke(book, byPages, t);
   return t;
 }
 

@@ -2,10 +2,10 @@
 # Instruction counts of the worst keystroke under callgrind: through the
 # dialog on the stand-in (handlers, engine and the stand-in's controls), and
 # the engine's part alone. Counts, unlike times, compare across machines.
-#   bench/callgrind.sh [BUILD_DIR]     (default build/h-bench; a Release build)
+#   bench/callgrind.sh [BUILD_DIR]     (default build/bench, as scripts/bench.sh builds it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/h-bench}
+build=${1:-build/bench}
 probe=$build/bench/keystroke_probe
 [ -x "$probe" ] || { echo "callgrind.sh: no $probe; build the target keystroke_probe" >&2; exit 1; }
 out=$(mktemp -d)

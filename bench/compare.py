@@ -3,9 +3,8 @@
 
 Reads the output of booksearch_bench --benchmark_format=json (a file, or
 standard input) and prints, per book and operation, our time, the FTS5
-peer's time and how many times faster we are, the candidate implementation's
-time where there is one, and for the scans their ratio to the byte-sum floor
-of the block. Then it checks the targets: every prefix search, hit-line,
+peer's time and how many times faster we are, and for the scans their ratio
+to the byte-sum floor of the block. Then it checks the targets: every prefix search, hit-line,
 combination and listing operation at least 10 times faster than the peer,
 every full star scan within 3 times the byte-sum floor, the worst
 keystroke's engine work under 1 ms. Exit code 1 if a target is missed.
@@ -55,31 +54,27 @@ def main():
     rows = []  # book, operation
     for name in times:
         side, book, op = name.split("/", 2)
-        if side in ("ours", "fts5", "fast") and (book, op) not in rows:
+        if side in ("ours", "fts5") and (book, op) not in rows:
             rows.append((book, op))
 
-    header = ["book", "operation", "ours", "fts5", "fts5/ours", "candidate", "vs floor (candidate)", "term"]
+    header = ["book", "operation", "ours", "fts5", "fts5/ours", "vs floor", "term"]
     table = []
     failures = []
     for book, op in rows:
         ours = times.get(f"ours/{book}/{op}")
         peer = times.get(f"fts5/{book}/{op}")
-        fast = times.get(f"fast/{book}/{op}")
-        plain = times.get(f"plain/{book}/{op}")
         floor = times.get(f"floor/{book}/wordindex_bytesum")
         wide = times.get(f"floor/{book}/wordindex_bytesum_sse2")
         ratio = peer / ours if ours and peer else None
         vs_floor = ""
         if op.startswith("search/star") and ours and floor:
-            vs_floor = f"{ours / floor:.2f}x" + (f" ({fast / floor:.2f}x)" if fast else "")
+            vs_floor = f"{ours / floor:.2f}x"
             if wide:
-                vs_floor += f"; sse2 {ours / wide:.1f}x" + (f" ({fast / wide:.1f}x)" if fast else "")
+                vs_floor += f"; sse2 {ours / wide:.1f}x"
         label = labels.get(f"ours/{book}/{op}", "")
         shown = "-" if not ratio else f"{ratio:.2f}x" if ratio < 1 else (
             f"{ratio:.1f}x" if ratio < 10 else f"{ratio:.0f}x")
-        table.append([book, op, fmt(ours), fmt(peer), shown,
-                      fmt(fast) if fast else "", vs_floor,
-                      label or (f"rule as stated: {fmt(plain)}" if plain else "")])
+        table.append([book, op, fmt(ours), fmt(peer), shown, vs_floor, label])
 
         faster_needed = (op.startswith("search/prefix") or op.startswith("hitlines")
                          or op.startswith("combine") or op.startswith("listing"))

@@ -10,15 +10,16 @@
 
 #include "book.h"
 #include "cp1252.h"
-#include "dialog.h"
+#include "dialog_driver.h"
 #include "resource.h"
 #include "window.h"
 
 namespace {
 
 // Through the dialog on the stand-in: WM_SETTEXT, EN_CHANGE, OnTermChanged.
-__attribute__((noinline)) void MeasuredDialogKeystroke(HWND dialog, const char* typed) {
-  bench::TypeInto(dialog, IDC_TERM1, typed);
+__attribute__((noinline)) void MeasuredDialogKeystroke(const support::SearchDialog& dialog,
+                                                       const std::string& typed) {
+  dialog.Type(IDC_TERM1, typed);
 }
 
 // The engine's part of the same keystroke alone.
@@ -39,29 +40,27 @@ int main() {
   int distance = terms.keystrokeDistance;
 
   // Start as the program does: the blocks from the image, then the dialog.
-  std::memset(&searchWorkspace, 0, sizeof searchWorkspace);
-  LoadBookData(GetModuleHandleA(nullptr));
-  HWND dialog = bench::OpenSearchDialog();
-  if (dialog == nullptr) {
+  support::StartEngine();
+  support::SearchDialog dialog;
+  if (!dialog.Open()) {
     std::fprintf(stderr, "keystroke_probe: no search dialog in the image\n");
     return 1;
   }
   std::string d = std::to_string(distance);
-  bench::TypeInto(dialog, IDC_DISTANCE, d.c_str());
-  bench::TypeInto(dialog, IDC_TERM2, terms.partners[0].c_str());
-  bench::TypeInto(dialog, IDC_TERM3, terms.partners[1].c_str());
-  bench::TypeInto(dialog, IDC_TERM1, terms.star2Full.c_str());  // warm-up
-  MeasuredDialogKeystroke(dialog, terms.star2Full.c_str());
-  int hitLines = bench::LineCount(dialog, IDC_HITS1);
-  int resultLines = bench::LineCount(dialog, IDC_RESULTS);
+  dialog.Type(IDC_DISTANCE, d);
+  dialog.Type(IDC_TERM2, terms.partners[0]);
+  dialog.Type(IDC_TERM3, terms.partners[1]);
+  dialog.Type(IDC_TERM1, terms.star2Full);  // warm-up
+  MeasuredDialogKeystroke(dialog, terms.star2Full);
+  int hitLines = dialog.LineCount(IDC_HITS1);
+  int resultLines = dialog.LineCount(IDC_RESULTS);
   bench::EngineKeystroke(searchWorkspace, terms.star2Full, 0);  // warm-up
   size_t bytes = MeasuredEngineKeystroke(terms.star2Full);
   std::printf(
       "keystroke '%s' beside '%s' and '%s' at distance %d: %d hit lines, %d result lines, "
       "%zu bytes of lines\n",
       blocks::Cp1252ToUtf8(terms.star2Full).c_str(),
-              blocks::Cp1252ToUtf8(terms.partners[0]).c_str(),
-              blocks::Cp1252ToUtf8(terms.partners[1]).c_str(), distance,
-      hitLines, resultLines, bytes);
+      blocks::Cp1252ToUtf8(terms.partners[0]).c_str(),
+      blocks::Cp1252ToUtf8(terms.partners[1]).c_str(), distance, hitLines, resultLines, bytes);
   return 0;
 }

@@ -12,13 +12,12 @@ jobs=$(nproc)
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/bench -j "$jobs" --target booksearch_bench keystroke_probe \
-  keystroke_heap_test candidates_test booksearch_native_start
+  keystroke_heap_test booksearch_native_start
 cmake -S . -B build/bench-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/bench-win32 -j "$jobs" --target booksearch
 
-echo "== checks: the candidates against the engine, no heap use in keystrokes"
-build/bench/bench/candidates_test --gtest_brief=1
+echo "== check: no heap use in keystrokes"
 build/bench/bench/keystroke_heap_test --gtest_brief=1
 
 echo "== benchmarks ($(lscpu | sed -n 's/^Model name: *//p'))"

@@ -1,6 +1,8 @@
-// The Linux stand-in for the part of Win32 that booksearch and its dialog
+// The Linux stand-in for the part of Win32 that booksearch and its native
 // tests use: resource lookup in the program image, a dialog built from a
-// compiled template, edit fields, list boxes and a text measure.
+// compiled template, edit fields, list boxes and a text measure. How the
+// dialog manager lays out and styles the template's controls is left to the
+// real platform, and tested there (tests/window under Wine).
 //
 // Only the names used are declared, with the Win32 values. Handles are
 // pointers to distinct incomplete types so that mixing them up does not
@@ -49,11 +51,6 @@ typedef struct tagSIZE {
   LONG cy;
 } SIZE, *LPSIZE;
 
-typedef struct tagPOINT {
-  LONG x;
-  LONG y;
-} POINT, *LPPOINT;
-
 typedef struct tagRECT {
   LONG left;
   LONG top;
@@ -81,7 +78,6 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
 /* ---------------------------------------------------------- messages */
 
-#define WM_CLOSE 0x0010
 #define WM_SETTEXT 0x000C
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
@@ -112,62 +108,30 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define LB_SETTABSTOPS 0x0192
 #define LB_GETHORIZONTALEXTENT 0x0193
 #define LB_SETHORIZONTALEXTENT 0x0194
-#define LB_GETITEMHEIGHT 0x01A1
 #define LB_ERR (-1)
 
 /* ------------------------------------------------------------ styles */
 
-#define WS_POPUP 0x80000000L
-#define WS_CHILD 0x40000000L
 #define WS_VISIBLE 0x10000000L
-#define WS_CLIPSIBLINGS 0x04000000L
 #define WS_DISABLED 0x08000000L
-#define WS_CAPTION 0x00C00000L
-#define WS_BORDER 0x00800000L
-#define WS_VSCROLL 0x00200000L
-#define WS_HSCROLL 0x00100000L
-#define WS_SYSMENU 0x00080000L
-#define WS_THICKFRAME 0x00040000L
-#define WS_GROUP 0x00020000L
 #define WS_TABSTOP 0x00010000L
-#define WS_MINIMIZEBOX 0x00020000L
-#define WS_MAXIMIZEBOX 0x00010000L
 
-#define WS_EX_NOPARENTNOTIFY 0x0004L
-#define WS_EX_CLIENTEDGE 0x0200L
-
-#define DS_3DLOOK 0x04L
 #define DS_SETFONT 0x40L
-#define DS_MODALFRAME 0x80L
-#define DS_CENTER 0x0800L
 
-#define ES_LEFT 0x0000L
-#define ES_RIGHT 0x0002L
-#define ES_AUTOHSCROLL 0x0080L
-#define ES_NUMBER 0x2000L
-
-#define SS_LEFT 0x0000L
-#define SS_CENTER 0x0001L
-#define SS_NOPREFIX 0x0080L
-
-#define LBS_NOTIFY 0x0001L
-#define LBS_SORT 0x0002L
 #define LBS_USETABSTOPS 0x0080L
-#define LBS_NOINTEGRALHEIGHT 0x0100L
-
-#define GWL_STYLE (-16)
-#define GWL_EXSTYLE (-20)
-#define GWL_ID (-12)
-
-#define GW_HWNDNEXT 2
-#define GW_CHILD 5
 
 #define SW_HIDE 0
 #define SW_SHOW 5
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
-
 /* -------------------------------------------------------- operations */
+
+// C linkage, as the system's own: a link-time wrap (--wrap=SendMessageA)
+// names them as they are written.
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
 
 // Kernel: the program image and its resources. The image is the compiled
 // resource file linked into the executable (platform_embed_resources).
@@ -175,12 +139,10 @@ HMODULE GetModuleHandleA(LPCSTR moduleName);
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL data);
-DWORD SizeofResource(HMODULE module, HRSRC resource);
 
 // Dialogs. DialogBoxParamA has no user to wait for: after the dialog's
-// initialisation it delivers posted messages and fires timers, in that
-// order of preference, until EndDialog is called; when neither is left
-// the run can never end and it returns -1 instead of waiting forever.
+// initialisation it fires timers until EndDialog is called; when none is
+// left the run can never end and it returns -1 instead of waiting forever.
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                         LPARAM initParam);
 HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
@@ -188,25 +150,17 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
 BOOL EndDialog(HWND dialog, INT_PTR result);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND control);
-HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
-BOOL MapDialogRect(HWND dialog, LPRECT rect);
 
 // Windows.
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 BOOL IsWindowVisible(HWND window);
 BOOL ShowWindow(HWND window, int command);
-HWND GetWindow(HWND window, UINT relation);
 HWND GetFocus(void);
 HWND GetActiveWindow(void);
-LONG GetWindowLongA(HWND window, int index);
-int GetClassNameA(HWND window, LPSTR buffer, int size);
 int GetWindowTextA(HWND window, LPSTR buffer, int size);
-BOOL GetWindowRect(HWND window, LPRECT rect);
-BOOL GetClientRect(HWND window, LPRECT rect);
-BOOL ScreenToClient(HWND window, LPPOINT point);
+BOOL GetWindowRect(HWND window, LPRECT rect);  // a dialog's only
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND window, UINT_PTR id);
 
@@ -214,3 +168,7 @@ BOOL KillTimer(HWND window, UINT_PTR id);
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC context);
 BOOL GetTextExtentPoint32A(HDC context, LPCSTR text, int length, LPSIZE size);
+
+#ifdef __cplusplus
+}
+#endif

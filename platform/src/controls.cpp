@@ -9,8 +9,7 @@ namespace {
 
 // Lines a list box shows at once.
 int VisibleLines(HWND list) {
-  int client = list->rect.bottom - list->rect.top - list->frame.top - list->frame.bottom;
-  int lines = client / kLineHeight;
+  int lines = (list->rect.bottom - list->rect.top) / kLineHeight;
   return lines < 1 ? 1 : lines;
 }
 
@@ -23,8 +22,46 @@ void ScrollIntoView(HWND list, int index) {
 
 bool ValidLine(HWND list, WPARAM index) { return index < list->lines.size(); }
 
-// The list box messages proper; the scroll bars follow in the caller.
-LRESULT ListBoxContents(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer) {
+  if (size == 0) return 0;
+  size_t count = text.size() < size - 1 ? text.size() : size - 1;
+  std::memcpy(reinterpret_cast<char*>(buffer), text.data(), count);
+  reinterpret_cast<char*>(buffer)[count] = 0;
+  return LRESULT(count);
+}
+
+void NotifyParent(HWND control, WORD code) {
+  SendMessageA(control->parent, WM_COMMAND, MAKEWPARAM(control->id, code), LPARAM(control));
+}
+
+}  // namespace
+
+LRESULT TextMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETTEXT:
+      window->text = lParam == 0 ? "" : reinterpret_cast<const char*>(lParam);
+      return TRUE;
+    case WM_GETTEXT:
+      return CopyText(window->text, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+      return LRESULT(window->text.size());
+    default:
+      return 0;
+  }
+}
+
+// Setting the text reports the change to the dialog before returning, as
+// typing does.
+LRESULT EditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = TextMessage(edit, message, wParam, lParam);
+  if (message == WM_SETTEXT) {
+    NotifyParent(edit, EN_UPDATE);
+    NotifyParent(edit, EN_CHANGE);
+  }
+  return result;
+}
+
+LRESULT ListBoxMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   const char* text = reinterpret_cast<const char*>(lParam);
   switch (message) {
     case LB_ADDSTRING:
@@ -71,58 +108,7 @@ LRESULT ListBoxContents(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case LB_GETHORIZONTALEXTENT:
       return list->extent;
-    case LB_GETITEMHEIGHT:
-      return kLineHeight;
     default:
       return TextMessage(list, message, wParam, lParam);
   }
-}
-
-}  // namespace
-
-LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer) {
-  if (size == 0) return 0;
-  size_t count = text.size() < size - 1 ? text.size() : size - 1;
-  std::memcpy(reinterpret_cast<char*>(buffer), text.data(), count);
-  reinterpret_cast<char*>(buffer)[count] = 0;
-  return LRESULT(count);
-}
-
-LRESULT TextMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_SETTEXT:
-      window->text = lParam == 0 ? "" : reinterpret_cast<const char*>(lParam);
-      return TRUE;
-    case WM_GETTEXT:
-      return CopyText(window->text, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-      return LRESULT(window->text.size());
-    default:
-      return 0;
-  }
-}
-
-// Setting the text reports the change to the dialog before returning, as
-// typing does.
-LRESULT EditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = TextMessage(edit, message, wParam, lParam);
-  if (message == WM_SETTEXT) {
-    NotifyParent(edit, EN_UPDATE);
-    NotifyParent(edit, EN_CHANGE);
-  }
-  return result;
-}
-
-LRESULT ListBoxMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = ListBoxContents(list, message, wParam, lParam);
-  UpdateScrollBars(list);
-  return result;
-}
-
-void UpdateScrollBars(HWND list) {
-  DWORD shown = 0;
-  if (int(list->lines.size()) > VisibleLines(list)) shown |= WS_VSCROLL;
-  int width = list->rect.right - list->rect.left - list->frame.left - list->frame.right;
-  if (list->extent > width) shown |= WS_HSCROLL;
-  list->style = (list->style & ~DWORD(WS_VSCROLL | WS_HSCROLL)) | (shown & list->scrollBars);
 }

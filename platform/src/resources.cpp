@@ -41,7 +41,7 @@ bool ReadId(const unsigned char* base, size_t end, size_t& pos, WORD& id, std::s
     WORD unit = Read16(base + pos);
     pos += 2;
     if (unit == 0) return true;
-    text += char(std::toupper(AnsiFromUnicode(unit)));
+    text += char(std::toupper(static_cast<unsigned char>(ByteOfUnit(unit))));
   }
 }
 
@@ -64,8 +64,7 @@ const std::vector<HRSRC__>& Entries() {
     if (!ReadId(base, headerEnd, field, entry.typeId, entry.typeName)) break;
     if (!ReadId(base, headerEnd, field, entry.nameId, entry.nameText)) break;
     field = (field + 3) & ~size_t(3);
-    if (field + 16 > headerEnd) break;
-    entry.language = Read16(base + field + 6);
+    if (field + 16 > headerEnd) break;  // flags, language, versions, characteristics
     entry.data = base + headerEnd;
     entry.size = dataSize;
     // The file opens with an empty entry of type 0, which names nothing.
@@ -114,8 +113,3 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
 }
 
 LPVOID LockResource(HGLOBAL data) { return data; }
-
-DWORD SizeofResource(HMODULE module, HRSRC resource) {
-  if (!IsOurModule(module) || resource == nullptr) return 0;
-  return resource->size;
-}

@@ -10,17 +10,15 @@
 
 /* ------------------------------------------------------------ windows */
 
-enum class WindowKind { kDialog, kButton, kEdit, kStatic, kListBox };
+enum class WindowKind { kDialog, kEdit, kStatic, kListBox };
 
 struct HWND__ {
   WindowKind kind = WindowKind::kDialog;
   HWND parent = nullptr;
-  std::vector<HWND> children;  // stacking order, first on top
+  std::vector<HWND> children;  // template order
   DWORD style = 0;
-  DWORD exStyle = 0;
   int id = 0;
-  RECT rect = {};   // window rectangle; parent client coordinates, screen for a dialog
-  RECT frame = {};  // widths of the non-client area on each side
+  RECT rect = {};  // in pixels; screen for a dialog, the dialog's client area for a control
   std::string text;
 
   // Dialog.
@@ -29,7 +27,6 @@ struct HWND__ {
   INT_PTR result = 0;
 
   // List box.
-  DWORD scrollBars = 0;  // the bars it may show, as styles
   std::vector<std::string> lines;
   int selection = LB_ERR;
   int topIndex = 0;
@@ -44,21 +41,11 @@ constexpr int kLineHeight = 16;  // text height and list box line height
 // fills in what the kind needs. Every window is registered until destroyed.
 HWND NewWindow(WindowKind kind, HWND parent);
 
-// Sends WM_COMMAND with a notification code from a control to its parent.
-void NotifyParent(HWND control, WORD code);
-
-// Copies a window's text the way WM_GETTEXT does; the count copied.
-LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer);
-
 // Message handling of the predefined control classes. Each returns the
 // message's result.
 LRESULT EditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TextMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Shows a list box's scroll bars, in its style, only while its lines or its
-// horizontal extent exceed what it shows.
-void UpdateScrollBars(HWND list);
 
 // Builds a dialog from an extended dialog template; none if the template is
 // not one or names a class the stand-in lacks. The dialog starts hidden;
@@ -69,11 +56,13 @@ HWND BuildDialog(const unsigned char* data, DWORD size, DLGPROC proc, bool& visi
 // dialog's initialisation does this.
 void SetFocusTo(HWND window);
 
-// Delivers one posted message or fires one timer; false when neither is left.
+// Fires one timer; false when none is set.
 bool DeliverOne();
 
-// The Windows-1252 byte for a UTF-16 code unit; '?' where there is none.
-unsigned char AnsiFromUnicode(unsigned code);
+// The byte a window keeps for a UTF-16 unit of a template or resource name:
+// the program's texts hold Latin-1 letters only, which Windows-1252 keeps as
+// they are; anything else becomes '?'.
+inline char ByteOfUnit(WORD unit) { return unit < 0x100 ? char(unit) : '?'; }
 
 /* ---------------------------------------------------------- resources */
 
@@ -87,7 +76,6 @@ struct HRSRC__ {
   std::string typeName;  // upper case
   WORD nameId = 0;
   std::string nameText;
-  WORD language = 0;
   const unsigned char* data = nullptr;
   DWORD size = 0;
 };

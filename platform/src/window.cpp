@@ -1,10 +1,7 @@
 // Windows of the stand-in: the tree of a dialog and its controls, message
-// dispatch, visibility, focus, geometry, and the posted messages and
-// timers that a modal run delivers.
+// dispatch, visibility, focus, and the timers that a modal run fires.
 
 #include <algorithm>
-#include <cstring>
-#include <deque>
 #include <set>
 
 #include "stand_in.h"
@@ -14,14 +11,6 @@ namespace {
 std::set<HWND> liveWindows;
 HWND focusWindow = nullptr;
 HWND activeWindow = nullptr;
-
-struct Posted {
-  HWND window;
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-};
-std::deque<Posted> postedMessages;
 
 struct Timer {
   HWND window;
@@ -40,32 +29,6 @@ bool Contains(HWND ancestor, HWND window) {
   return false;
 }
 
-// The screen position of a window's client area.
-POINT ClientOrigin(HWND window) {
-  POINT origin = {window->rect.left + window->frame.left, window->rect.top + window->frame.top};
-  if (window->parent != nullptr) {
-    POINT parent = ClientOrigin(window->parent);
-    origin.x += parent.x;
-    origin.y += parent.y;
-  }
-  return origin;
-}
-
-// What the dialog manager does with a message the dialog procedure left to
-// it: the caption's text, and the close command turned into Cancel.
-LRESULT DefaultDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(dialog, WM_CLOSE, 0, 0);
-      return 0;
-    case WM_CLOSE:
-      PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-      return 0;
-    default:
-      return TextMessage(dialog, message, wParam, lParam);
-  }
-}
-
 }  // namespace
 
 /* ------------------------------------------------------------- shared */
@@ -79,20 +42,8 @@ HWND NewWindow(WindowKind kind, HWND parent) {
   return window;
 }
 
-void NotifyParent(HWND control, WORD code) {
-  if (control->parent == nullptr) return;
-  SendMessageA(control->parent, WM_COMMAND, MAKEWPARAM(control->id, code), LPARAM(control));
-}
-
+// Timers take turns, in the order set; each turn moves the clock on.
 bool DeliverOne() {
-  while (!postedMessages.empty()) {
-    Posted posted = postedMessages.front();
-    postedMessages.pop_front();
-    if (IsWindow(posted.window)) {
-      SendMessageA(posted.window, posted.message, posted.wParam, posted.lParam);
-      return true;
-    }
-  }
   if (timers.empty()) return false;
   if (nextTimer >= timers.size()) nextTimer = 0;
   Timer timer = timers[nextTimer++];
@@ -101,16 +52,19 @@ bool DeliverOne() {
   return true;
 }
 
+void SetFocusTo(HWND window) { focusWindow = window; }
+
 /* --------------------------------------------------------- operations */
 
+// A message the dialog procedure leaves to the platform gets the window
+// text handling; the stand-in's dialog manager does nothing else.
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!IsWindow(window)) return 0;
   switch (window->kind) {
     case WindowKind::kDialog: {
       INT_PTR handled = window->proc(window, message, wParam, lParam);
-      if (message == WM_INITDIALOG) return handled;
-      if (handled || !IsWindow(window)) return handled;
-      return DefaultDialogMessage(window, message, wParam, lParam);
+      if (message == WM_INITDIALOG || handled || !IsWindow(window)) return handled;
+      return TextMessage(window, message, wParam, lParam);
     }
     case WindowKind::kEdit:
       return EditMessage(window, message, wParam, lParam);
@@ -119,12 +73,6 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return TextMessage(window, message, wParam, lParam);
   }
-}
-
-BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!IsWindow(window)) return FALSE;
-  postedMessages.push_back({window, message, wParam, lParam});
-  return TRUE;
 }
 
 BOOL DestroyWindow(HWND window) {
@@ -139,9 +87,6 @@ BOOL DestroyWindow(HWND window) {
   timers.erase(std::remove_if(timers.begin(), timers.end(),
                               [window](const Timer& t) { return t.window == window; }),
                timers.end());
-  postedMessages.erase(std::remove_if(postedMessages.begin(), postedMessages.end(),
-                                      [window](const Posted& p) { return p.window == window; }),
-                       postedMessages.end());
   liveWindows.erase(window);
   delete window;
   return TRUE;
@@ -173,40 +118,9 @@ BOOL ShowWindow(HWND window, int command) {
   return wasVisible;
 }
 
-void SetFocusTo(HWND window) { focusWindow = window; }
-
 HWND GetFocus(void) { return focusWindow; }
 
 HWND GetActiveWindow(void) { return activeWindow; }
-
-HWND GetWindow(HWND window, UINT relation) {
-  if (!IsWindow(window)) return nullptr;
-  if (relation == GW_CHILD) return window->children.empty() ? nullptr : window->children.front();
-  if (relation != GW_HWNDNEXT || window->parent == nullptr) return nullptr;
-  const std::vector<HWND>& siblings = window->parent->children;
-  auto it = std::find(siblings.begin(), siblings.end(), window);
-  return it + 1 == siblings.end() ? nullptr : *(it + 1);
-}
-
-LONG GetWindowLongA(HWND window, int index) {
-  if (!IsWindow(window)) return 0;
-  switch (index) {
-    case GWL_STYLE:
-      return LONG(window->style);
-    case GWL_EXSTYLE:
-      return LONG(window->exStyle);
-    case GWL_ID:
-      return window->id;
-    default:
-      return 0;
-  }
-}
-
-int GetClassNameA(HWND window, LPSTR buffer, int size) {
-  static const char* const kNames[] = {"#32770", "Button", "Edit", "Static", "ListBox"};
-  if (!IsWindow(window) || size <= 0) return 0;
-  return int(CopyText(kNames[int(window->kind)], WPARAM(size), LPARAM(buffer)));
-}
 
 int GetWindowTextA(HWND window, LPSTR buffer, int size) {
   if (size <= 0) return 0;
@@ -214,36 +128,14 @@ int GetWindowTextA(HWND window, LPSTR buffer, int size) {
   return int(SendMessageA(window, WM_GETTEXT, WPARAM(size), LPARAM(buffer)));
 }
 
+// Only a dialog has a place on the screen; controls are placed only so that
+// a list box knows how many lines it shows.
 BOOL GetWindowRect(HWND window, LPRECT rect) {
-  if (!IsWindow(window)) return FALSE;
+  if (!IsWindow(window) || window->parent != nullptr) return FALSE;
   *rect = window->rect;
-  if (window->parent != nullptr) {
-    POINT origin = ClientOrigin(window->parent);
-    rect->left += origin.x;
-    rect->right += origin.x;
-    rect->top += origin.y;
-    rect->bottom += origin.y;
-  }
   return TRUE;
 }
 
-BOOL GetClientRect(HWND window, LPRECT rect) {
-  if (!IsWindow(window)) return FALSE;
-  const RECT& r = window->rect;
-  const RECT& f = window->frame;
-  *rect = {0, 0, r.right - r.left - f.left - f.right, r.bottom - r.top - f.top - f.bottom};
-  return TRUE;
-}
-
-BOOL ScreenToClient(HWND window, LPPOINT point) {
-  if (!IsWindow(window)) return FALSE;
-  POINT origin = ClientOrigin(window);
-  point->x -= origin.x;
-  point->y -= origin.y;
-  return TRUE;
-}
-
-// Timers fire only inside a modal run, one per turn, in the order set.
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT, TIMERPROC proc) {
   if (proc == nullptr || (window != nullptr && !IsWindow(window))) return 0;
   if (window == nullptr) id = ++lastTimerId;

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "dialog_driver.h"
 #include "harness.h"
 #include "resource.h"
-#include "window.h"
 
 namespace {
 
@@ -167,58 +167,36 @@ struct Expected {
   int selection[4] = {-2, -2, -2, -2};  // -2: as the program leaves it
 };
 
-std::vector<std::string> Lines(HWND list) {
-  std::vector<std::string> lines;
-  const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; i++) {
-    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
-    REQUIRE(length >= 0 && length <= 999, "line %ld of list %d has length %ld", long(i),
-            GetDlgCtrlID(list), long(length));
-    std::vector<char> text(2000, '\x7F');
-    REQUIRE(SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data())) == length,
-            "LB_GETTEXT and LB_GETTEXTLEN differ");
-    REQUIRE(text[length] == 0 && std::strlen(text.data()) == size_t(length),
-            "line %ld of list %d not terminated at its length", long(i), GetDlgCtrlID(list));
-    lines.emplace_back(text.data());
-    if (lines.back()[0] == '[') {
-      REQUIRE(model::IsMessageText(lines.back()), "line \"%s\" is no message text",
-              lines.back().c_str());
-      REQUIRE(i == 0, "message line \"%s\" not at line 0", lines.back().c_str());
+// A list's lines, each read back whole (the driver checks that), none over
+// 999 characters, and a line in brackets only as line 0 and only a message.
+std::vector<std::string> Lines(const support::SearchDialog& dialog, int id) {
+  const std::vector<std::string> lines = dialog.LinesOf(id);
+  for (size_t i = 0; i < lines.size(); i++) {
+    REQUIRE(lines[i].size() <= 999, "line %zu of list %d has length %zu", i, id, lines[i].size());
+    if (lines[i][0] == '[') {
+      REQUIRE(model::IsMessageText(lines[i]), "line \"%s\" is no message text", lines[i].c_str());
+      REQUIRE(i == 0, "message line \"%s\" not at line 0", lines[i].c_str());
     }
   }
   return lines;
 }
 
-std::string FieldText(HWND dialog, int id) {
-  std::vector<char> text(4000, 0);
-  GetWindowTextA(GetDlgItem(dialog, id), text.data(), int(text.size()));
-  return text.data();
-}
-
-int Width(HWND dialog, const std::string& line) {
-  HDC dc = GetDC(dialog);
-  SIZE size = {0, 0};
-  GetTextExtentPoint32A(dc, line.data(), int(line.size()), &size);
-  ReleaseDC(dialog, dc);
-  return size.cx;
-}
-
-void CheckDialog(HWND dialog, const fuzz::Book& book, const Expected& want) {
+void CheckDialog(const support::SearchDialog& dialog, const fuzz::Book& book,
+                 const Expected& want) {
   fuzz::CheckWorkspace();
   model::Search searches[3];
   for (int s = 0; s < 3; s++) {
-    REQUIRE(FieldText(dialog, IDC_TERM1 + s) == want.terms[s], "text of term field %d", s);
+    REQUIRE(dialog.Text(IDC_TERM1 + s) == want.terms[s], "text of term field %d", s);
     searches[s] = model::SearchTerm(book.records, want.terms[s]);
   }
-  REQUIRE(FieldText(dialog, IDC_DISTANCE) == want.distance, "text of the distance field");
+  REQUIRE(dialog.Text(IDC_DISTANCE) == want.distance, "text of the distance field");
   const int distance = model::Distance(want.distance);
   REQUIRE(PageDistance == distance, "PageDistance %d for \"%s\", not %d", PageDistance,
           want.distance.c_str(), distance);
 
   const model::Search* all[3] = {&searches[0], &searches[1], &searches[2]};
   for (int l = 0; l < 4; l++) {
-    HWND list = GetDlgItem(dialog, kLists[l]);
-    const std::vector<std::string> lines = Lines(list);
+    const std::vector<std::string> lines = Lines(dialog, kLists[l]);
     const std::vector<std::string> expected =
         l < 3 ? model::HitListLines(book.records, searches[l])
               : model::ResultLines(all, distance, book.headings);
@@ -227,30 +205,22 @@ void CheckDialog(HWND dialog, const fuzz::Book& book, const Expected& want) {
             expected.empty() ? "" : expected[0].c_str());
     int selection = !lines.empty() && lines[0][0] == '[' ? 0 : -1;
     if (want.selection[l] != -2) selection = want.selection[l];
-    REQUIRE(SendMessageA(list, LB_GETCURSEL, 0, 0) == selection, "selection of list %d", kLists[l]);
+    REQUIRE(dialog.Selection(kLists[l]) == selection, "selection of list %d", kLists[l]);
     if (l < 3) {
       int widest = 0;
       for (const std::string& line : lines) {
-        if (line[0] != '[') widest = std::max(widest, Width(dialog, line));
+        if (line[0] != '[') widest = std::max(widest, dialog.Width(line));
       }
-      REQUIRE(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0) == widest, "scroll range of list %d",
-              kLists[l]);
+      REQUIRE(dialog.Extent(kLists[l]) == widest, "scroll range of list %d", kLists[l]);
     }
   }
 }
 
-void Type(HWND dialog, int id, const std::string& text) {
-  SendMessageA(GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
 // A click on a line: selected, then the list tells the dialog. What the
 // handler must make of it goes into the model.
-void Click(HWND dialog, int l, int line, Expected& want) {
-  HWND list = GetDlgItem(dialog, kLists[l]);
-  const std::vector<std::string> lines = Lines(list);
-  SendMessageA(list, LB_SETCURSEL, line, 0);
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kLists[l], LBN_SELCHANGE),
-               reinterpret_cast<LPARAM>(list));
+void Click(const support::SearchDialog& dialog, int l, int line, Expected& want) {
+  const std::vector<std::string> lines = Lines(dialog, kLists[l]);
+  dialog.Click(kLists[l], line);
   const bool valid = line < int(lines.size());
   if (l < 3 && valid && lines[line][0] != '[') {
     want.terms[l] = lines[line].substr(0, lines[line].find(','));
@@ -270,12 +240,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzz::Book book =
       fuzz::Describe(index.data(), index.size(), contents.data(), contents.size());
 
-  fuzz::Bind(index.data(), contents.data());
-  PageDistance = 0;
-  std::memset(distanceText, 0, sizeof distanceText);
-  HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SEARCH), nullptr,
-                                   SearchDialogProc, 0);
-  REQUIRE(dialog != nullptr, "no dialog");
+  support::StartEngine(index.data(), contents.data());
+  support::SearchDialog dialog;
+  REQUIRE(dialog.Open(), "no dialog");
   Expected want;
   CheckDialog(dialog, book, want);
 
@@ -286,14 +253,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 2: {
         const int slot = in.ConsumeIntegralInRange<int>(0, 2);
         const std::string text = TermText(in, book);
-        Type(dialog, IDC_TERM1 + slot, text);
+        dialog.Type(IDC_TERM1 + slot, text);
         want.terms[slot] = text;
         want.selection[slot] = want.selection[3] = -2;
         break;
       }
       case 3: {
         const std::string text = DistanceText(in);
-        Type(dialog, IDC_DISTANCE, text);
+        dialog.Type(IDC_DISTANCE, text);
         want.distance = text;
         want.selection[3] = -2;
         break;
@@ -306,7 +273,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 7:
         // Enter and Esc reach the dialog as commands 1 and 2 and do nothing.
-        SendMessageA(dialog, WM_COMMAND, in.ConsumeBool() ? IDOK : IDCANCEL, 0);
+        SendMessageA(dialog.Handle(), WM_COMMAND, in.ConsumeBool() ? IDOK : IDCANCEL, 0);
         break;
       default: {
         // A handler run again changes nothing but the selections of the
@@ -314,7 +281,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int slot = in.ConsumeIntegralInRange<int>(-2, 5);
         switch (in.ConsumeIntegralInRange<int>(0, 3)) {
           case 0:
-            OnTermChanged(dialog, slot);
+            OnTermChanged(dialog.Handle(), slot);
             if (slot >= 0 && slot < 3) want.selection[slot] = want.selection[3] = -2;
             break;
           case 1: {
@@ -322,10 +289,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // over unless a word line is selected after all.
             const bool valid = slot >= 0 && slot < 3;
             const std::vector<std::string> lines =
-                valid ? Lines(GetDlgItem(dialog, kLists[slot])) : std::vector<std::string>();
-            const LRESULT line =
-                valid ? SendMessageA(GetDlgItem(dialog, kLists[slot]), LB_GETCURSEL, 0, 0) : -1;
-            OnHitSelected(dialog, slot);
+                valid ? Lines(dialog, kLists[slot]) : std::vector<std::string>();
+            const int line = valid ? dialog.Selection(kLists[slot]) : -1;
+            OnHitSelected(dialog.Handle(), slot);
             if (line >= 0 && lines[line][0] != '[') {
               want.terms[slot] = lines[line].substr(0, lines[line].find(','));
               want.selection[slot] = want.selection[3] = -2;
@@ -333,11 +299,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
           }
           case 2:
-            OnDistanceChanged(dialog);
+            OnDistanceChanged(dialog.Handle());
             want.selection[3] = -2;
             break;
           default:
-            RefreshCombinedList(dialog);
+            RefreshCombinedList(dialog.Handle());
             want.selection[3] = -2;
             break;
         }
@@ -346,6 +312,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     CheckDialog(dialog, book, want);
   }
-  DestroyWindow(dialog);
   return 0;
 }

@@ -22,18 +22,18 @@ class Distance : public WindowTest, public testing::WithParamInterface<DistanceC
 // Two terms seven pages apart: combined from a distance of 7 on.
 TEST_P(Distance, SetsPageDistanceAndTheResultFollows) {
   Open(blocks::WordIndexOf({{"Apfel", {10}}, {"Birne", {17}}}));
-  Paste(IDC_TERM1, "apfel");
-  Paste(IDC_TERM2, "birne");
-  Paste(IDC_DISTANCE, "5");  // a value that an unread text must not keep
+  Type(IDC_TERM1, "apfel");
+  Type(IDC_TERM2, "birne");
+  Type(IDC_DISTANCE, "5");  // a value that an unread text must not keep
   ASSERT_EQ(PageDistance, 5);
 
-  Paste(IDC_DISTANCE, GetParam().pasted);
+  Type(IDC_DISTANCE, GetParam().pasted);
   EXPECT_EQ(PageDistance, GetParam().distance);
   const std::vector<std::string> combined = {"10 - 17\t"};
   const std::vector<std::string> none = {
       "[Keine Verkn\xFC"
       "pfung der Suchbegriffe gefunden]"};
-  EXPECT_EQ(Lines(IDC_RESULTS), GetParam().distance >= 7 ? combined : none);
+  EXPECT_EQ(LinesOf(IDC_RESULTS), GetParam().distance >= 7 ? combined : none);
 }
 
 INSTANTIATE_TEST_SUITE_P(

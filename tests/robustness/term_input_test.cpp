@@ -60,28 +60,28 @@ TEST_P(EveryByte, IsAcceptedExactlyWhenInTheAlphabetOrAFoldingCapital) {
   Open(Book());
 
   // Behind a letter, in prefix and in star mode: the one word "a" + c.
-  Paste(IDC_TERM1, "a" + byte);
-  Paste(IDC_TERM2, "*a" + byte);
+  Type(IDC_TERM1, "a" + byte);
+  Type(IDC_TERM2, "*a" + byte);
   const std::vector<std::string> want =
       c != 0 ? std::vector<std::string>{LineOfA(c)} : std::vector<std::string>{kInvalid};
-  EXPECT_EQ(Lines(IDC_HITS1), want);
-  EXPECT_EQ(Lines(IDC_HITS2), want);
+  EXPECT_EQ(LinesOf(IDC_HITS1), want);
+  EXPECT_EQ(LinesOf(IDC_HITS2), want);
   EXPECT_EQ(Selection(IDC_HITS1), c != 0 ? -1 : 0);
 
   // Alone: a prefix of one code finds every word that begins with it; after
   // a star, one code is too short, but an invalid one is reported as such.
-  Paste(IDC_TERM3, byte);
+  Type(IDC_TERM3, byte);
   if (b == '*') {
-    EXPECT_EQ(Lines(IDC_HITS3), std::vector<std::string>{kShortStar});
+    EXPECT_EQ(LinesOf(IDC_HITS3), std::vector<std::string>{kShortStar});
   } else if (c == 'a') {
-    EXPECT_EQ(Lines(IDC_HITS3).size(), kAlphabet.size());
+    EXPECT_EQ(LinesOf(IDC_HITS3).size(), kAlphabet.size());
   } else if (c == 'z') {
-    EXPECT_EQ(Lines(IDC_HITS3), (std::vector<std::string>{kZ878YLine, kZ879Line}));
+    EXPECT_EQ(LinesOf(IDC_HITS3), (std::vector<std::string>{kZ878YLine, kZ879Line}));
   } else {
-    EXPECT_EQ(Lines(IDC_HITS3), std::vector<std::string>{c != 0 ? kNotFound : kInvalid});
+    EXPECT_EQ(LinesOf(IDC_HITS3), std::vector<std::string>{c != 0 ? kNotFound : kInvalid});
   }
-  Paste(IDC_TERM1, "*" + byte);
-  EXPECT_EQ(Lines(IDC_HITS1), std::vector<std::string>{c != 0 ? kShortStar : kInvalid});
+  Type(IDC_TERM1, "*" + byte);
+  EXPECT_EQ(LinesOf(IDC_HITS1), std::vector<std::string>{c != 0 ? kShortStar : kInvalid});
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, EveryByte, testing::Range(1, 256),
@@ -105,9 +105,9 @@ class Terms : public WindowTest, public testing::WithParamInterface<TermCase> {}
 
 TEST_P(Terms, ShowTheirLines) {
   Open(Book());
-  Paste(IDC_TERM1, GetParam().typed);
+  Type(IDC_TERM1, GetParam().typed);
   EXPECT_EQ(Text(IDC_TERM1), GetParam().typed);
-  const std::vector<std::string> lines = Lines(IDC_HITS1);
+  const std::vector<std::string> lines = LinesOf(IDC_HITS1);
   EXPECT_EQ(lines, GetParam().lines);
   for (const std::string& line : lines) EXPECT_LE(line.size(), 999u);
 }
@@ -148,33 +148,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, LineOf999CharactersIsTakenOverWhole) {
   Open(Book());
-  Paste(IDC_TERM1, "*zz");
-  ASSERT_EQ(Lines(IDC_HITS1).size(), 2u);
-  ASSERT_EQ(Lines(IDC_HITS1)[1].size(), 999u);
+  Type(IDC_TERM1, "*zz");
+  ASSERT_EQ(LinesOf(IDC_HITS1).size(), 2u);
+  ASSERT_EQ(LinesOf(IDC_HITS1)[1].size(), 999u);
   Click(IDC_HITS1, 1);
   EXPECT_EQ(Text(IDC_TERM1), std::string(879, 'z'));
-  EXPECT_EQ(Lines(IDC_HITS1), std::vector<std::string>{kZ879Line});
+  EXPECT_EQ(LinesOf(IDC_HITS1), std::vector<std::string>{kZ879Line});
 }
 
 // Lines the program never writes itself: one too long for termText is left
 // alone; one without a comma is taken whole.
 TEST_F(WindowTest, ForeignLinesInAHitList) {
   Open(Book());
-  Paste(IDC_TERM1, "a");
+  Type(IDC_TERM1, "a");
   const std::string overlong(1000, 'a');
   SendMessageA(Item(IDC_HITS1), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(overlong.c_str()));
-  const int last = int(Lines(IDC_HITS1).size()) - 1;
+  const int last = int(LinesOf(IDC_HITS1).size()) - 1;
   std::memset(searchWorkspace.outputLine, 'o', sizeof searchWorkspace.outputLine);
   Click(IDC_HITS1, last);
   EXPECT_EQ(Text(IDC_TERM1), "a");
-  EXPECT_EQ(Lines(IDC_HITS1).size(), kAlphabet.size() + 1);
+  EXPECT_EQ(LinesOf(IDC_HITS1).size(), kAlphabet.size() + 1);
   EXPECT_EQ(searchWorkspace.outputLine[0], 'o');  // termText did not run over
 
   const std::string whole(999, 'q');
   SendMessageA(Item(IDC_HITS1), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(whole.c_str()));
   Click(IDC_HITS1, last + 1);
   EXPECT_EQ(Text(IDC_TERM1), whole);
-  EXPECT_EQ(Lines(IDC_HITS1), std::vector<std::string>{kNotFound});
+  EXPECT_EQ(LinesOf(IDC_HITS1), std::vector<std::string>{kNotFound});
 }
 
 }  // namespace

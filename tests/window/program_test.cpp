@@ -35,7 +35,7 @@ TEST(LoadBookDataTest, BindsBothBlocksOfTheImage) {
   ASSERT_NE(Block(IDR_CONTENTS), nullptr);
   EXPECT_EQ(static_cast<const void*>(searchWorkspace.indexStart), Block(IDR_WORDINDEX));
   EXPECT_EQ(static_cast<const void*>(searchWorkspace.contentsStart), Block(IDR_CONTENTS));
-  ResetEngine();
+  support::StartEngine();
 }
 
 // A module without the blocks binds none: the lookup stops at the first
@@ -50,7 +50,7 @@ TEST(LoadBookDataTest, ModuleWithoutTheBlocksBindsNone) {
   std::strcpy(searchWorkspace.termText, "apfel");
   EXPECT_EQ(FindFirstHit(searchWorkspace, 0), nullptr);
   EXPECT_EQ(searchWorkspace.message, kMsgNotFound);
-  ResetEngine();
+  support::StartEngine();
 }
 
 /* ---------------------------------------------------- the modal run */
@@ -91,7 +91,7 @@ void CALLBACK LookAndClose(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 TEST(WinMainTest, RunsTheWindowUntilClosedAndExitsWithZero) {
-  ResetEngine();
+  support::StartEngine();
   observed = Observed();
   char commandLine[] = "ignored arguments";
   ASSERT_NE(SetTimer(nullptr, 0, 200, LookAndClose), 0u);
@@ -107,7 +107,7 @@ TEST(WinMainTest, RunsTheWindowUntilClosedAndExitsWithZero) {
   EXPECT_EQ(observed.lines, 0);
   EXPECT_EQ(PageDistance, 1);
   EXPECT_FALSE(IsWindow(observed.dialog)) << "the modal run destroys its window";
-  ResetEngine();
+  support::StartEngine();
 }
 
 /* --------------------------------------------------------- commands */
