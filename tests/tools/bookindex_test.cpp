@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"Plain", "Das Paket, das ist gut.", {"Das", "Paket", "das", "ist", "gut"}},
         {"JoinersInside",
          "BibLaTeX-Paket und/oder e-TeX geht's",
-         {"BibLaTeX-Paket", "und/oder", "e-TeX", "geht's"}},
+         {"BibLaTeX-Paket", "BibLaTeX", "Paket", "und/oder", "und", "oder", "e-TeX", "TeX",
+          "geht's"}},
         {"JoinersAtTheEdgesDropped",
          "-kontrollen 'Zitat' /pfad/ Wort- --",
          {"kontrollen", "Zitat", "pfad", "Wort"}},
@@ -69,20 +71,69 @@ INSTANTIATE_TEST_SUITE_P(
          {"eine", "Neuimplementierung"}},
         {"JoinedAcrossBlanksAndCrLf", "Neuimplementie-  \r\n   rung", {"Neuimplementierung"}},
         {"JoinedBeforeAnUmlaut", "Kompatibili-\ntätsmatrix", {"Kompatibilitätsmatrix"}},
-        {"JoinedKeepsInnerHyphens", "BibLaTeX-Ver-\nsion", {"BibLaTeX-Version"}},
+        {"JoinedKeepsInnerHyphens",
+         "BibLaTeX-Ver-\nsion",
+         {"BibLaTeX-Version", "BibLaTeX", "Version"}},
         {"JoinedTwice", "Da-\nten-\nbank", {"Datenbank"}},
-        {"NotJoinedBeforeCapital", "Biber-\nBibLaTeX", {"Biber", "BibLaTeX"}},
         {"NotJoinedBeforeDigit", "Seite-\n2021", {"Seite", "2021"}},
         {"NotJoinedMidLine", "Daten- und Feldtypen", {"Daten", "und", "Feldtypen"}},
         {"NotJoinedAfterBlankLine", "Wort-\n\nweiter", {"Wort", "weiter"}},
+        {"NotJoinedAfterBlankLineOfSpaces", "extra-\n  \nEigenschaft", {"extra", "Eigenschaft"}},
+        {"NotJoinedWithTheLineAfterNext", "Wort-\n\nWeiter", {"Wort", "Weiter"}},
+        // Compounds: every part is a word of its own as well.
+        {"HyphenCompound", "KOMA-Script", {"KOMA-Script", "KOMA", "Script"}},
+        {"SlashCompound", "Tcl/Tk", {"Tcl/Tk", "Tcl", "Tk"}},
+        {"CompoundOfThree",
+         "Biber-BibLaTeX-Paket",
+         {"Biber-BibLaTeX-Paket", "Biber", "BibLaTeX", "Paket"}},
+        {"CompoundPartsOfOneCharacterDropped", "x-Achse A/B", {"x-Achse", "Achse", "A/B"}},
+        {"CompoundPartsKeepApostrophes", "Peter's/Paul's", {"Peter's/Paul's", "Peter's", "Paul's"}},
+        {"CompoundWithDoubledHyphen", "Daten--Bank", {"Daten--Bank", "Daten", "Bank"}},
+        {"DigitCompound", "2006-2012", {"2006-2012", "2006", "2012"}},
+        // A compound broken at its own hyphen keeps it before a capital.
+        {"CompoundBrokenAtItsHyphen",
+         "die extra-offset-\nEigenschaft",
+         {"die", "extra-offset-Eigenschaft", "extra", "offset", "Eigenschaft"}},
+        {"CompoundBrokenBeforeAnUmlautCapital",
+         "Daten-\nÜbersicht",
+         {"Daten-Übersicht", "Daten", "Übersicht"}},
+        {"HyphenatedThenBrokenAtItsHyphen", "Da-\nten-\nBank", {"Daten-Bank", "Daten", "Bank"}},
+        {"SlashAtALineEndIsNoBreak", "und/\noder", {"und", "oder"}},
+        // Decomposed and compatibility forms, and letters of every script.
+        {"DecomposedUmlautsComposed",
+         "A\u0308rger Ausdru\u0308cke Bindebo\u0308gen Tonho\u0308hen",
+         {"Ärger", "Ausdrücke", "Bindebögen", "Tonhöhen"}},
+        {"DecomposedUmlautJoined",
+         "La\u0308n-\nge Ma\u0308nner-\nU\u0308bung",
+         {"Länge", "Männer-Übung", "Männer", "Übung"}},
+        {"DecomposedAccentStillForeign", "Cafe\u0301 Tee", {"Tee"}},
+        {"MarkWithoutALetterToComposeWith", "q\u0308uer quer", {"quer"}},
+        {"Ligatures",
+         "ﬁnden ﬂach Schiﬀ Auﬂage ﬃzient ﬅraße",
+         {"finden", "flach", "Schiff", "Auflage", "ffizient", "straße"}},
+        {"LongSAndFullWidthForms",
+         "Wachſtum ＡＢＣ－Buch",
+         {"Wachstum", "ABC-Buch", "ABC", "Buch"}},
+        {"CapitalSharpS", "GROẞE Straẞe", {"GROßE", "Straße"}},
+        {"InvisibleJoinersDropped",
+         "Auf\u200Clage Wort\u00ADtrennung",
+         {"Auflage", "Worttrennung"}},
+        {"SoftHyphenAtALineEnd", "Silben\u00AD\ntrennung", {"Silbentrennung"}},
+        {"ZeroWidthSpaceParts", "Haus\u200BBoot", {"Haus", "Boot"}},
+        {"Windows1252SymbolsKeptApart", "m² ½Liter 3™", {"Liter"}},
+        {"SuperscriptDigitsAreNoDigits", "x⁴ Fuß", {"Fuß"}},
+        {"CjkInsideAWordLeavesItOut", "Haus中Boot Haus", {"Haus"}},
+        {"DevanagariInsideAWord", "Wortनमस्ते ok", {"ok"}},
+        {"EmojiInsideAWord", "Haus\U0001F600Boot ok", {"ok"}},
+        {"CjkRunAlone", "中文 Haus", {"Haus"}},
         {"ForeignLetterDropsTheWholeWord", "Pletikosić (Kroatisch) Café-Bar", {"Kroatisch"}},
-        {"ForeignLetterInACompound", "Vila-Marta Sebastià Åsblom", {"Vila-Marta"}},
+        {"ForeignLetterInACompound", "Vila-Marta Sebastià Åsblom", {"Vila-Marta", "Vila", "Marta"}},
         {"ForeignLetterAfterAJoin", "Bitou-\nzé sagt", {"sagt"}},
         {"MalformedByteDropsTheWord",
          "ab\xFF"
          "cd ok",
          {"ok"}},
-        {"Ligatures", "ﬁnden ﬂach Schiﬀ", {"finden", "flach", "Schiff"}},
+        {"NulIsASeparator", std::string("ab\0cd", 5), {"ab", "cd"}},
         {"TypographicMarks",
          "„Backend“ ‚{and}‘ 2006–2012 geht’s",
          {"Backend", "and", "2006", "2012", "geht's"}},
@@ -95,12 +146,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Tokenizer, CountsWhatItLeavesOutAndMends) {
   bookindex::TokenCounts counts;
-  bookindex::PageWords("Neu-\nbau a Café " + std::string(900, 'q') + " Wort", &counts);
-  EXPECT_EQ(counts.words, 2u);
-  EXPECT_EQ(counts.joined, 1u);
+  bookindex::PageWords(
+      "Neu-\nbau a Café " + std::string(900, 'q') + " Wort KOMA-\nScript e-TeX 中文 Haus中Boot ñu",
+      &counts);
+  EXPECT_EQ(counts.words, 7u);  // Neubau Wort KOMA-Script KOMA Script e-TeX TeX
+  EXPECT_EQ(counts.joined, 2u);
+  EXPECT_EQ(counts.joinedCompound, 1u);
+  EXPECT_EQ(counts.parts, 3u);
+  EXPECT_EQ(counts.shortParts, 1u);
   EXPECT_EQ(counts.short_, 1u);
-  EXPECT_EQ(counts.foreign, 1u);
+  EXPECT_EQ(counts.foreign, 4u);
   EXPECT_EQ(counts.tooLong, 1u);
+  const std::map<char32_t, size_t> unmapped = {{0xE9, 1}, {0xF1, 1}, {0x4E2D, 2}, {0x6587, 1}};
+  EXPECT_EQ(counts.unmapped, unmapped);
 }
 
 /* ------------------------------------------------------- display forms */
