@@ -306,13 +306,28 @@ TEST(HeadingsFile, ReadsPagesLevelsAndHeadings) {
   std::vector<OutlineEntry> entries;
   std::string error;
   ASSERT_TRUE(bookindex::ParseHeadingsFile(
-      "\xEF\xBB\xBF# Inhalt\r\n3\t1\t1. Probe\r\n\n5\t2\t1.1 Über\tTabs\n", entries, error))
+      "\xEF\xBB\xBF# Inhalt\r\n3\t1\t1. Probe\r\n\n5\t2\t1.1 Über Tabs\n", entries, error))
       << error;
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].page, 3);
   EXPECT_EQ(entries[0].level, 1);
   EXPECT_EQ(entries[0].title, "1. Probe");
-  EXPECT_EQ(entries[1].title, "1.1 Über\tTabs");
+  EXPECT_EQ(entries[1].title, "1.1 Über Tabs");
+}
+
+TEST(HeadingsFile, AcceptsEveryOrderTheProgramShows) {
+  std::vector<OutlineEntry> entries;
+  std::string error;
+  ASSERT_TRUE(bookindex::ParseHeadingsFile(
+      "3\t1\tA\n3\t2\tA1\n4\t3\tA1a\n4\t3\tA1b\n9\t2\tA2\n9\t1\tB\n1799\t2\tB1\n", entries, error))
+      << error;
+  std::vector<int> levels, pages;
+  for (const OutlineEntry& e : entries) {
+    levels.push_back(e.level);
+    pages.push_back(e.page);
+  }
+  EXPECT_EQ(levels, (std::vector<int>{1, 2, 3, 3, 2, 1, 2}));
+  EXPECT_EQ(pages, (std::vector<int>{3, 3, 4, 4, 9, 9, 1799}));
 }
 
 TEST(HeadingsFile, RefusesMalformedLinesNamingThem) {
@@ -324,6 +339,18 @@ TEST(HeadingsFile, RefusesMalformedLinesNamingThem) {
       {"3\t1\n", "line 1: not of the form page<TAB>level<TAB>heading"},
       {"3 1 A\n", "not of the form"},
       {"3\t1\t\n", "line 1: empty heading"},
+      {"3\t1\tA\n1800\t1\tAnhang\n",
+       "line 2 (\"Anhang\"): page 1800 is not below 1800, where the contents block ends"},
+      {"5\t1\tA\n\n# Kommentar\n4\t2\tB\n",
+       "line 4 (\"B\"): page 4 comes after page 5 on line 1: pages must not decrease"},
+      {"3\t1\tA\n5\t2\tB\tC\n",
+       "line 2: more than three tab-separated fields; a heading holds no tab: 5\t2\tB\tC"},
+      {"3\t3\tUnterabschnitt\n",
+       "line 1 (\"Unterabschnitt\"): a level-3 heading with no section (level 2) before it "
+       "would never be shown"},
+      {"3\t2\tAbschnitt\n", "line 1 (\"Abschnitt\"): a level-2 heading with no chapter"},
+      {"3\t1\tA\n4\t2\tB\n5\t1\tC\n6\t3\tD\n",
+       "line 4 (\"D\"): a level-3 heading with no section (level 2) before it"},
   };
   for (const auto& [text, message] : cases) {
     std::vector<OutlineEntry> entries;
