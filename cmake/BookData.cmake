@@ -1,11 +1,25 @@
 # The book's blocks are build inputs; a faulty one must stop the build with
 # the validator's message rather than end up in the program. The target
-# book_data_checked runs blockcheck on BOOK_WORDINDEX and BOOK_CONTENTS
-# whenever either changes. A cross build cannot run its own programs, so
-# there the check is built for the build machine as a separate project.
+# book_data_checked runs blockcheck on BOOK_WORDINDEX and BOOK_CONTENTS on
+# every build, whatever the files' times say (a block copied in with an old
+# time is checked all the same), and the resources embed the copies it
+# writes of the bytes it checked: BOOK_WORDINDEX_CHECKED and
+# BOOK_CONTENTS_CHECKED, rewritten only when their content changes, so that
+# the resources are rebuilt exactly then. A cross build cannot run its own
+# programs, so there the check is built for the build machine as a separate
+# project.
 include_guard(GLOBAL)
 
-set(BOOK_DATA_STAMP ${CMAKE_BINARY_DIR}/book_data_checked.stamp)
+foreach(input BOOK_WORDINDEX BOOK_CONTENTS BOOK_CAPTION)
+  if(IS_DIRECTORY "${${input}}")
+    message(FATAL_ERROR "${input} names a directory (${${input}}); it must name a file")
+  endif()
+endforeach()
+
+set(BOOK_DATA_CHECKED_DIR ${CMAKE_BINARY_DIR}/book-data)
+set(BOOK_WORDINDEX_CHECKED ${BOOK_DATA_CHECKED_DIR}/wordindex.bin)
+set(BOOK_CONTENTS_CHECKED ${BOOK_DATA_CHECKED_DIR}/contents.bin)
+file(MAKE_DIRECTORY ${BOOK_DATA_CHECKED_DIR})
 
 if(CMAKE_CROSSCOMPILING)
   include(ExternalProject)
@@ -27,10 +41,10 @@ else()
   set(book_checker_target blockcheck)
 endif()
 
-add_custom_command(OUTPUT ${BOOK_DATA_STAMP}
+add_custom_target(book_data_checked ALL
   COMMAND ${book_checker} --wordindex ${BOOK_WORDINDEX} --contents ${BOOK_CONTENTS}
-          --stamp ${BOOK_DATA_STAMP}
-  DEPENDS ${BOOK_WORDINDEX} ${BOOK_CONTENTS} ${book_checker_target}
+          --copy-to ${BOOK_DATA_CHECKED_DIR}
+  BYPRODUCTS ${BOOK_WORDINDEX_CHECKED} ${BOOK_CONTENTS_CHECKED}
   COMMENT "Checking the book's word index and contents blocks"
   VERBATIM)
-add_custom_target(book_data_checked ALL DEPENDS ${BOOK_DATA_STAMP})
+add_dependencies(book_data_checked ${book_checker_target})
