@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # The bookindex program as a whole: its help names every option, a faulty
 # input leaves no file, and the committed sample book is what the script
-# makes from the PDF today.
-#   bookindex_cli_test.sh BOOKINDEX SOURCE_DIR
+# makes from the PDF today. Also blockcheck's refusal of what is no block.
+#   bookindex_cli_test.sh BOOKINDEX SOURCE_DIR BLOCKCHECK
 set -euo pipefail
 bookindex=$1
 src=$2
+blockcheck=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 help=$("$bookindex" --help)
-for option in --out --text --headings --layout --first-page --page-offset --no-numbering \
+for option in --out --text --headings --text-encoding --layout --first-page --page-offset --no-numbering \
     --unnumbered --caption --quiet --help; do
   grep -q -- "$option" <<<"$help" || fail "--help does not name $option"
 done
@@ -40,6 +41,44 @@ if "$bookindex" --text "$work/two.txt" --page-offset 1798 --out "$work/far" 2>"$
 fi
 grep -q 'printed page 1800' "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
 [ ! -e "$work/far" ] || fail "a refused input left files"
+
+# Inputs that are no UTF-8 text, or no file: refused with exit 1, the file
+# and what it is named, nothing written. (Each case: its name, the message,
+# then the arguments.)
+mkdir "$work/folder"
+printf 'Gr\xfc\xdfe aus\nK\xf6ln\f' >"$work/latin1.txt"
+printf '\xff\xfeW\0o\0r\0t\0' >"$work/utf16.txt"
+refused() {
+  local name=$1 message=$2
+  shift 2
+  local status=0
+  "$bookindex" "$@" --out "$work/refused" 2>"$work/err.txt" || status=$?
+  [ "$status" -eq 1 ] || fail "$name: exit status $status: $(cat "$work/err.txt")"
+  grep -qF -- "$message" "$work/err.txt" || fail "$name: message: $(cat "$work/err.txt")"
+  [ ! -e "$work/refused" ] || fail "$name: a refused input left $(ls -A "$work/refused")"
+}
+refused "directory as --text" "bookindex: $work/folder: is a directory, not a file" \
+  --text "$work/folder"
+refused "directory as --headings" "bookindex: $work/folder: is a directory, not a file" \
+  --text "$work/pages.txt" --headings "$work/folder"
+refused "Latin-1 text" \
+  "$work/latin1.txt: line 1, column 3: byte 0xFC is not UTF-8; a text in Latin-1 or Windows-1252 is read with --text-encoding cp1252" \
+  --text "$work/latin1.txt"
+refused "UTF-16 text" "$work/utf16.txt: the text is UTF-16 (little-endian" --text "$work/utf16.txt"
+# Read as the option says, the Latin-1 text gives its words with umlauts.
+"$bookindex" --quiet --text "$work/latin1.txt" --text-encoding latin1 --out "$work/latin1"
+for word in 'Gr\xfc\xdfe' 'K\xf6ln'; do
+  LC_ALL=C grep -qaF "$(printf "$word")" "$work/latin1/wordindex.bin" ||
+    fail "the Latin-1 word $word is not in the index"
+done
+
+# blockcheck names what it cannot read instead of aborting.
+status=0
+"$blockcheck" --wordindex "$work/folder" --contents "$work/plain/contents.bin" \
+  2>"$work/err.txt" || status=$?
+[ "$status" -eq 1 ] || fail "blockcheck on a directory: exit status $status"
+grep -qF "$work/folder: is a directory, not a file" "$work/err.txt" ||
+  fail "blockcheck message: $(cat "$work/err.txt")"
 
 # The sample book, rebuilt, equals the committed one byte for byte.
 BOOKINDEX=$bookindex "$src/scripts/make-sample-book.sh" "$work/sample" >/dev/null
