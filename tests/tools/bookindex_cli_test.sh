@@ -26,6 +26,17 @@ grep -q 'records              4' "$work/summary.txt" || fail "summary: $(cat "$w
 printf 'Suche im Buch \xfcber Pakete\n' | cmp - "$work/plain/caption.txt" ||
   fail "the caption is not the Windows-1252 form of its text"
 
+# Decomposed umlauts, compounds and letters of other scripts: the summary
+# names what it could not map, by code point, most frequent first.
+printf 'La\xcc\x88nge im KOMA-Script\nHaus\xe4\xb8\xadBoot \xe4\xb8\xad Caf\xc3\xa9\f' >"$work/mixed.txt"
+"$bookindex" --text "$work/mixed.txt" --out "$work/mixed" >"$work/summary.txt"
+grep -qF 'unmapped characters  U+4E2D (2), U+00E9 (1)' "$work/summary.txt" ||
+  fail "summary: $(cat "$work/summary.txt")"
+grep -qF 'compounds            2 parts of hyphen and slash compounds delivered as words' \
+  "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+grep -qF 'records              5' "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+LC_ALL=C grep -qaF "$(printf 'L\xe4nge')" "$work/mixed/wordindex.bin" || fail "Länge is not indexed"
+
 # A faulty input: refused with the rule and the place, nothing written.
 printf '1\t1\tA\n0\t1\tB\n' >"$work/bad.tsv"
 if "$bookindex" --text "$work/pages.txt" --headings "$work/bad.tsv" --out "$work/bad" \

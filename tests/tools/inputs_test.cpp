@@ -200,6 +200,17 @@ TEST_F(FilesTest, ReplaceFilesMovesAllInPlace) {
   EXPECT_EQ(Listing(), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST_F(FilesTest, ALinkAsATargetIsReplacedAndWhatItNamesKept) {
+  Write("elsewhere", "old a");
+  ASSERT_EQ(::symlink(Path("elsewhere").c_str(), Path("a").c_str()), 0);
+  Write(".a.new", "new a");
+  std::string error;
+  ASSERT_TRUE(blocks::ReplaceFiles({{Path(".a.new"), Path("a")}}, error)) << error;
+  EXPECT_EQ(Read("a"), "new a");
+  EXPECT_EQ(Read("elsewhere"), "old a");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"a", "elsewhere"}));
+}
+
 TEST_F(FilesTest, ADirectoryInPlaceOfATargetRefusesBeforeAnythingMoves) {
   Write("a", "old a");
   ASSERT_EQ(::mkdir(Path("c").c_str(), 0777), 0);

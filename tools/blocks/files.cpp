@@ -55,9 +55,11 @@ bool ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& moves,
         return false;
       }
       existed.push_back(false);
-    } else if (!S_ISREG(st.st_mode)) {
+    } else if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+      // A link is replaced by the file, as a rename does; anything else
+      // would be moved aside and lost.
       error = Format("%s: is %s, not a file; nothing was written", target.c_str(),
-                     S_ISDIR(st.st_mode) ? "a directory" : "something else");
+                     S_ISDIR(st.st_mode) ? "a directory" : "no plain file");
       discardWritten();
       return false;
     } else {

@@ -12,7 +12,7 @@ namespace blocks {
 bool ReadFile(const std::string& path, std::string& bytes, std::string& error);
 
 // Moves each written file (first) over its target (second), all or none:
-// targets must be absent or plain files; the old ones are kept aside until
+// targets must be absent, plain files or links; the old ones are kept aside until
 // every new one is in place, and on any failure the old ones come back and
 // the written files are removed. False with `error` naming the file.
 bool ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& moves,
