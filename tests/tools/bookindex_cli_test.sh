@@ -37,6 +37,54 @@ grep -qF 'compounds            2 parts of hyphen and slash compounds delivered a
 grep -qF 'records              5' "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
 LC_ALL=C grep -qaF "$(printf 'L\xe4nge')" "$work/mixed/wordindex.bin" || fail "Länge is not indexed"
 
+# A small PDF made here: pdflatex sets umlauts in its default font
+# encoding as a letter and an accent, which the PDF's text gives as a
+# combining diaeresis; a compound broken at its own hyphen and an ordinary
+# hyphenation at line ends; compounds on the second page.
+cat >"$work/book.tex" <<'TEX'
+\documentclass{article}
+\begin{document}
+L\"ange der B\"ogen: extra-offset-\\
+Eigenschaft, Neuimplementie-\\
+rung.
+\newpage
+Tonh\"ohen und KOMA-Script, Tcl/Tk
+\end{document}
+TEX
+(cd "$work" && pdflatex -interaction=batchmode -halt-on-error book.tex >/dev/null) ||
+  fail "pdflatex could not make the test PDF: $(tail -20 "$work/book.log")"
+"$bookindex" --quiet "$work/book.pdf" --out "$work/pdfbook"
+# The display words and their pages, one record a line, in UTF-8.
+python3 - "$work/pdfbook/wordindex.bin" >"$work/words.txt" <<'PY'
+import sys
+b = open(sys.argv[1], 'rb').read()
+p = 0
+while b[p] != 0:
+    n = b.index(0, p) - p
+    c = b[p + 2 * n + 2] | b[p + 2 * n + 3] << 8
+    pages = [b[p + 2 * n + 4 + 2 * i] | b[p + 2 * n + 5 + 2 * i] << 8 for i in range(c)]
+    print(b[p + n + 1:p + 2 * n + 1].decode('cp1252'), *pages)
+    p += 2 * n + 4 + 2 * c
+PY
+diff -u - "$work/words.txt" <<'WORDS' || fail "the words of the test PDF differ"
+Bögen 1
+der 1
+Eigenschaft 1
+extra 1
+extra-offset-Eigenschaft 1
+KOMA 2
+KOMA-Script 2
+Länge 1
+Neuimplementierung 1
+offset 1
+Script 2
+Tcl 2
+Tcl/Tk 2
+Tk 2
+Tonhöhen 2
+und 2
+WORDS
+
 # A faulty input: refused with the rule and the place, nothing written.
 printf '1\t1\tA\n0\t1\tB\n' >"$work/bad.tsv"
 if "$bookindex" --text "$work/pages.txt" --headings "$work/bad.tsv" --out "$work/bad" \
