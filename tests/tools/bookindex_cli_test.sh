@@ -131,6 +131,28 @@ for word in 'Gr\xfc\xdfe' 'K\xf6ln'; do
     fail "the Latin-1 word $word is not in the index"
 done
 
+# Outputs replaced all or none: in a shared folder with the sticky bit, a
+# second user may replace the first two outputs but not the caption, which
+# belongs to the first; the run fails and leaves the old book whole.
+[ "$(id -u)" -eq 0 ] || fail "the shared-folder case needs root, to act as a second user"
+chmod 755 "$work"
+mkdir -m 1777 "$work/shared"
+"$bookindex" --quiet --text "$work/pages.txt" --out "$work/shared"
+chown nobody "$work/shared/wordindex.bin" "$work/shared/contents.bin"
+chmod 666 "$work/shared/caption.txt"
+(cd "$work/shared" && md5sum wordindex.bin contents.bin caption.txt) >"$work/old.md5"
+printf 'Neues Buch\f' >"$work/new.txt"
+chmod 644 "$work/new.txt"
+status=0
+setpriv --reuid=nobody --regid=nogroup --clear-groups \
+  "$bookindex" --quiet --text "$work/new.txt" --out "$work/shared" 2>"$work/err.txt" || status=$?
+[ "$status" -eq 1 ] || fail "shared folder: exit status $status: $(cat "$work/err.txt")"
+grep -qF "$work/shared/caption.txt: cannot replace: Operation not permitted; nothing was replaced" \
+  "$work/err.txt" || fail "shared folder: message: $(cat "$work/err.txt")"
+(cd "$work/shared" && md5sum -c --quiet "$work/old.md5") || fail "shared folder: the old book changed"
+[ "$(ls -A "$work/shared" | tr '\n' ' ')" = "caption.txt contents.bin wordindex.bin " ] ||
+  fail "shared folder: left $(ls -A "$work/shared")"
+
 # blockcheck names what it cannot read instead of aborting.
 status=0
 "$blockcheck" --wordindex "$work/folder" --contents "$work/plain/contents.bin" \
