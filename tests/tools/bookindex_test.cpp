@@ -16,6 +16,7 @@
 #include "book.h"
 #include "cp1252.h"
 #include "outline.h"
+#include "textfile.h"
 #include "tokenizer.h"
 #include "wordlist.h"
 
@@ -399,6 +400,39 @@ TEST(BuildBook, MapsPageIndexesToPrintedPages) {
     EXPECT_EQ(headings[0].page, 2 + offset);
     EXPECT_EQ(headings[0].text, "1. Kapitel");
   }
+}
+
+// A page text as a PDF tool gives it: umlauts decomposed, a ligature, a
+// compound broken at its own hyphen, a foreign script inside a word.
+TEST(BuildBook, DecomposedUmlautsAndCompoundsReachTheIndex) {
+  const std::string bytes =
+      "La\xCC\x88nge der Bo\xCC\x88gen\n"
+      "Au\xEF\xAC\x82"
+      "age des KOMA-Script\f"
+      "die extra-offset-\nEigenschaft und La\xCC\x88nge\n"
+      "Haus\xE4\xB8\xAD"
+      "Boot Tcl/Tk\f";
+  std::string utf8, error;
+  ASSERT_TRUE(bookindex::DecodeText(bytes, bookindex::TextEncoding::kUtf8, utf8, error)) << error;
+  bookindex::BookInput input;
+  input.pages = bookindex::SplitPages(utf8);
+  input.caption = "Volltextsuche";
+  bookindex::BookOutput out;
+  ASSERT_TRUE(bookindex::BuildBook(input, {}, {}, out, error)) << error;
+  const std::vector<std::pair<std::string, std::vector<int>>> expected = {
+      {"Auflage", {1}},     {W("Bögen"), {1}},
+      {"der", {1}},         {"des", {1}},
+      {"die", {2}},         {"Eigenschaft", {2}},
+      {"extra", {2}},       {"extra-offset-Eigenschaft", {2}},
+      {"KOMA", {1}},        {"KOMA-Script", {1}},
+      {W("Länge"), {1, 2}}, {"offset", {2}},
+      {"Script", {1}},      {"Tcl", {2}},
+      {"Tcl/Tk", {2}},      {"Tk", {2}},
+      {"und", {2}},
+  };
+  EXPECT_EQ(Words(out.wordIndex), expected);
+  EXPECT_EQ(out.tokens.foreign, 1u);
+  EXPECT_EQ(out.tokens.unmapped, (std::map<char32_t, size_t>{{0x4E2D, 1}}));
 }
 
 TEST(BuildBook, HeadingsFilePagesAreNotMapped) {

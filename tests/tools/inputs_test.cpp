@@ -7,13 +7,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "blocks.h"
 #include "book.h"
-#include "cp1252.h"
 #include "files.h"
 #include "textfile.h"
 
@@ -89,49 +88,6 @@ TEST(TextFile, EncodingNames) {
   EXPECT_EQ(e, TextEncoding::kUtf8);
   EXPECT_FALSE(bookindex::ParseEncoding("utf-16", e));
   EXPECT_FALSE(bookindex::ParseEncoding("", e));
-}
-
-/* ----------------------------------------------------- a text, end to end */
-
-// The display words and pages of a built word index, in UTF-8.
-std::vector<std::pair<std::string, std::vector<int>>> Words(const std::vector<uint8_t>& block) {
-  std::vector<blocks::RawRecord> records;
-  std::string error;
-  EXPECT_TRUE(blocks::DecodeWordIndex(block.data(), block.size(), records, error)) << error;
-  std::vector<std::pair<std::string, std::vector<int>>> out;
-  for (const blocks::RawRecord& r : records) {
-    out.push_back({blocks::Cp1252ToUtf8(r.display), r.pages});
-  }
-  return out;
-}
-
-// A page text as a PDF tool gives it: umlauts decomposed, a ligature, a
-// compound broken at its own hyphen, a foreign script inside a word.
-TEST(TextFile, DecomposedUmlautsAndCompoundsReachTheIndex) {
-  const std::string bytes =
-      "La\xCC\x88nge der Bo\xCC\x88gen\n"
-      "Au\xEF\xAC\x82"
-      "age des KOMA-Script\f"
-      "die extra-offset-\nEigenschaft und La\xCC\x88nge\n"
-      "Haus\xE4\xB8\xAD"
-      "Boot Tcl/Tk\f";
-  std::string utf8, error;
-  ASSERT_TRUE(bookindex::DecodeText(bytes, TextEncoding::kUtf8, utf8, error)) << error;
-  bookindex::BookInput input;
-  input.pages = bookindex::SplitPages(utf8);
-  input.caption = "Volltextsuche";
-  bookindex::BookOutput out;
-  ASSERT_TRUE(bookindex::BuildBook(input, {}, {}, out, error)) << error;
-  const std::vector<std::pair<std::string, std::vector<int>>> expected = {
-      {"Auflage", {1}}, {"Bögen", {1}},       {"der", {1}},      {"des", {1}},
-      {"die", {2}},     {"Eigenschaft", {2}}, {"extra", {2}},    {"extra-offset-Eigenschaft", {2}},
-      {"KOMA", {1}},    {"KOMA-Script", {1}}, {"Länge", {1, 2}}, {"offset", {2}},
-      {"Script", {1}},  {"Tcl", {2}},         {"Tcl/Tk", {2}},   {"Tk", {2}},
-      {"und", {2}},
-  };
-  EXPECT_EQ(Words(out.wordIndex), expected);
-  EXPECT_EQ(out.tokens.foreign, 1u);
-  EXPECT_EQ(out.tokens.unmapped, (std::map<char32_t, size_t>{{0x4E2D, 1}}));
 }
 
 /* ----------------------------------------------------------------- files */
