@@ -28,8 +28,8 @@ static std::string CompatibilityForm(char32_t c) {
 // The page as composed (NFC) code points. Characters outside Windows-1252
 // are first spelt out in their compatibility forms (ligatures, long s,
 // full-width letters), but those of Windows-1252 are kept as they are, so
-// that "²" or "½" do not turn into digits of a word, and super- and
-// subscripts stay marks rather than becoming digits. The capital sharp s
+// that "²" or "½" do not turn into digits of a word; super- and subscripts
+// are kept too, for the same reason. The capital sharp s
 // becomes the small one, as the index has no capital of it. Malformed bytes
 // stay U+FFFD; NUL bytes become spaces.
 static std::u32string Normalized(const std::string& utf8) {
