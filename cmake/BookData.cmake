@@ -1,11 +1,17 @@
 # The book's blocks are build inputs; a faulty one must stop the build with
-# the validator's message rather than end up in the program. The target
-# book_data_checked runs blockcheck on BOOK_WORDINDEX and BOOK_CONTENTS
-# whenever either changes. A cross build cannot run its own programs, so
-# there the check is built for the build machine as a separate project.
+# the validator's message rather than end up in the program. This file
+# refuses a directory given as a book file and defines the checker that
+# book_resources() (cmake/BookResources.cmake) runs on every build:
+# book_checker, built by book_checker_target. A cross build cannot run its
+# own programs, so there the checker is built for the build machine as a
+# separate project.
 include_guard(GLOBAL)
 
-set(BOOK_DATA_STAMP ${CMAKE_BINARY_DIR}/book_data_checked.stamp)
+foreach(input BOOK_WORDINDEX BOOK_CONTENTS BOOK_CAPTION)
+  if(IS_DIRECTORY "${${input}}")
+    message(FATAL_ERROR "${input} names a directory (${${input}}); it must name a file")
+  endif()
+endforeach()
 
 if(CMAKE_CROSSCOMPILING)
   include(ExternalProject)
@@ -26,11 +32,3 @@ else()
   set(book_checker $<TARGET_FILE:blockcheck>)
   set(book_checker_target blockcheck)
 endif()
-
-add_custom_command(OUTPUT ${BOOK_DATA_STAMP}
-  COMMAND ${book_checker} --wordindex ${BOOK_WORDINDEX} --contents ${BOOK_CONTENTS}
-          --stamp ${BOOK_DATA_STAMP}
-  DEPENDS ${BOOK_WORDINDEX} ${BOOK_CONTENTS} ${book_checker_target}
-  COMMENT "Checking the book's word index and contents blocks"
-  VERBATIM)
-add_custom_target(book_data_checked ALL DEPENDS ${BOOK_DATA_STAMP})

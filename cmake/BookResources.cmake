@@ -9,17 +9,20 @@ if(NOT DEFINED book_checker OR NOT DEFINED book_checker_target)
   message(FATAL_ERROR "BookResources.cmake: include cmake/BookData.cmake first")
 endif()
 
-# book_resources(<name> WORDINDEX <file> CONTENTS <file> CAPTION <file>
-#                [CHECKED_BY <target>])
-# Writes <name>/book.h from the caption and compiles the script into
-# <name>/<name>_res.o (COFF, linked into a Windows program) or
-# <name>/<name>.res (the stand-in's image, see platform_embed_resources).
-# The target <name> builds it; <name>_FILE names the file. The blocks are
-# validated by blockcheck before they are compiled in, or by the target
-# CHECKED_BY when one already checks them. Inputs written by the build must
-# come from custom commands of the calling directory.
+# book_resources(<name> WORDINDEX <file> CONTENTS <file> CAPTION <file>)
+# Compiles the script into <name>/<name>_res.o (COFF, linked into a Windows
+# program) or <name>/<name>.res (the stand-in's image, see
+# platform_embed_resources). The target <name> builds it; <name>_FILE names
+# the file. On every build, whatever the files' times say (a block copied in
+# with an old time is checked all the same), blockcheck validates the blocks
+# and writes copies of the bytes it checked to <name>/checked/, rewritten only when
+# their content changes; the script embeds those copies, never the files as
+# given, so the resources are rebuilt exactly when a checked block changes.
+# The header <name>/book.h with the caption follows its content the same
+# way. Inputs written by the build must come from custom commands of the
+# calling directory.
 function(book_resources name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORDINDEX;CONTENTS;CAPTION;CHECKED_BY" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORDINDEX;CONTENTS;CAPTION" "")
   foreach(input WORDINDEX CONTENTS CAPTION)
     if(NOT arg_${input})
       message(FATAL_ERROR "book_resources(${name}): ${input} is missing")
@@ -28,24 +31,27 @@ function(book_resources name)
   set(data ${CMAKE_SOURCE_DIR}/data)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name})
   file(MAKE_DIRECTORY ${dir})
+  set(checked ${dir}/checked)
+  file(MAKE_DIRECTORY ${checked})
+  set(wordindex ${checked}/wordindex.bin)
+  set(contents ${checked}/contents.bin)
 
-  add_custom_command(OUTPUT ${dir}/book.h
-    COMMAND ${CMAKE_COMMAND} -DCAPTION=${arg_CAPTION} -DWORDINDEX=${arg_WORDINDEX}
-            -DCONTENTS=${arg_CONTENTS} -DOUTPUT=${dir}/book.h -P ${data}/book_header.cmake
-    DEPENDS ${arg_CAPTION} ${data}/book_header.cmake
+  add_custom_target(${name}_checked ALL
+    COMMAND ${book_checker} --wordindex ${arg_WORDINDEX} --contents ${arg_CONTENTS}
+            --copy-to ${checked}
+    DEPENDS ${arg_WORDINDEX} ${arg_CONTENTS}
+    BYPRODUCTS ${wordindex} ${contents}
+    COMMENT "Checking the blocks of ${name}"
+    VERBATIM)
+  add_dependencies(${name}_checked ${book_checker_target})
+
+  add_custom_target(${name}_header ALL
+    COMMAND ${CMAKE_COMMAND} -DCAPTION=${arg_CAPTION} -DWORDINDEX=${wordindex}
+            -DCONTENTS=${contents} -DOUTPUT=${dir}/book.h -P ${data}/book_header.cmake
+    DEPENDS ${arg_CAPTION}
+    BYPRODUCTS ${dir}/book.h
     COMMENT "Writing the caption and block paths of ${name} for the resource script"
     VERBATIM)
-
-  set(checked "")
-  if(NOT arg_CHECKED_BY)
-    set(checked ${dir}/checked)
-    add_custom_command(OUTPUT ${checked}
-      COMMAND ${book_checker} --wordindex ${arg_WORDINDEX} --contents ${arg_CONTENTS}
-              --stamp ${checked}
-      DEPENDS ${arg_WORDINDEX} ${arg_CONTENTS} ${book_checker_target}
-      COMMENT "Checking the blocks of ${name}"
-      VERBATIM)
-  endif()
 
   if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     set(out ${dir}/${name}_res.o)
@@ -60,13 +66,10 @@ function(book_resources name)
     COMMAND ${BOOKSEARCH_WINDRES} -O ${format} -I ${dir} -I ${data} ${data}/booksearch.rc
             -o ${out}
     DEPENDS ${data}/booksearch.rc ${data}/resource.h ${data}/booksearch.ico
-            ${data}/booksearch.manifest ${dir}/book.h ${arg_WORDINDEX} ${arg_CONTENTS}
-            ${checked}
+            ${data}/booksearch.manifest ${dir}/book.h ${wordindex} ${contents}
     COMMENT "Compiling the resource script with ${name}"
     VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${out})
-  if(arg_CHECKED_BY)
-    add_dependencies(${name} ${arg_CHECKED_BY})
-  endif()
+  add_dependencies(${name} ${name}_checked ${name}_header)
   set(${name}_FILE ${out} PARENT_SCOPE)
 endfunction()

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "book.h"
 #include "cp1252.h"
 #include "outline.h"
+#include "textfile.h"
 #include "tokenizer.h"
 #include "wordlist.h"
 
@@ -57,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"Plain", "Das Paket, das ist gut.", {"Das", "Paket", "das", "ist", "gut"}},
         {"JoinersInside",
          "BibLaTeX-Paket und/oder e-TeX geht's",
-         {"BibLaTeX-Paket", "und/oder", "e-TeX", "geht's"}},
+         {"BibLaTeX-Paket", "BibLaTeX", "Paket", "und/oder", "und", "oder", "e-TeX", "TeX",
+          "geht's"}},
         {"JoinersAtTheEdgesDropped",
          "-kontrollen 'Zitat' /pfad/ Wort- --",
          {"kontrollen", "Zitat", "pfad", "Wort"}},
@@ -69,20 +72,69 @@ INSTANTIATE_TEST_SUITE_P(
          {"eine", "Neuimplementierung"}},
         {"JoinedAcrossBlanksAndCrLf", "Neuimplementie-  \r\n   rung", {"Neuimplementierung"}},
         {"JoinedBeforeAnUmlaut", "Kompatibili-\ntätsmatrix", {"Kompatibilitätsmatrix"}},
-        {"JoinedKeepsInnerHyphens", "BibLaTeX-Ver-\nsion", {"BibLaTeX-Version"}},
+        {"JoinedKeepsInnerHyphens",
+         "BibLaTeX-Ver-\nsion",
+         {"BibLaTeX-Version", "BibLaTeX", "Version"}},
         {"JoinedTwice", "Da-\nten-\nbank", {"Datenbank"}},
-        {"NotJoinedBeforeCapital", "Biber-\nBibLaTeX", {"Biber", "BibLaTeX"}},
         {"NotJoinedBeforeDigit", "Seite-\n2021", {"Seite", "2021"}},
         {"NotJoinedMidLine", "Daten- und Feldtypen", {"Daten", "und", "Feldtypen"}},
         {"NotJoinedAfterBlankLine", "Wort-\n\nweiter", {"Wort", "weiter"}},
+        {"NotJoinedAfterBlankLineOfSpaces", "extra-\n  \nEigenschaft", {"extra", "Eigenschaft"}},
+        {"NotJoinedWithTheLineAfterNext", "Wort-\n\nWeiter", {"Wort", "Weiter"}},
+        // Compounds: every part is a word of its own as well.
+        {"HyphenCompound", "KOMA-Script", {"KOMA-Script", "KOMA", "Script"}},
+        {"SlashCompound", "Tcl/Tk", {"Tcl/Tk", "Tcl", "Tk"}},
+        {"CompoundOfThree",
+         "Biber-BibLaTeX-Paket",
+         {"Biber-BibLaTeX-Paket", "Biber", "BibLaTeX", "Paket"}},
+        {"CompoundPartsOfOneCharacterDropped", "x-Achse A/B", {"x-Achse", "Achse", "A/B"}},
+        {"CompoundPartsKeepApostrophes", "Peter's/Paul's", {"Peter's/Paul's", "Peter's", "Paul's"}},
+        {"CompoundWithDoubledHyphen", "Daten--Bank", {"Daten--Bank", "Daten", "Bank"}},
+        {"DigitCompound", "2006-2012", {"2006-2012", "2006", "2012"}},
+        // A compound broken at its own hyphen keeps it before a capital.
+        {"CompoundBrokenAtItsHyphen",
+         "die extra-offset-\nEigenschaft",
+         {"die", "extra-offset-Eigenschaft", "extra", "offset", "Eigenschaft"}},
+        {"CompoundBrokenBeforeAnUmlautCapital",
+         "Daten-\nÜbersicht",
+         {"Daten-Übersicht", "Daten", "Übersicht"}},
+        {"HyphenatedThenBrokenAtItsHyphen", "Da-\nten-\nBank", {"Daten-Bank", "Daten", "Bank"}},
+        {"SlashAtALineEndIsNoBreak", "und/\noder", {"und", "oder"}},
+        // Decomposed and compatibility forms, and letters of every script.
+        {"DecomposedUmlautsComposed",
+         "A\u0308rger Ausdru\u0308cke Bindebo\u0308gen Tonho\u0308hen",
+         {"Ärger", "Ausdrücke", "Bindebögen", "Tonhöhen"}},
+        {"DecomposedUmlautJoined",
+         "La\u0308n-\nge Ma\u0308nner-\nU\u0308bung",
+         {"Länge", "Männer-Übung", "Männer", "Übung"}},
+        {"DecomposedAccentStillForeign", "Cafe\u0301 Tee", {"Tee"}},
+        {"MarkWithoutALetterToComposeWith", "q\u0308uer quer", {"quer"}},
+        {"Ligatures",
+         "ﬁnden ﬂach Schiﬀ Auﬂage ﬃzient ﬅraße",
+         {"finden", "flach", "Schiff", "Auflage", "ffizient", "straße"}},
+        {"LongSAndFullWidthForms",
+         "Wachſtum ＡＢＣ－Buch",
+         {"Wachstum", "ABC-Buch", "ABC", "Buch"}},
+        {"CapitalSharpS", "GROẞE Straẞe", {"GROßE", "Straße"}},
+        {"InvisibleJoinersDropped",
+         "Auf\u200Clage Wort\u00ADtrennung",
+         {"Auflage", "Worttrennung"}},
+        {"SoftHyphenAtALineEnd", "Silben\u00AD\ntrennung", {"Silbentrennung"}},
+        {"ZeroWidthSpaceParts", "Haus\u200BBoot", {"Haus", "Boot"}},
+        {"Windows1252SymbolsKeptApart", "m² ½Liter 3™", {"Liter"}},
+        {"SuperscriptDigitsAreNoDigits", "x⁴ Fuß", {"Fuß"}},
+        {"CjkInsideAWordLeavesItOut", "Haus中Boot Haus", {"Haus"}},
+        {"DevanagariInsideAWord", "Wortनमस्ते ok", {"ok"}},
+        {"EmojiInsideAWord", "Haus\U0001F600Boot ok", {"ok"}},
+        {"CjkRunAlone", "中文 Haus", {"Haus"}},
         {"ForeignLetterDropsTheWholeWord", "Pletikosić (Kroatisch) Café-Bar", {"Kroatisch"}},
-        {"ForeignLetterInACompound", "Vila-Marta Sebastià Åsblom", {"Vila-Marta"}},
+        {"ForeignLetterInACompound", "Vila-Marta Sebastià Åsblom", {"Vila-Marta", "Vila", "Marta"}},
         {"ForeignLetterAfterAJoin", "Bitou-\nzé sagt", {"sagt"}},
         {"MalformedByteDropsTheWord",
          "ab\xFF"
          "cd ok",
          {"ok"}},
-        {"Ligatures", "ﬁnden ﬂach Schiﬀ", {"finden", "flach", "Schiff"}},
+        {"NulIsASeparator", std::string("ab\0cd", 5), {"ab", "cd"}},
         {"TypographicMarks",
          "„Backend“ ‚{and}‘ 2006–2012 geht’s",
          {"Backend", "and", "2006", "2012", "geht's"}},
@@ -95,12 +147,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Tokenizer, CountsWhatItLeavesOutAndMends) {
   bookindex::TokenCounts counts;
-  bookindex::PageWords("Neu-\nbau a Café " + std::string(900, 'q') + " Wort", &counts);
-  EXPECT_EQ(counts.words, 2u);
-  EXPECT_EQ(counts.joined, 1u);
+  bookindex::PageWords(
+      "Neu-\nbau a Café " + std::string(900, 'q') + " Wort KOMA-\nScript e-TeX 中文 Haus中Boot ñu",
+      &counts);
+  EXPECT_EQ(counts.words, 7u);  // Neubau Wort KOMA-Script KOMA Script e-TeX TeX
+  EXPECT_EQ(counts.joined, 2u);
+  EXPECT_EQ(counts.joinedCompound, 1u);
+  EXPECT_EQ(counts.parts, 3u);
+  EXPECT_EQ(counts.shortParts, 1u);
   EXPECT_EQ(counts.short_, 1u);
-  EXPECT_EQ(counts.foreign, 1u);
+  EXPECT_EQ(counts.foreign, 4u);
   EXPECT_EQ(counts.tooLong, 1u);
+  const std::map<char32_t, size_t> unmapped = {{0xE9, 1}, {0xF1, 1}, {0x4E2D, 2}, {0x6587, 1}};
+  EXPECT_EQ(counts.unmapped, unmapped);
 }
 
 /* ------------------------------------------------------- display forms */
@@ -248,13 +307,28 @@ TEST(HeadingsFile, ReadsPagesLevelsAndHeadings) {
   std::vector<OutlineEntry> entries;
   std::string error;
   ASSERT_TRUE(bookindex::ParseHeadingsFile(
-      "\xEF\xBB\xBF# Inhalt\r\n3\t1\t1. Probe\r\n\n5\t2\t1.1 Über\tTabs\n", entries, error))
+      "\xEF\xBB\xBF# Inhalt\r\n3\t1\t1. Probe\r\n\n5\t2\t1.1 Über Tabs\n", entries, error))
       << error;
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].page, 3);
   EXPECT_EQ(entries[0].level, 1);
   EXPECT_EQ(entries[0].title, "1. Probe");
-  EXPECT_EQ(entries[1].title, "1.1 Über\tTabs");
+  EXPECT_EQ(entries[1].title, "1.1 Über Tabs");
+}
+
+TEST(HeadingsFile, AcceptsEveryOrderTheProgramShows) {
+  std::vector<OutlineEntry> entries;
+  std::string error;
+  ASSERT_TRUE(bookindex::ParseHeadingsFile(
+      "3\t1\tA\n3\t2\tA1\n4\t3\tA1a\n4\t3\tA1b\n9\t2\tA2\n9\t1\tB\n1799\t2\tB1\n", entries, error))
+      << error;
+  std::vector<int> levels, pages;
+  for (const OutlineEntry& e : entries) {
+    levels.push_back(e.level);
+    pages.push_back(e.page);
+  }
+  EXPECT_EQ(levels, (std::vector<int>{1, 2, 3, 3, 2, 1, 2}));
+  EXPECT_EQ(pages, (std::vector<int>{3, 3, 4, 4, 9, 9, 1799}));
 }
 
 TEST(HeadingsFile, RefusesMalformedLinesNamingThem) {
@@ -266,6 +340,18 @@ TEST(HeadingsFile, RefusesMalformedLinesNamingThem) {
       {"3\t1\n", "line 1: not of the form page<TAB>level<TAB>heading"},
       {"3 1 A\n", "not of the form"},
       {"3\t1\t\n", "line 1: empty heading"},
+      {"3\t1\tA\n1800\t1\tAnhang\n",
+       "line 2 (\"Anhang\"): page 1800 is not below 1800, where the contents block ends"},
+      {"5\t1\tA\n\n# Kommentar\n4\t2\tB\n",
+       "line 4 (\"B\"): page 4 comes after page 5 on line 1: pages must not decrease"},
+      {"3\t1\tA\n5\t2\tB\tC\n",
+       "line 2: more than three tab-separated fields; a heading holds no tab: 5\t2\tB\tC"},
+      {"3\t3\tUnterabschnitt\n",
+       "line 1 (\"Unterabschnitt\"): a level-3 heading with no section (level 2) before it "
+       "would never be shown"},
+      {"3\t2\tAbschnitt\n", "line 1 (\"Abschnitt\"): a level-2 heading with no chapter"},
+      {"3\t1\tA\n4\t2\tB\n5\t1\tC\n6\t3\tD\n",
+       "line 4 (\"D\"): a level-3 heading with no section (level 2) before it"},
   };
   for (const auto& [text, message] : cases) {
     std::vector<OutlineEntry> entries;
@@ -314,6 +400,39 @@ TEST(BuildBook, MapsPageIndexesToPrintedPages) {
     EXPECT_EQ(headings[0].page, 2 + offset);
     EXPECT_EQ(headings[0].text, "1. Kapitel");
   }
+}
+
+// A page text as a PDF tool gives it: umlauts decomposed, a ligature, a
+// compound broken at its own hyphen, a foreign script inside a word.
+TEST(BuildBook, DecomposedUmlautsAndCompoundsReachTheIndex) {
+  const std::string bytes =
+      "La\xCC\x88nge der Bo\xCC\x88gen\n"
+      "Au\xEF\xAC\x82"
+      "age des KOMA-Script\f"
+      "die extra-offset-\nEigenschaft und La\xCC\x88nge\n"
+      "Haus\xE4\xB8\xAD"
+      "Boot Tcl/Tk\f";
+  std::string utf8, error;
+  ASSERT_TRUE(bookindex::DecodeText(bytes, bookindex::TextEncoding::kUtf8, utf8, error)) << error;
+  bookindex::BookInput input;
+  input.pages = bookindex::SplitPages(utf8);
+  input.caption = "Volltextsuche";
+  bookindex::BookOutput out;
+  ASSERT_TRUE(bookindex::BuildBook(input, {}, {}, out, error)) << error;
+  const std::vector<std::pair<std::string, std::vector<int>>> expected = {
+      {"Auflage", {1}},     {W("Bögen"), {1}},
+      {"der", {1}},         {"des", {1}},
+      {"die", {2}},         {"Eigenschaft", {2}},
+      {"extra", {2}},       {"extra-offset-Eigenschaft", {2}},
+      {"KOMA", {1}},        {"KOMA-Script", {1}},
+      {W("Länge"), {1, 2}}, {"offset", {2}},
+      {"Script", {1}},      {"Tcl", {2}},
+      {"Tcl/Tk", {2}},      {"Tk", {2}},
+      {"und", {2}},
+  };
+  EXPECT_EQ(Words(out.wordIndex), expected);
+  EXPECT_EQ(out.tokens.foreign, 1u);
+  EXPECT_EQ(out.tokens.unmapped, (std::map<char32_t, size_t>{{0x4E2D, 1}}));
 }
 
 TEST(BuildBook, HeadingsFilePagesAreNotMapped) {

@@ -3,52 +3,71 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "blocks.h"
+#include "files.h"
 
 static const char kUsage[] =
-    "usage: blockcheck [--wordindex FILE] [--contents FILE] [--stamp FILE]\n"
+    "usage: blockcheck [--wordindex FILE] [--contents FILE] [--stamp FILE] [--copy-to DIR]\n"
     "Checks each given block against every rule of its format and exits 1\n"
-    "with the first fault found. --stamp writes FILE once all blocks pass.\n";
+    "with the first fault found. Once all blocks pass, --stamp writes FILE and\n"
+    "--copy-to writes the checked bytes to DIR/wordindex.bin and DIR/contents.bin,\n"
+    "each only when it differs from what is there, so that its time follows its\n"
+    "content.\n";
 
-static bool ReadFile(const char* path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
+struct Block {
+  const char* path;
+  const char* name;
+  bool (*validate)(const uint8_t*, size_t, std::string&);
+  std::string bytes;
+};
 
-// Checks one file with one validator; prints the fault prefixed by the path.
-static bool Check(const char* path, bool (*validate)(const uint8_t*, size_t, std::string&)) {
-  std::vector<uint8_t> bytes;
-  if (!ReadFile(path, bytes)) {
-    std::fprintf(stderr, "%s: cannot read the file\n", path);
+// Reads and checks one block; prints the fault prefixed by the path.
+static bool Check(Block& block) {
+  std::string error;
+  if (!blocks::ReadFile(block.path, block.bytes, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return false;
   }
-  std::string error;
-  if (!validate(bytes.data(), bytes.size(), error)) {
-    std::fprintf(stderr, "%s: %s\n", path, error.c_str());
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(block.bytes.data());
+  if (!block.validate(data, block.bytes.size(), error)) {
+    std::fprintf(stderr, "%s: %s\n", block.path, error.c_str());
     return false;
   }
   return true;
 }
 
+// Writes bytes to path unless it holds them already.
+static bool WriteIfChanged(const std::string& path, const std::string& bytes) {
+  std::string old, error;
+  if (blocks::ReadFile(path, old, error) && old == bytes) return true;
+  const std::string temp = path + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (f != nullptr) ok = std::fclose(f) == 0 && ok;
+  if (ok && blocks::ReplaceFiles({{temp, path}}, error)) return true;
+  std::remove(temp.c_str());
+  std::fprintf(stderr, "%s: cannot write the checked copy%s%s\n", path.c_str(),
+               error.empty() ? "" : ": ", error.c_str());
+  return false;
+}
+
 int main(int argc, char** argv) {
-  const char* wordIndex = nullptr;
-  const char* contents = nullptr;
+  std::vector<Block> given;
   const char* stamp = nullptr;
+  const char* copyTo = nullptr;
   for (int i = 1; i < argc; i++) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--wordindex") == 0 && hasValue) {
-      wordIndex = argv[++i];
+      given.push_back({argv[++i], "wordindex.bin", blocks::ValidateWordIndex, {}});
     } else if (std::strcmp(argv[i], "--contents") == 0 && hasValue) {
-      contents = argv[++i];
+      given.push_back({argv[++i], "contents.bin", blocks::ValidateContents, {}});
     } else if (std::strcmp(argv[i], "--stamp") == 0 && hasValue) {
       stamp = argv[++i];
+    } else if (std::strcmp(argv[i], "--copy-to") == 0 && hasValue) {
+      copyTo = argv[++i];
     } else if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(kUsage, stdout);
       return 0;
@@ -57,18 +76,22 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (wordIndex == nullptr && contents == nullptr) {
+  if (given.empty()) {
     std::fputs(kUsage, stderr);
     return 2;
   }
   bool ok = true;
-  if (wordIndex != nullptr) ok = Check(wordIndex, blocks::ValidateWordIndex) && ok;
-  if (contents != nullptr) ok = Check(contents, blocks::ValidateContents) && ok;
+  for (Block& b : given) ok = Check(b) && ok;
   if (!ok) return 1;
+  if (copyTo != nullptr) {
+    for (const Block& b : given) {
+      if (!WriteIfChanged(std::string(copyTo) + "/" + b.name, b.bytes)) return 1;
+    }
+  }
   if (stamp != nullptr) {
-    std::ofstream out(stamp);
-    out << "checked\n";
-    if (!out) {
+    std::FILE* f = std::fopen(stamp, "wb");
+    const bool written = f != nullptr && std::fputs("checked\n", f) >= 0;
+    if (f == nullptr || std::fclose(f) != 0 || !written) {
       std::fprintf(stderr, "%s: cannot write the stamp\n", stamp);
       return 1;
     }

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "blocks.h"
 #include "cp1252.h"
+#include "files.h"
 #include "messages.h"
 #include "wordlist.h"
 
@@ -114,28 +114,18 @@ bool WriteBook(const std::string& dir, const BookOutput& book, std::string& erro
   const File files[] = {{"wordindex.bin", book.wordIndex.data(), book.wordIndex.size()},
                         {"contents.bin", book.contents.data(), book.contents.size()},
                         {"caption.txt", caption.data(), caption.size()}};
-  std::vector<std::string> temps;
-  bool ok = true;
+  std::vector<std::pair<std::string, std::string>> moves;
   for (const File& f : files) {
     const std::string temp = dir + "/." + f.name + ".tmp";
-    temps.push_back(temp);
+    moves.push_back({temp, dir + "/" + f.name});
     if (!WriteWhole(temp, f.data, f.size)) {
       error = Format("%s: cannot write: %s", temp.c_str(), std::strerror(errno));
-      ok = false;
-      break;
+      for (const auto& m : moves) std::remove(m.first.c_str());
+      return false;
     }
   }
-  for (size_t i = 0; ok && i < temps.size(); i++) {
-    const std::string target = dir + "/" + files[i].name;
-    if (std::rename(temps[i].c_str(), target.c_str()) != 0) {
-      error = Format("%s: cannot write: %s", target.c_str(), std::strerror(errno));
-      ok = false;
-    }
-  }
-  if (!ok) {
-    for (const std::string& t : temps) std::remove(t.c_str());
-  }
-  return ok;
+  // All three are the new book's, or none is.
+  return blocks::ReplaceFiles(moves, error);
 }
 
 }  // namespace bookindex

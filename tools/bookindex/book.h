@@ -43,8 +43,8 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
                BookOutput& out, std::string& error);
 
 // Writes DIR/wordindex.bin, DIR/contents.bin and DIR/caption.txt through
-// temporary files renamed at the end, so that a failure leaves no partial
-// file behind.
+// temporary files moved into place together: after a failure all three are
+// the old ones (or absent, as before) and no partial file is left behind.
 bool WriteBook(const std::string& dir, const BookOutput& book, std::string& error);
 
 // Splits text at form feeds into pages; a final form feed ends the last

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "book.h"
+#include "files.h"
 #include "pdf.h"
 #include "summary.h"
+#include "textfile.h"
 
 namespace {
 
@@ -28,6 +28,8 @@ const char kUsage[] =
     "  --text FILE        UTF-8 page texts instead of a PDF, pages separated by form feeds\n"
     "  --headings FILE    UTF-8 headings, one per line: page<TAB>level<TAB>heading, level\n"
     "                     1 to 3, printed pages (not mapped); replaces the PDF outline\n"
+    "  --text-encoding E  the encoding of --text and --headings files: utf-8 (default) or\n"
+    "                     cp1252 (Windows-1252, which also reads Latin-1)\n"
     "  --layout           read the PDF with pdftotext -layout instead of -raw\n"
     "\n"
     "pages (the first PDF or text page has index 1)\n"
@@ -48,11 +50,14 @@ const char kUsage[] =
     "  --quiet            no summary of the blocks\n"
     "  --help             this text\n";
 
-bool ReadText(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// A text input as UTF-8; false with `error` naming the file.
+bool ReadText(const std::string& path, bookindex::TextEncoding encoding, std::string& text,
+              std::string& error) {
+  std::string bytes;
+  if (!blocks::ReadFile(path, bytes, error)) return false;
+  if (bookindex::DecodeText(bytes, encoding, text, error)) return true;
+  error = path + ": " + error;
+  return false;
 }
 
 bool ParseInt(const char* text, int& value) {
@@ -81,6 +86,7 @@ int main(int argc, char** argv) {
   bool layout = false, quiet = false, mapped = false;
   bookindex::PageMap map;
   bookindex::HeadingOptions options;
+  bookindex::TextEncoding encoding = bookindex::TextEncoding::kUtf8;
   for (int i = 1; i < argc; i++) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -97,6 +103,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--headings") {
       if (!needsValue()) return Usage("--headings needs a file");
       headingsFile = value;
+    } else if (arg == "--text-encoding") {
+      if (!needsValue() || !bookindex::ParseEncoding(value, encoding)) {
+        return Usage("--text-encoding needs utf-8 or cp1252");
+      }
     } else if (arg == "--caption") {
       if (!needsValue()) return Usage("--caption needs a text");
       caption = value;
@@ -133,12 +143,12 @@ int main(int argc, char** argv) {
     if (!bookindex::PdfPages(pdf, layout, input.pages, error)) return Fail(error);
   } else {
     std::string text;
-    if (!ReadText(textFile, text)) return Fail(textFile + ": cannot read the file");
+    if (!ReadText(textFile, encoding, text, error)) return Fail(error);
     input.pages = bookindex::SplitPages(text);
   }
   if (!headingsFile.empty()) {
     std::string text;
-    if (!ReadText(headingsFile, text)) return Fail(headingsFile + ": cannot read the file");
+    if (!ReadText(headingsFile, encoding, text, error)) return Fail(error);
     if (!bookindex::ParseHeadingsFile(text, input.headings, error)) {
       return Fail(headingsFile + ": " + error);
     }

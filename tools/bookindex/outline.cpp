@@ -124,11 +124,40 @@ static bool ParseNumber(const std::string& field, int& value) {
   return true;
 }
 
+// Refuses what the headings file may not hold: a page past the contents
+// block's last, pages that go back, and a heading the program would never
+// show, as it shows a section only under a chapter and a subsection only
+// under a section.
+static bool CheckHeadingsFileEntry(const OutlineEntry& e, int lineNo, const OutlineEntry* before,
+                                   int beforeLine, const int (&inForce)[3], std::string& error) {
+  const std::string where = Format("headings file line %d (\"%s\"): ", lineNo, e.title.c_str());
+  if (e.page >= blocks::kPageLimit) {
+    error = where + Format("page %d is not below %d, where the contents block ends", e.page,
+                           blocks::kPageLimit);
+    return false;
+  }
+  if (before != nullptr && e.page < before->page) {
+    error = where + Format("page %d comes after page %d on line %d: pages must not decrease",
+                           e.page, before->page, beforeLine);
+    return false;
+  }
+  if (e.level > 1 && inForce[e.level - 2] == 0) {
+    error = where + Format(
+                        "a level-%d heading with no %s before it would never be shown; give "
+                        "it level %d or add the %s",
+                        e.level, e.level == 2 ? "chapter (level 1)" : "section (level 2)",
+                        e.level - 1, e.level == 2 ? "chapter" : "section");
+    return false;
+  }
+  return true;
+}
+
 bool ParseHeadingsFile(const std::string& text, std::vector<OutlineEntry>& entries,
                        std::string& error) {
   entries.clear();
   size_t start = 0;
-  int lineNo = 0;
+  int lineNo = 0, lastLine = 0;
+  int inForce[3] = {0, 0, 0};  // the line of the chapter, section, subsection in force
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;  // a byte order mark
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -149,6 +178,13 @@ bool ParseHeadingsFile(const std::string& text, std::vector<OutlineEntry>& entri
     const std::string page = line.substr(0, tab1);
     const std::string level = line.substr(tab1 + 1, tab2 - tab1 - 1);
     e.title = line.substr(tab2 + 1);
+    if (e.title.find('\t') != std::string::npos) {
+      error = Format(
+          "headings file line %d: more than three tab-separated fields; a heading holds no "
+          "tab: %s",
+          lineNo, line.c_str());
+      return false;
+    }
     if (!ParseNumber(page, e.page) || e.page < 1) {
       error = Format("headings file line %d (\"%s\"): page \"%s\" is not a number from 1", lineNo,
                      e.title.c_str(), page.c_str());
@@ -163,6 +199,13 @@ bool ParseHeadingsFile(const std::string& text, std::vector<OutlineEntry>& entri
       error = Format("headings file line %d: empty heading", lineNo);
       return false;
     }
+    if (!CheckHeadingsFileEntry(e, lineNo, entries.empty() ? nullptr : &entries.back(), lastLine,
+                                inForce, error)) {
+      return false;
+    }
+    inForce[e.level - 1] = lineNo;
+    for (int k = e.level; k < 3; k++) inForce[k] = 0;
+    lastLine = lineNo;
     entries.push_back(std::move(e));
   }
   return true;

@@ -27,8 +27,10 @@ bool ParseMutoolOutline(const std::string& text, std::vector<OutlineEntry>& entr
                         std::string& error);
 
 // Reads a headings file: UTF-8 lines "page<TAB>level<TAB>heading", level 1
-// to 3, pages from 1; empty lines and lines beginning with '#' are skipped.
-// False with `error` naming the line on anything else.
+// to 3, pages from 1 to 1799 and never decreasing, a section only after a
+// chapter and a subsection only after a section; empty lines and lines
+// beginning with '#' are skipped. False with `error` naming the line on
+// anything else.
 bool ParseHeadingsFile(const std::string& text, std::vector<OutlineEntry>& entries,
                        std::string& error);
 

@@ -168,6 +168,23 @@ static std::string ContentsFigures(const std::vector<uint8_t>& block) {
   return s;
 }
 
+// The characters that kept words out of the index, most frequent first, so
+// that a font's odd encoding or a missing mapping shows at once.
+static std::string UnmappedFigures(const std::map<char32_t, size_t>& unmapped) {
+  if (unmapped.empty()) return "none";
+  std::vector<std::pair<char32_t, size_t>> byCount(unmapped.begin(), unmapped.end());
+  std::stable_sort(byCount.begin(), byCount.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  const size_t kShown = 20;
+  std::string s;
+  for (size_t i = 0; i < byCount.size() && i < kShown; i++) {
+    s += Format("%sU+%04X (%zu)", i > 0 ? ", " : "", static_cast<unsigned>(byCount[i].first),
+                byCount[i].second);
+  }
+  if (byCount.size() > kShown) s += Format(" and %zu others", byCount.size() - kShown);
+  return s;
+}
+
 std::string Summarize(const BookOutput& book) {
   std::string s = WordIndexFigures(book.wordIndex) + ContentsFigures(book.contents);
   s += "left out or mended\n";
@@ -177,6 +194,11 @@ std::string Summarize(const BookOutput& book) {
       "characters\n",
       book.tokens.words, book.tokens.joined, book.tokens.foreign, book.tokens.short_,
       book.tokens.tooLong);
+  s += Format(
+      "  compounds            %zu parts of hyphen and slash compounds delivered as words; %zu "
+      "parts of one character; %zu compounds joined at their own hyphen before a capital\n",
+      book.tokens.parts, book.tokens.shortParts, book.tokens.joinedCompound);
+  s += "  unmapped characters  " + UnmappedFigures(book.tokens.unmapped) + "\n";
   s += Format("  pages before page 1  %d with words, %d headings\n", book.pagesBeforeFirst,
               book.headingsBeforeFirst);
   s += Format(

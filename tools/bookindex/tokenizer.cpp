@@ -1,99 +1,186 @@
-// The tokeniser: characters are classed once, then runs are cut and mended.
+// The tokeniser: the text is normalised, its characters are classed once,
+// then runs are cut, mended and split into their parts.
 
 #include "tokenizer.h"
 
+#include <glib.h>
+
 #include "blocks.h"
 #include "cp1252.h"
+#include "engine.h"
 
 namespace bookindex {
 
-/* ------------------------------------------------------ character classes */
+/* --------------------------------------------------------- normalisation */
 
-enum class Kind { kSeparator, kLetter, kJoiner, kForeign, kLineEnd, kBlank };
-
-// One character after the mapping below: its class and its Windows-1252 byte.
-struct Char {
-  Kind kind;
-  unsigned char byte;
-};
-
-// Letters of other scripts and accented Latin letters: a word holding one
-// is not a word of the index, and cutting it would make a wrong one.
-static bool IsForeignLetter(char32_t c) {
-  if (c >= 0xC0 && c <= 0xFF) return c != 0xD7 && c != 0xF7;
-  return (c >= 0x100 && c <= 0x2AF) ||    // Latin extended, IPA
-         (c >= 0x300 && c <= 0x36F) ||    // combining accents
-         (c >= 0x370 && c <= 0x52F) ||    // Greek, Cyrillic
-         (c >= 0x530 && c <= 0x6FF) ||    // Armenian, Hebrew, Arabic
-         (c >= 0x1E00 && c <= 0x1FFF) ||  // Latin and Greek additions
-         (c >= 0xE000 && c <= 0xF8FF) ||  // private glyphs of a font
-         c == 0xFFFD;                     // a malformed byte of the text
+// The compatibility form (NFKC) of one character, as UTF-8.
+static std::string CompatibilityForm(char32_t c) {
+  std::string one;
+  blocks::AppendUtf8(one, c);
+  gchar* mapped =
+      g_utf8_normalize(one.data(), static_cast<gssize>(one.size()), G_NORMALIZE_ALL_COMPOSE);
+  if (mapped == nullptr) return one;
+  std::string out(mapped);
+  g_free(mapped);
+  return out.empty() ? one : out;
 }
 
-static bool IsLower(unsigned char b) {
-  return (b >= 'a' && b <= 'z') || b == 0xE4 || b == 0xF6 || b == 0xFC || b == 0xDF;
-}
-
-// Classes one code point; ligatures are expanded by the caller.
-static Char Classify(char32_t c) {
-  if (c == '\n') return {Kind::kLineEnd, 0};
-  if (c == ' ' || c == '\t' || c == '\r' || c == 0xA0) return {Kind::kBlank, 0};
-  if (c == '-' || c == 0x2010 || c == 0x2011) return {Kind::kJoiner, '-'};
-  if (c == '/') return {Kind::kJoiner, '/'};
-  if (c == '\'' || c == 0x2019) return {Kind::kJoiner, '\''};
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-    return {Kind::kLetter, static_cast<unsigned char>(c)};
-  }
-  switch (c) {
-    case 0xC4:
-    case 0xD6:
-    case 0xDC:
-    case 0xDF:
-    case 0xE4:
-    case 0xF6:
-    case 0xFC:
-      return {Kind::kLetter, static_cast<unsigned char>(c)};
-    default:
-      break;
-  }
-  if (IsForeignLetter(c)) return {Kind::kForeign, 0};
-  return {Kind::kSeparator, 0};
-}
-
-// The page as classed characters, ligatures spelt out.
-static std::vector<Char> ClassText(const std::string& utf8) {
-  static const char* const kLigatures[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
-  std::vector<Char> out;
-  out.reserve(utf8.size());
+// The page as composed (NFC) code points. Characters outside Windows-1252
+// are first spelt out in their compatibility forms (ligatures, long s,
+// full-width letters), but those of Windows-1252 are kept as they are, so
+// that "²" or "½" do not turn into digits of a word; super- and subscripts
+// are kept too, for the same reason. The capital sharp s
+// becomes the small one, as the index has no capital of it. Malformed bytes
+// stay U+FFFD; NUL bytes become spaces.
+static std::u32string Normalized(const std::string& utf8) {
+  std::map<char32_t, std::string> cache;
+  std::string spelt;
+  spelt.reserve(utf8.size());
   size_t i = 0;
   while (i < utf8.size()) {
     const char32_t c = blocks::NextUtf8(utf8, i);
-    if (c >= 0xFB00 && c <= 0xFB06) {
-      for (const char* p = kLigatures[c - 0xFB00]; *p != 0; p++) {
-        out.push_back({Kind::kLetter, static_cast<unsigned char>(*p)});
-      }
+    if (c == 0) {
+      spelt += ' ';
+    } else if (c == 0x1E9E) {
+      blocks::AppendUtf8(spelt, 0xDF);
+    } else if (blocks::Cp1252ByteOf(c) >= 0 || (c >= 0x2070 && c <= 0x209F)) {
+      blocks::AppendUtf8(spelt, c);
     } else {
-      out.push_back(Classify(c));
+      auto found = cache.find(c);
+      if (found == cache.end()) found = cache.emplace(c, CompatibilityForm(c)).first;
+      spelt += found->second;
     }
+  }
+  std::u32string out;
+  out.reserve(spelt.size());
+  gchar* composed = g_utf8_normalize(spelt.data(), static_cast<gssize>(spelt.size()),
+                                     G_NORMALIZE_DEFAULT_COMPOSE);
+  const std::string text = composed != nullptr ? std::string(composed) : spelt;
+  g_free(composed);
+  for (i = 0; i < text.size();) out += blocks::NextUtf8(text, i);
+  return out;
+}
+
+/* ------------------------------------------------------ character classes */
+
+enum class Kind { kSeparator, kLetter, kJoiner, kForeign, kLineEnd, kBlank, kInvisible };
+
+// One character: its class, its Windows-1252 byte for letters and joiners,
+// and its code point.
+struct Char {
+  Kind kind;
+  unsigned char byte;
+  char32_t code;
+};
+
+// Letters of other scripts and accented letters, marks left over from
+// composition, digits of other scripts, emoji, a font's private glyphs and
+// malformed bytes: a word holding one is not a word of the index, and
+// cutting it there would make a wrong one.
+static bool IsForeign(char32_t c) {
+  if (g_unichar_isalpha(c) || g_unichar_ismark(c) || g_unichar_isdigit(c)) return true;
+  const GUnicodeType type = g_unichar_type(c);
+  return type == G_UNICODE_PRIVATE_USE || type == G_UNICODE_UNASSIGNED || c == 0xFFFD ||
+         (c >= 0x1F000 && c <= 0x1FAFF);
+}
+
+static Char Classify(char32_t c) {
+  if (c == '\n') return {Kind::kLineEnd, 0, c};
+  if (c == '\t' || c == '\r' || g_unichar_type(c) == G_UNICODE_SPACE_SEPARATOR) {
+    return {Kind::kBlank, 0, c};
+  }
+  if (c == '-' || c == 0x2010 || c == 0x2011) return {Kind::kJoiner, '-', c};
+  if (c == '/') return {Kind::kJoiner, '/', c};
+  if (c == '\'' || c == 0x2019) return {Kind::kJoiner, '\'', c};
+  const int b = blocks::Cp1252ByteOf(c);
+  if (b >= 0 && CharCode(static_cast<unsigned char>(b)) != 0) {
+    return {Kind::kLetter, static_cast<unsigned char>(b), c};
+  }
+  if (IsForeign(c)) return {Kind::kForeign, 0, c};
+  // Joiners of letters and direction marks show nothing and part no word;
+  // a zero-width space does part words.
+  if (c != 0x200B && g_unichar_type(c) == G_UNICODE_FORMAT) return {Kind::kInvisible, 0, c};
+  return {Kind::kSeparator, 0, c};
+}
+
+// Whether a line end follows position i, after blanks.
+static bool LineEndsAt(const std::u32string& text, size_t i) {
+  while (i < text.size() && Classify(text[i]).kind == Kind::kBlank) i++;
+  return i < text.size() && text[i] == '\n';
+}
+
+// The page as classed characters. A soft hyphen is a hyphen where it ends
+// a line and invisible elsewhere; invisible characters are dropped.
+static std::vector<Char> ClassText(const std::string& utf8) {
+  const std::u32string text = Normalized(utf8);
+  std::vector<Char> out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); i++) {
+    Char c = Classify(text[i]);
+    if (text[i] == 0xAD && LineEndsAt(text, i + 1)) c = {Kind::kJoiner, '-', text[i]};
+    if (c.kind != Kind::kInvisible) out.push_back(c);
   }
   return out;
 }
 
 /* --------------------------------------------------------------- the cut */
 
-// Where a run that ends in a hyphen goes on: the first letter of the next
-// line when the hyphen ends its line and that line begins in lower case;
-// otherwise npos.
+static bool IsJoiner(unsigned char b) { return b == '-' || b == '/' || b == '\''; }
+
+// A capital is a letter that folds into a code whose alphabet character is
+// another byte.
+static bool IsCapital(unsigned char b) {
+  const unsigned char code = CharCode(b);
+  return code != 0 && static_cast<unsigned char>(SearchAlphabet[code - 1]) != b;
+}
+
+static bool IsLowerCase(const Char& c) {
+  return c.kind == Kind::kLetter && !IsCapital(c.byte) && !(c.byte >= '0' && c.byte <= '9');
+}
+
+// Where a run that ends in a hyphen goes on: the first character of the
+// next line when the hyphen ends its line and that line begins with a
+// letter; otherwise npos. Only the line right after counts: an empty line
+// in between ends the word.
 static size_t Continuation(const std::vector<Char>& t, size_t i) {
   while (i < t.size() && t[i].kind == Kind::kBlank) i++;
   if (i >= t.size() || t[i].kind != Kind::kLineEnd) return std::string::npos;
   i++;
   while (i < t.size() && t[i].kind == Kind::kBlank) i++;
-  if (i < t.size() && t[i].kind == Kind::kLetter && IsLower(t[i].byte)) return i;
+  if (i < t.size() && t[i].kind == Kind::kLetter) return i;
   return std::string::npos;
 }
 
-static bool IsJoiner(unsigned char b) { return b == '-' || b == '/' || b == '\''; }
+static bool InRun(Kind k) {
+  return k == Kind::kLetter || k == Kind::kJoiner || k == Kind::kForeign;
+}
+
+// The word without joiners at its edges.
+static std::string Trimmed(const std::string& word) {
+  size_t first = 0, last = word.size();
+  while (first < last && IsJoiner(static_cast<unsigned char>(word[first]))) first++;
+  while (last > first && IsJoiner(static_cast<unsigned char>(word[last - 1]))) last--;
+  return word.substr(first, last - first);
+}
+
+// Adds the parts of a compound, split at its hyphens and slashes, as words.
+static void AddParts(const std::string& word, std::vector<std::string>& words, TokenCounts& n) {
+  if (word.find_first_of("-/") == std::string::npos) return;
+  size_t start = 0;
+  while (start <= word.size()) {
+    size_t end = word.find_first_of("-/", start);
+    if (end == std::string::npos) end = word.size();
+    const std::string part = Trimmed(word.substr(start, end - start));
+    if (part.size() >= 2) {
+      n.parts++;
+      n.words++;
+      words.push_back(part);
+    } else if (!part.empty()) {
+      n.shortParts++;
+    }
+    start = end + 1;
+  }
+}
 
 std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts) {
   TokenCounts local;
@@ -102,19 +189,17 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts)
   std::vector<std::string> words;
   size_t i = 0;
   while (i < t.size()) {
-    const Kind k = t[i].kind;
-    if (k != Kind::kLetter && k != Kind::kJoiner && k != Kind::kForeign) {
+    if (!InRun(t[i].kind)) {
       i++;
       continue;
     }
     std::string word;
-    bool foreign = false;
-    bool joined = false;
+    std::vector<char32_t> foreign;
+    bool joined = false, joinedCompound = false;
     for (;;) {
-      while (i < t.size() && (t[i].kind == Kind::kLetter || t[i].kind == Kind::kJoiner ||
-                              t[i].kind == Kind::kForeign)) {
+      while (i < t.size() && InRun(t[i].kind)) {
         if (t[i].kind == Kind::kForeign) {
-          foreign = true;
+          foreign.push_back(t[i].code);
         } else {
           word += static_cast<char>(t[i].byte);
         }
@@ -125,18 +210,22 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts)
       if (!brokenWord) break;
       const size_t next = Continuation(t, i);
       if (next == std::string::npos) break;
-      word.pop_back();
+      if (IsLowerCase(t[next])) {
+        word.pop_back();
+      } else if (IsCapital(t[next].byte)) {
+        joinedCompound = true;
+      } else {
+        break;
+      }
       joined = true;
       i = next;
     }
-    if (foreign) {
+    if (!foreign.empty()) {
       n.foreign++;
+      for (char32_t c : foreign) n.unmapped[c]++;
       continue;
     }
-    size_t first = 0, last = word.size();
-    while (first < last && IsJoiner(static_cast<unsigned char>(word[first]))) first++;
-    while (last > first && IsJoiner(static_cast<unsigned char>(word[last - 1]))) last--;
-    word = word.substr(first, last - first);
+    word = Trimmed(word);
     if (word.size() < 2) {
       if (!word.empty()) n.short_++;
       continue;
@@ -146,8 +235,10 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts)
       continue;
     }
     if (joined) n.joined++;
+    if (joinedCompound) n.joinedCompound++;
     n.words++;
-    words.push_back(std::move(word));
+    words.push_back(word);
+    AddParts(word, words, n);
   }
   return words;
 }
