@@ -19,7 +19,8 @@ TEST(Alphabet, HoldsTheFortyThreeCharactersInCodeOrder) {
 }
 
 // Every byte: its code is its position in the alphabet plus one after
-// folding A-Z, Ä, Ö, Ü; every other byte has none.
+// folding A-Z, Ä, Ö, Ü; every other byte has none. Every byte that folds has
+// a code, so a rejected byte is already in its folded form.
 TEST(Alphabet, CodeOfEveryByte) {
   for (int i = 0; i < 256; i++) {
     unsigned char folded = static_cast<unsigned char>(i);
@@ -32,6 +33,7 @@ TEST(Alphabet, CodeOfEveryByte) {
       if (static_cast<unsigned char>(SearchAlphabet[k]) == folded && i != 0) expected = k + 1;
     }
     EXPECT_EQ(CharCode(static_cast<unsigned char>(i)), expected) << "failed on " << i;
+    if (folded != i) EXPECT_NE(expected, 0) << "byte " << i << " folds but has no code";
   }
 }
 
