@@ -33,7 +33,9 @@ TEST(Alphabet, CodeOfEveryByte) {
       if (static_cast<unsigned char>(SearchAlphabet[k]) == folded && i != 0) expected = k + 1;
     }
     EXPECT_EQ(CharCode(static_cast<unsigned char>(i)), expected) << "failed on " << i;
-    if (folded != i) EXPECT_NE(expected, 0) << "byte " << i << " folds but has no code";
+    if (folded != i) {
+      EXPECT_NE(expected, 0) << "byte " << i << " folds but has no code";
+    }
   }
 }
 
