@@ -98,7 +98,6 @@ constexpr int PrefixesOf(const FirstCode* codes, size_t n) {
 static_assert(PrefixesOf(kFirstCodes, std::size(kFirstCodes)) == kTwoCodePrefixes,
               "the first codes must share out the two-code prefixes exactly");
 
-
 // Second characters in order of preference after a consonant, a vowel and a
 // digit.
 const std::string kAfterConsonant =
@@ -1026,111 +1025,6 @@ bool MakeBlocks(uint64_t seed, std::vector<uint8_t>& wordIndex, std::vector<uint
 
 /* ------------------------------------------------------------ statistics */
 
-bool ComputeWordIndexStats(const std::vector<uint8_t>& block, WordIndexStats& s,
-                           std::string& error) {
-  std::vector<blocks::RawRecord> records;
-  if (!blocks::DecodeWordIndex(block.data(), block.size(), records, error)) return false;
-  s = WordIndexStats();
-  s.size = block.size();
-  s.records = records.size();
-  s.keyLengths.assign(41, 0);
-  s.minKey = s.minPages = s.minPage = 1 << 30;
-  std::set<uint8_t> codes, firsts;
-  std::set<std::string> prefixes;
-  std::vector<const std::string*> chain;  // keys each the beginning of the next
-  for (const blocks::RawRecord& r : records) {
-    int n = static_cast<int>(r.key.size());
-    if (static_cast<size_t>(n) >= s.keyLengths.size()) s.keyLengths.resize(n + 1, 0);
-    s.keyLengths[n]++;
-    s.minKey = std::min(s.minKey, n);
-    s.maxKey = std::max(s.maxKey, n);
-    if (n == 2) s.keysOfTwo++;
-    int c = static_cast<int>(r.pages.size());
-    s.minPages = std::min(s.minPages, c);
-    s.maxPages = std::max(s.maxPages, c);
-    s.onePage += c == 1;
-    s.over20 += c > 20;
-    s.over100 += c > 100;
-    s.pageEntries += c;
-    for (int p : r.pages) {
-      s.minPage = std::min(s.minPage, p);
-      s.maxPage = std::max(s.maxPage, p);
-    }
-    for (char ch : r.display) {
-      unsigned char b = static_cast<unsigned char>(ch);
-      if ((b >= 'A' && b <= 'Z') || b == 0xC4 || b == 0xD6 || b == 0xDC) {
-        s.withCapitals++;
-        break;
-      }
-    }
-    for (char ch : r.key) codes.insert(static_cast<uint8_t>(ch));
-    firsts.insert(static_cast<uint8_t>(r.key[0]));
-    prefixes.insert(r.key.substr(0, 2));
-    while (!chain.empty() && r.key.compare(0, chain.back()->size(), *chain.back()) != 0) {
-      chain.pop_back();
-    }
-    if (!chain.empty()) s.withShorterKey++;
-    chain.push_back(&r.key);
-  }
-  s.codesUsed = codes.size();
-  s.firstCodes = firsts.size();
-  s.twoCodePrefixes = prefixes.size();
-  return true;
-}
-
-bool ComputeContentsStats(const std::vector<uint8_t>& block, ContentsStats& s, std::string& error) {
-  std::vector<blocks::Heading> headings;
-  if (!blocks::DecodeContents(block.data(), block.size(), headings, error)) return false;
-  s = ContentsStats();
-  s.size = block.size();
-  s.records = headings.size();
-  s.minPage = s.minRecord = 1 << 30;
-  for (size_t& m : s.minHeading) m = 1 << 30;
-  size_t inForce[4] = {0, 0, 0, 0};
-  std::string numbers[4];
-  for (size_t i = 0; i < headings.size(); i++) {
-    const blocks::Heading& h = headings[i];
-    int level = h.level >= 1 && h.level <= 3 ? h.level : 0;
-    size_t length = h.text.size();
-    s.perLevel[level]++;
-    s.minPage = std::min(s.minPage, h.page);
-    s.maxPage = std::max(s.maxPage, h.page);
-    if (i > 0 && h.page == headings[i - 1].page) s.samePage++;
-    size_t record = length + 4 + length % 2;
-    s.minRecord = std::min(s.minRecord, record);
-    s.maxRecord = std::max(s.maxRecord, record);
-    (length % 2 ? s.oddHeadings : s.evenHeadings)++;
-    s.minHeading[level] = std::min(s.minHeading[level], length);
-    s.maxHeading[level] = std::max(s.maxHeading[level], length);
-    if (i > 0) {
-      int before = headings[i - 1].level;
-      s.pairs[before >= 1 && before <= 3 ? before : 0][level]++;
-    }
-    if (level == 0) continue;
-    inForce[level] = length;
-    for (int deeper = level + 1; deeper <= 3; deeper++) inForce[deeper] = 0;
-    s.maxInForce = std::max(s.maxInForce, inForce[1] + inForce[2] + inForce[3]);
-    // The number: the one in force above, then its own count.
-    std::string number = h.text.substr(0, h.text.find(' '));
-    std::string expected;
-    if (level == 1) {
-      expected = std::to_string(std::stoi(numbers[1].empty() ? "0" : numbers[1]) + 1) + ".";
-    } else {
-      const std::string& above = numbers[level - 1];
-      std::string base = level == 2 ? above.substr(0, above.size() - 1) : above;
-      const std::string& own = numbers[level];
-      int next = 1;
-      if (!own.empty() && own.compare(0, base.size() + 1, base + ".") == 0) {
-        next = std::stoi(own.substr(base.size() + 1)) + 1;
-      }
-      expected = base + "." + std::to_string(next);
-    }
-    if (number != expected) s.numbered = false;
-    numbers[level] = number;
-  }
-  return true;
-}
-
 std::string FormatStats(const WordIndexStats& s) {
   char buf[4096];
   std::string lengths;
@@ -1176,8 +1070,8 @@ std::string FormatStats(const ContentsStats& s) {
       s.size, s.records, s.perLevel[1], s.perLevel[2], s.perLevel[3], s.perLevel[0], s.minPage,
       s.maxPage, s.samePage, s.minRecord, s.maxRecord, s.oddHeadings, s.evenHeadings,
       s.minHeading[1], s.maxHeading[1], s.minHeading[2], s.maxHeading[2], s.minHeading[3],
-      s.maxHeading[3], s.pairs[1][2], s.pairs[2][1], s.pairs[2][2], s.pairs[2][3], s.pairs[3][1],
-      s.pairs[3][2], s.pairs[3][3], s.maxInForce,
+      s.maxHeading[3], s.Pairs(1, 2), s.Pairs(2, 1), s.Pairs(2, 2), s.Pairs(2, 3), s.Pairs(3, 1),
+      s.Pairs(3, 2), s.Pairs(3, 3), s.maxInForce,
       s.numbered ? "every heading begins with its number" : "NOT every heading numbered");
   return buf;
 }
