@@ -129,145 +129,33 @@ const Piece kConsonantPieces[] = {
     {"x", 1},   {"v", 1},  {"j", 1},  {"qu", 1}, {"pf", 1}, {"c", 1},
 };
 
+// The words of a row, separated by single spaces.
+std::vector<std::string> WordsOf(const char* row) {
+  std::vector<std::string> words(1);
+  for (const char* p = row; *p != 0; p++) {
+    if (*p == ' ') {
+      words.emplace_back();
+    } else {
+      words.back() += *p;
+    }
+  }
+  return words;
+}
+
 // Word parts of German compounds.
-const char* const kStems[] = {
-    "haus",
-    "bau",
-    "wort",
-    "satz",
-    "buch",
-    "seit",
-    "zahl",
-    "form",
-    "feld",
-    "teil",
-    "art",
-    "weg",
-    "zug",
-    "lauf",
-    "gang",
-    "stand",
-    "werk",
-    "zeit",
-    "land",
-    "stadt",
-    "kraft",
-    "licht",
-    "bild",
-    "spiel",
-    "schrift",
-    "sprach",
-    "lehr",
-    "lern",
-    "rechn",
-    "such",
-    "find",
-    "zeich",
-    "druck",
-    "kreis",
-    "punkt",
-    "grund",
-    "ordn",
-    "richt",
-    "schlag",
-    "schluss",
-    "fluss",
-    "stell",
-    "setz",
-    "leg",
-    "schreib",
-    "mess",
-    "gross",
-    "stra\xDF",
-    "gr\xF6\xDF",
-    "ma\xDF",
-    "fu\xDF",
-    "schlie\xDF",
-    "quell",
-    "qual",
-    "text",
-    "index",
-    "box",
-    "typ",
-    "system",
-    "physik",
-    "k\xFChl",
-    "w\xE4rm",
-    "f\xFChr",
-    "h\xF6r",
-    "l\xF6s",
-    "z\xE4hl",
-    "pr\xFC"
-    "f",
-    ("\xFC"
-     "ber"),
-    "unter",
-    "vor",
-    "nach",
-    "mit",
-    "aus",
-    "ein",
-    "auf",
-    "ver",
-    "wasser",
-    "feuer",
-    "erd",
-    "luft",
-    "stein",
-    "holz",
-    "eisen",
-    "glas",
-    "papier",
-    "karte",
-    "liste",
-    "tafel",
-    "blatt",
-    "kopf",
-    "hand",
-    "auge",
-    "herz",
-    "kind",
-    "welt",
-    "reich",
-    "k\xF6nig",
-    "kirch",
-    "schul",
-    "hof",
-    "markt",
-    "geld",
-    "preis",
-    "wert",
-    "steuer",
-    "recht",
-    "gericht",
-    "amt",
-    "dienst",
-    "arbeit",
-    "fach",
-    "kunst",
-    "musik",
-    "farb",
-    "ton",
-    "klang",
-    "wind",
-    "regen",
-    "sonne",
-    "stern",
-    "tag",
-    "nacht",
-    "jahr",
-    "woche",
-    "stunde",
-    "zeile",
-    "spalte",
-    "tabelle",
-    "eintrag",
-    "begriff",
-    "treffer",
-    "verzeichnis",
-    "register",
-    "wissenschaft",
-};
+const char kStems[] =
+    "haus bau wort satz buch seit zahl form feld teil art weg zug lauf gang stand werk "
+    "zeit land stadt kraft licht bild spiel schrift sprach lehr lern rechn such find "
+    "zeich druck kreis punkt grund ordn richt schlag schluss fluss stell setz leg schreib "
+    "mess gross stra\xDF gr\xF6\xDF ma\xDF fu\xDF schlie\xDF quell qual text index box "
+    "typ system physik k\xFChl w\xE4rm f\xFChr h\xF6r l\xF6s z\xE4hl pr\xFC"
+    "f "
+    "\xFC"
+    "ber unter vor nach mit aus ein auf ver wasser feuer erd luft stein holz eisen "
+    "glas papier karte liste tafel blatt kopf hand auge herz kind welt reich k\xF6nig "
+    "kirch schul hof markt geld preis wert steuer recht gericht amt dienst arbeit fach "
+    "kunst musik farb ton klang wind regen sonne stern tag nacht jahr woche stunde zeile "
+    "spalte tabelle eintrag begriff treffer verzeichnis register wissenschaft";
 
 // Endings by length 1..6; every length has some, so a word of any length
 // can be finished exactly.
@@ -305,11 +193,12 @@ void FillSyllables(std::string& word, size_t length, Random& random) {
 
 // A word part of exactly `length` bytes: a stem when one fits, else syllables.
 std::string Stem(int length, Random& random) {
-  std::vector<const char*> fitting;
-  for (const char* s : kStems) {
-    if (static_cast<int>(std::string(s).size()) == length) fitting.push_back(s);
+  static const std::vector<std::string> stems = WordsOf(kStems);
+  std::vector<const std::string*> fitting;
+  for (const std::string& s : stems) {
+    if (static_cast<int>(s.size()) == length) fitting.push_back(&s);
   }
-  if (!fitting.empty() && random.PerMille(600)) return fitting[random.Below(fitting.size())];
+  if (!fitting.empty() && random.PerMille(600)) return *fitting[random.Below(fitting.size())];
   std::string part;
   FillSyllables(part, length, random);
   return part;
@@ -428,8 +317,9 @@ bool CollidesAsPrefix(const std::set<std::string>& keys, const std::string& key)
   return it != keys.end() && it->compare(0, key.size(), key) == 0;
 }
 
-std::vector<Word> MakeVocabulary(Random& random) {
-  // Two-code prefixes.
+// The two-code prefixes: for each first code, its share of second codes in
+// order of preference.
+std::vector<std::string> TwoCodePrefixes() {
   std::vector<std::string> prefixes;
   for (const FirstCode& f : kFirstCodes) {
     const std::string& after = IsDigit(f.first)   ? kAfterDigit
@@ -442,8 +332,11 @@ std::vector<Word> MakeVocabulary(Random& random) {
     }
     for (char c : seen) prefixes.push_back(std::string(1, f.first) + c);
   }
+  return prefixes;
+}
 
-  // 106 of them are words themselves; the rest hold the longer roots.
+// Which prefixes are words themselves: 106 speakable ones.
+std::vector<bool> TwoCodeWords(const std::vector<std::string>& prefixes, Random& random) {
   std::vector<size_t> order(prefixes.size());
   std::iota(order.begin(), order.end(), 0);
   random.Shuffle(order);
@@ -455,10 +348,13 @@ std::vector<Word> MakeVocabulary(Random& random) {
                      p[1] != '/' && p[1] != '\'';
     if (speakable && words < kKeysOfTwo) isWord[i] = true, words++;
   }
+  return isWord;
+}
 
-  // Root lengths: the short end of the plan, with the other lengths left to
-  // the words built on roots.
-  std::vector<int> plan = KeyLengthPlan();
+// Root lengths, shuffled: the short end of the plan. `restPlan` is left with
+// the lengths of the words to build on the roots.
+std::vector<int> RootLengths(std::vector<int>& restPlan, Random& random) {
+  const std::vector<int> plan = KeyLengthPlan();
   static const int kRootShare[11] = {0, 0, 0, 70, 70, 65, 55, 40, 25, 12, 5};  // percent
   std::vector<int> rootsOf(41, 0);
   for (int len = 3; len <= 10; len++) rootsOf[len] = plan[len] * kRootShare[len] / 100;
@@ -468,16 +364,24 @@ std::vector<Word> MakeVocabulary(Random& random) {
     if (rootsOf[len] < plan[len] * 9 / 10) rootsOf[len]++, n++;
   }
   std::vector<int> rootLengths;
-  std::vector<int> restPlan = plan;
+  restPlan = plan;
   restPlan[2] = 0;
   for (int len = 3; len <= 10; len++) {
     rootLengths.insert(rootLengths.end(), rootsOf[len], len);
     restPlan[len] -= rootsOf[len];
   }
   random.Shuffle(rootLengths);
+  return rootLengths;
+}
 
-  // Roots: none is the beginning of another.
-  std::set<std::string> rootKeys;
+// The roots, none the beginning of another: the two-code words, then one
+// root of each planned length on a prefix, every prefix that is no word
+// holding at least one. A root that had to grow moves its length in
+// `restPlan`, to keep the totals.
+std::vector<Word> MakeRoots(const std::vector<std::string>& prefixes,
+                            const std::vector<bool>& isWord, const std::vector<int>& rootLengths,
+                            std::vector<int>& restPlan, std::set<std::string>& rootKeys,
+                            Random& random) {
   std::vector<Word> roots;
   std::vector<size_t> hosts;
   std::vector<uint64_t> hostWeights;
@@ -506,14 +410,18 @@ std::vector<Word> MakeVocabulary(Random& random) {
       rootKeys.insert(key);
       roots.push_back({text, key});
       if (length != static_cast<size_t>(rootLengths[r])) {
-        restPlan[length]--, restPlan[rootLengths[r]]++;  // keep the totals
+        restPlan[length]--, restPlan[rootLengths[r]]++;
       }
       break;
     }
   }
+  return roots;
+}
 
-  // Words built on roots, each longer than its root; two-code words and
-  // short roots are the most productive.
+// Words built on roots, each longer than its root, to the lengths left in
+// `restPlan`; two-code words and short roots are the most productive.
+std::vector<Word> GrowWords(std::vector<Word> roots, const std::set<std::string>& rootKeys,
+                            const std::vector<int>& restPlan, Random& random) {
   std::sort(roots.begin(), roots.end(),
             [](const Word& a, const Word& b) { return a.text.size() < b.text.size(); });
   std::vector<uint64_t> productivity;
@@ -546,6 +454,16 @@ std::vector<Word> MakeVocabulary(Random& random) {
     }
   }
   return all;
+}
+
+std::vector<Word> MakeVocabulary(Random& random) {
+  const std::vector<std::string> prefixes = TwoCodePrefixes();
+  const std::vector<bool> isWord = TwoCodeWords(prefixes, random);
+  std::vector<int> restPlan;
+  const std::vector<int> rootLengths = RootLengths(restPlan, random);
+  std::set<std::string> rootKeys;
+  std::vector<Word> roots = MakeRoots(prefixes, isWord, rootLengths, restPlan, rootKeys, random);
+  return GrowWords(std::move(roots), rootKeys, restPlan, random);
 }
 
 char Capital(char c) {
@@ -652,145 +570,36 @@ std::vector<int> ChoosePages(int count, Random& random) {
 
 /* --------------------------------------------------------------- contents */
 
-const char* const kHeadingNouns[] = {
-    "Einleitung",
-    "Grundlagen",
-    ("\xDC"
-     "bersicht"),
-    ("\xC4"
-     "nderungen"),
-    "Gr\xF6\xDF"
-    "e",
-    "Schl\xFC"
-    "ssel",
+const char kHeadingNouns[] =
+    "Einleitung Grundlagen \xDC"
+    "bersicht \xC4nderungen Gr\xF6\xDF"
+    "e Schl\xFCssel "
     "Ma\xDF"
-    "e",
-    "Verzeichnis",
-    "Suche",
-    "Begriffe",
-    "Seiten",
-    "Kapitel",
-    "Abschnitt",
-    "Beispiele",
-    "Hinweise",
-    "Optionen",
-    "Felder",
-    "Eintr\xE4"
-    "ge",
-    "Daten",
-    "Formate",
-    "Ausgabe",
-    "Eingabe",
-    "Listen",
-    "Tabellen",
-    "Sortierung",
-    "Namen",
-    "Zitate",
-    "Quellen",
-    "Stil",
-    "Anhang",
-    "Register",
-    "Fu\xDFnoten",
-    "Literatur",
-    "Verweise",
-    "Befehle",
-    "Pakete",
-    "Schriften",
-    "Sprachen",
-    "L\xE4nder",
-    "Zeichen",
-    "Umlaute",
-    "Regeln",
-    "Fehler",
-    "L\xF6sungen",
-    "Fragen",
-    "Antworten",
-    ("\xDC"
-     "bungen"),
-    "Ziele",
-    "Aufbau",
-    "Inhalt",
-    "Kontext",
-    "Werte",
-    "Typen",
-    "Muster",
-    "Vorlagen",
-    "Anpassung",
-    "Erweiterung",
-    "Gliederung",
-    ("\xDC"
-     "berschriften"),
-    "Titel",
-    "Autoren",
-    "Herausgeber",
-    "Ausgaben",
-    "B\xE4nde",
-    "Reihen",
-    "Jahr",
-    "Ort",
-    "Verlag",
-    "Nummern",
-    "Abk\xFCrzungen",
-    "Einstellungen",
-    "Makros",
-    "Schnittstellen",
-    "Typ",
-    "Ziel",
-    "Art",
-    "Wahl",
-    "Satz",
-    "Ja",
-    "Ablauf",
-    "Zugriff",
-    "Grenzen",
-    "Formeln",
-    "Sonderf\xE4lle",
-    "Querverweise",
-    "Literaturverzeichnis",
-    "Zusammenfassung",
-    "Voraussetzungen",
-    "(Teil",
-    "2)",
-    "A-Z",
-    "Einf\xFChrung:",
-    "Details:",
-    "Spezialf\xE4lle,",
-    "1-3",
-};
-const char* const kHeadingLinks[] = {
-    "und",
-    "der",
-    "die",
-    "das",
-    "des",
-    "von",
-    "mit",
-    "f\xFCr",
-    "im",
-    "in",
-    "zur",
-    "zum",
-    ("\xFC"
-     "ber"),
-    "bei",
-    "als",
-    "oder",
-    "ohne",
-    "auf",
-    "aus",
-    "nach",
-    "vor",
-    "unter",
-    "-",
-};
+    "e Verzeichnis Suche Begriffe Seiten Kapitel Abschnitt Beispiele Hinweise "
+    "Optionen Felder Eintr\xE4ge Daten Formate Ausgabe Eingabe Listen Tabellen Sortierung "
+    "Namen Zitate Quellen Stil Anhang Register Fu\xDFnoten Literatur Verweise Befehle "
+    "Pakete Schriften Sprachen L\xE4nder Zeichen Umlaute Regeln Fehler L\xF6sungen Fragen "
+    "Antworten \xDC"
+    "bungen Ziele Aufbau Inhalt Kontext Werte Typen Muster Vorlagen "
+    "Anpassung Erweiterung Gliederung \xDC"
+    "berschriften Titel Autoren Herausgeber "
+    "Ausgaben B\xE4nde Reihen Jahr Ort Verlag Nummern Abk\xFCrzungen Einstellungen Makros "
+    "Schnittstellen Typ Ziel Art Wahl Satz Ja Ablauf Zugriff Grenzen Formeln "
+    "Sonderf\xE4lle Querverweise Literaturverzeichnis Zusammenfassung Voraussetzungen "
+    "(Teil 2) A-Z Einf\xFChrung: Details: Spezialf\xE4lle, 1-3";
+const char kHeadingLinks[] =
+    "und der die das des von mit f\xFCr im in zur zum \xFC"
+    "ber bei als oder ohne auf "
+    "aus nach vor unter -";
 
 // A heading of exactly `length` bytes: its number, then words.
 std::string HeadingText(const std::string& number, size_t length, Random& random) {
+  static const std::vector<std::string> nouns = WordsOf(kHeadingNouns);
+  static const std::vector<std::string> links = WordsOf(kHeadingLinks);
   std::map<size_t, std::vector<std::string>> nounsByLength;
-  std::vector<std::string> words;
-  for (const char* w : kHeadingNouns) nounsByLength[std::string(w).size()].push_back(w);
-  for (const char* w : kHeadingNouns) words.push_back(w);
-  for (const char* w : kHeadingLinks) words.push_back(w);
+  std::vector<std::string> words = nouns;
+  for (const std::string& w : nouns) nounsByLength[w.size()].push_back(w);
+  words.insert(words.end(), links.begin(), links.end());
   for (;;) {
     std::string text = number;
     bool first = true;
@@ -802,8 +611,7 @@ std::string HeadingText(const std::string& number, size_t length, Random& random
         break;
       }
       const std::string& w =
-          first ? std::string(kHeadingNouns[random.Below(std::size(kHeadingNouns))])
-                : words[random.Below(words.size())];
+          first ? nouns[random.Below(nouns.size())] : words[random.Below(words.size())];
       if (w.size() + 3 > room) {
         if (room < 2) break;  // cannot finish: start again
         continue;
