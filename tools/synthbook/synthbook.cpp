@@ -623,50 +623,27 @@ std::string HeadingText(const std::string& number, size_t length, Random& random
   }
 }
 
-}  // namespace
+/* ------------------------------------------------------ shape of the contents */
 
-/* ------------------------------------------------------------- interface */
+constexpr int kChapters = 27, kSections = 156, kSubsections = 395;
+constexpr int kSectionsWithSubs = 107, kLastWithSubs = 22, kSamePage = 125;
+constexpr int kFirstPage = 3, kLastHeadingPage = 1661, kInForce = 132;
+constexpr size_t kHeadingBytes = 17197;
+constexpr int kOddHeadings = 297;
+// Heading lengths of each level, 1..3.
+constexpr size_t kMin[4] = {0, 8, 11, 11}, kMax[4] = {0, 44, 68, 64};
 
-std::vector<blocks::WordEntry> MakeWords(uint64_t seed) {
-  Random random(seed);
-  std::vector<Word> words = MakeVocabulary(random);
+// The number of sections of each chapter, and of subsections of each section.
+struct Outline {
+  std::vector<int> sections;
+  std::vector<int> subs;
+};
 
-  // Capitals: 9,994 words, drawn from those that have a letter to raise.
-  std::vector<size_t> order(words.size());
-  std::iota(order.begin(), order.end(), 0);
-  random.Shuffle(order);
-  std::vector<bool> capital(words.size(), false);
-  int capitals = 0;
-  for (size_t i : order) {
-    if (capitals == kWithCapitals) break;
-    if (Capitalised(words[i].text) != words[i].text) capital[i] = true, capitals++;
-  }
-
-  // Page counts: shorter words tend to have more pages.
-  std::vector<int> counts = PageCountPlan();
-  std::vector<std::pair<uint32_t, size_t>> rank;
-  for (size_t i = 0; i < words.size(); i++) {
-    rank.push_back({static_cast<uint32_t>(words[i].text.size() * 8 + random.Below(48)), i});
-  }
-  std::sort(rank.begin(), rank.end());
-  std::vector<blocks::WordEntry> entries(words.size());
-  for (size_t r = 0; r < rank.size(); r++) {
-    size_t i = rank[r].second;
-    entries[i].display = capital[i] ? Capitalised(words[i].text) : words[i].text;
-    entries[i].pages = ChoosePages(counts[r], random);
-  }
-  return entries;
-}
-
-std::vector<blocks::Heading> MakeHeadings(uint64_t seed) {
-  Random random(seed ^ 0xC04E4E7ull);  // apart from the words' stream
-  constexpr int kChapters = 27, kSections = 156, kSubsections = 395;
-  constexpr int kSectionsWithSubs = 107, kLastWithSubs = 22, kSamePage = 125;
-  constexpr int kFirstPage = 3, kLastHeadingPage = 1661, kInForce = 132;
-  constexpr size_t kHeadingBytes = 17197;
-
+Outline PlanOutline(Random& random) {
   // Sections per chapter, at least one each.
-  std::vector<int> sections(kChapters, 1);
+  Outline outline;
+  std::vector<int>& sections = outline.sections;
+  sections.assign(kChapters, 1);
   for (int i = kChapters; i < kSections; i++) sections[random.Below(kChapters)]++;
   // Which sections have subsections: 22 of the chapters' last sections (not
   // the book's last), and 85 of the others.
@@ -683,7 +660,8 @@ std::vector<blocks::Heading> MakeHeadings(uint64_t seed) {
   }
   random.Shuffle(lastOfChapter);
   random.Shuffle(inner);
-  std::vector<int> subs(kSections, 0);
+  std::vector<int>& subs = outline.subs;
+  subs.assign(kSections, 0);
   for (int i = 0; i < kLastWithSubs; i++) subs[lastOfChapter[i]] = 1;
   for (int i = 0; i < kSectionsWithSubs - kLastWithSubs; i++) subs[inner[i]] = 1;
   std::vector<int> withSubs;
@@ -694,13 +672,19 @@ std::vector<blocks::Heading> MakeHeadings(uint64_t seed) {
     subs[withSubs[random.Below(withSubs.size())]]++;
   }
 
-  // Records in order, with their owners.
-  struct Node {
-    int level, chapter, section;  // indexes of the records in force above
-    size_t length = 0;
-    bool pinned = false;
-    std::string number;
-  };
+  return outline;
+}
+
+// One record of the contents, with the records in force above it.
+struct Node {
+  int level, chapter, section;  // indexes of the records in force above
+  size_t length = 0;
+  bool pinned = false;
+  std::string number;
+};
+
+// The records in block order, numbered.
+std::vector<Node> NumberedNodes(const Outline& outline) {
   std::vector<Node> nodes;
   auto add = [&](int level, int chapter, int section, const std::string& number) {
     Node n;
@@ -711,18 +695,20 @@ std::vector<blocks::Heading> MakeHeadings(uint64_t seed) {
   for (int c = 0, s = 0; c < kChapters; c++) {
     std::string chapterNumber = std::to_string(c + 1);
     int chapter = add(1, static_cast<int>(nodes.size()), -1, chapterNumber + ".");
-    for (int i = 0; i < sections[c]; i++, s++) {
+    for (int i = 0; i < outline.sections[c]; i++, s++) {
       std::string sectionNumber = chapterNumber + "." + std::to_string(i + 1);
       int section = add(2, chapter, static_cast<int>(nodes.size()), sectionNumber);
-      for (int k = 0; k < subs[s]; k++)
+      for (int k = 0; k < outline.subs[s]; k++)
         add(3, chapter, section, sectionNumber + "." + std::to_string(k + 1));
     }
   }
+  return nodes;
+}
 
-  // Heading lengths: a hump in each level's range, the extremes of each range
-  // taken once, one chapter, section and subsection together exactly at the
-  // limit, and 297 headings of odd length.
-  const size_t kMin[4] = {0, 8, 11, 11}, kMax[4] = {0, 44, 68, 64};
+// Heading lengths: a hump in each level's range, the extremes of each range
+// taken once, one chapter, section and subsection together exactly at the
+// limit of what is in force together, and nothing above it.
+void ChooseLengths(std::vector<Node>& nodes, Random& random) {
   for (Node& n : nodes) {
     int lo = static_cast<int>(kMin[n.level]), hi = static_cast<int>(kMax[n.level]);
     n.length = (random.Between(lo, hi) + random.Between(lo, hi) + random.Between(lo, lo + 20)) / 3;
@@ -773,24 +759,27 @@ std::vector<blocks::Heading> MakeHeadings(uint64_t seed) {
       n.length = std::min(n.length, kInForce - above - nodes[n.section].length);
     }
   }
-  // Shorten headings by one byte to reach the number of odd lengths; a
-  // shorter heading never breaks the limit of what is in force together.
+}
+
+// Shortens headings by one byte to reach the number of odd lengths, then by
+// two bytes at a time, which keeps the parity, to the shipped block's bytes
+// of heading text. A shorter heading never breaks the limit of what is in
+// force together.
+void MatchLengthFigures(std::vector<Node>& nodes, Random& random) {
   auto odd = [&] {
     int count = 0;
     for (const Node& n : nodes) count += n.length % 2;
     return count;
   };
-  for (int have = odd(); have != 297;) {
+  for (int have = odd(); have != kOddHeadings;) {
     Node& n = nodes[random.Below(nodes.size())];
     if (n.pinned || n.length <= kMin[n.level] + 1) continue;
-    if ((have > 297) == (n.length % 2 == 1)) {
+    if ((have > kOddHeadings) == (n.length % 2 == 1)) {
       n.length--;
       have += n.length % 2 ? 1 : -1;
     }
   }
 
-  // Then by two bytes at a time, which keeps the parity, to the shipped
-  // block's 17,197 bytes of heading text.
   size_t textBytes = 0;
   for (const Node& n : nodes) textBytes += n.length;
   while (textBytes > kHeadingBytes) {
@@ -799,15 +788,17 @@ std::vector<blocks::Heading> MakeHeadings(uint64_t seed) {
     n.length -= 2;
     textBytes -= 2;
   }
+}
 
-  // Pages: 125 records on the page of the record before, the others spread
-  // from page 3 to page 1661.
-  std::vector<int> same(nodes.size() - 1);
+// The page of each record: 125 on the page of the record before, the others
+// spread from page 3 to page 1661.
+std::vector<int> HeadingPages(size_t count, Random& random) {
+  std::vector<int> same(count - 1);
   std::iota(same.begin(), same.end(), 1);
   random.Shuffle(same);
-  std::vector<bool> onSamePage(nodes.size(), false);
+  std::vector<bool> onSamePage(count, false);
   for (int i = 0; i < kSamePage; i++) onSamePage[same[i]] = true;
-  int steps = static_cast<int>(nodes.size()) - 1 - kSamePage;
+  int steps = static_cast<int>(count) - 1 - kSamePage;
   std::vector<int> cuts(kLastHeadingPage - kFirstPage - 1);
   std::iota(cuts.begin(), cuts.end(), 1);
   random.Shuffle(cuts);
@@ -815,12 +806,60 @@ std::vector<blocks::Heading> MakeHeadings(uint64_t seed) {
   std::sort(cuts.begin(), cuts.end());
   cuts.push_back(kLastHeadingPage - kFirstPage);
 
-  std::vector<blocks::Heading> headings;
+  std::vector<int> result(count);
   int page = kFirstPage;
-  for (size_t i = 0, step = 0; i < nodes.size(); i++) {
+  for (size_t i = 0, step = 0; i < count; i++) {
     if (i > 0 && !onSamePage[i]) page = kFirstPage + cuts[step++];
+    result[i] = page;
+  }
+  return result;
+}
+
+}  // namespace
+
+/* ------------------------------------------------------------- interface */
+
+std::vector<blocks::WordEntry> MakeWords(uint64_t seed) {
+  Random random(seed);
+  std::vector<Word> words = MakeVocabulary(random);
+
+  // Capitals: 9,994 words, drawn from those that have a letter to raise.
+  std::vector<size_t> order(words.size());
+  std::iota(order.begin(), order.end(), 0);
+  random.Shuffle(order);
+  std::vector<bool> capital(words.size(), false);
+  int capitals = 0;
+  for (size_t i : order) {
+    if (capitals == kWithCapitals) break;
+    if (Capitalised(words[i].text) != words[i].text) capital[i] = true, capitals++;
+  }
+
+  // Page counts: shorter words tend to have more pages.
+  std::vector<int> counts = PageCountPlan();
+  std::vector<std::pair<uint32_t, size_t>> rank;
+  for (size_t i = 0; i < words.size(); i++) {
+    rank.push_back({static_cast<uint32_t>(words[i].text.size() * 8 + random.Below(48)), i});
+  }
+  std::sort(rank.begin(), rank.end());
+  std::vector<blocks::WordEntry> entries(words.size());
+  for (size_t r = 0; r < rank.size(); r++) {
+    size_t i = rank[r].second;
+    entries[i].display = capital[i] ? Capitalised(words[i].text) : words[i].text;
+    entries[i].pages = ChoosePages(counts[r], random);
+  }
+  return entries;
+}
+
+std::vector<blocks::Heading> MakeHeadings(uint64_t seed) {
+  Random random(seed ^ 0xC04E4E7ull);  // apart from the words' stream
+  std::vector<Node> nodes = NumberedNodes(PlanOutline(random));
+  ChooseLengths(nodes, random);
+  MatchLengthFigures(nodes, random);
+  const std::vector<int> pages = HeadingPages(nodes.size(), random);
+  std::vector<blocks::Heading> headings;
+  for (size_t i = 0; i < nodes.size(); i++) {
     headings.push_back(
-        {page, nodes[i].level, HeadingText(nodes[i].number, nodes[i].length, random)});
+        {pages[i], nodes[i].level, HeadingText(nodes[i].number, nodes[i].length, random)});
   }
   return headings;
 }
