@@ -7,49 +7,14 @@
 
 namespace model {
 
-const char kInvalidTerm[] =
-    "[Suchbegriff enth\xE4"
-    "lt unzul\xE4"
-    "ssige Zeichen]";
-const char kShortStarTerm[] =
-    "[Suche mit Stern ben\xF6"
-    "tigt mindestens zwei Zeichen]";
-const char kNotFound[] = "[Suchbegriff nicht gefunden]";
-const char kTooManyHits[] = "[Mehr als 100 Funde. Bitte Suchbegriff erweitern]";
-const char kCombineRefused[] =
-    "[F\xFC"
-    "r mindestens einen Suchbegriff existieren mehr als 100 Funde]";
-const char kNoCombination[] =
-    "[Keine Verkn\xFC"
-    "pfung der Suchbegriffe gefunden]";
-
-bool IsMessageText(const std::string& line) {
-  for (const char* text :
-       {kInvalidTerm, kShortStarTerm, kNotFound, kTooManyHits, kCombineRefused, kNoCombination}) {
-    if (line == text) return true;
-  }
-  return false;
-}
-
 /* ---------------------------------------------------------------- terms */
-
-static const char kAlphabet[] =
-    "-/a\xE4"
-    "bcdefghijklmno\xF6"
-    "pqrs\xDF"
-    "tu\xFC"
-    "vwxyz'0123456789";
 
 bool Encode(const std::string& text, std::string& codes) {
   codes.clear();
   for (unsigned char c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-    if (c == 0xC4) c = 0xE4;
-    if (c == 0xD6) c = 0xF6;
-    if (c == 0xDC) c = 0xFC;
-    const char* at = c == 0 ? nullptr : std::strchr(kAlphabet, c);
-    if (at == nullptr) return false;
-    codes += static_cast<char>(at - kAlphabet + 1);
+    const int code = CodeAfterFolding(c);
+    if (code == 0) return false;
+    codes += static_cast<char>(code);
   }
   return true;
 }
@@ -65,10 +30,10 @@ Search SearchTerm(const std::vector<blocks::RawRecord>& records, const std::stri
   std::string rest = term.substr(0, std::min(term.find('\0'), kTermChars));
   const bool star = !rest.empty() && rest[0] == '*';
   if (star) rest.erase(0, 1);
-  if (rest.empty()) return star ? Failed(kShortStarTerm) : Search();
+  if (rest.empty()) return star ? Failed(kShortStarTerm.c_str()) : Search();
   std::string codes;
-  if (!Encode(rest, codes)) return Failed(kInvalidTerm);
-  if (star && codes.size() == 1) return Failed(kShortStarTerm);
+  if (!Encode(rest, codes)) return Failed(kInvalidTerm.c_str());
+  if (star && codes.size() == 1) return Failed(kShortStarTerm.c_str());
 
   Search s;
   size_t matches = 0;
@@ -80,9 +45,9 @@ Search SearchTerm(const std::vector<blocks::RawRecord>& records, const std::stri
     if (!match) continue;
     if (++matches <= 100) s.hits.push_back(i);
   }
-  if (matches == 0) return Failed(kNotFound);
+  if (matches == 0) return Failed(kNotFound.c_str());
   s.count = static_cast<int>(matches);
-  if (matches > 100) s.message = kTooManyHits;
+  if (matches > 100) s.message = kTooManyHits.c_str();
   for (size_t i : s.hits) {
     for (int p : records[i].pages) {
       if (p >= 0 && p < kPages) s.marks[p] = 1;
@@ -121,7 +86,7 @@ bool Combine(const int counts[3], const std::vector<uint8_t>* marks[3], int dist
   if (inUse < 2) return false;
   for (int t = 0; t < 3; t++) {
     if (counts[t] > 100) {
-      message = kCombineRefused;
+      message = kCombineRefused.c_str();
       return false;
     }
   }
