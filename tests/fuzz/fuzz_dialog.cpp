@@ -176,8 +176,7 @@ std::vector<std::string> Lines(HWND list) {
             "line %ld of list %d not terminated at its length", long(i), GetDlgCtrlID(list));
     lines.emplace_back(text.data());
     if (lines.back()[0] == '[') {
-      REQUIRE(model::IsMessageText(lines.back()), "line \"%s\" is no message text",
-              lines.back().c_str());
+      REQUIRE(IsMessageText(lines.back()), "line \"%s\" is no message text", lines.back().c_str());
       REQUIRE(i == 0, "message line \"%s\" not at line 0", lines.back().c_str());
     }
   }

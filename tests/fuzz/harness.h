@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "blocks.h"
-#include "engine.h"
 #include "book.h"
+#include "engine.h"
 #include "model.h"
 
 // Ends the run when a condition that must always hold does not.

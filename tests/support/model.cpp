@@ -26,23 +26,57 @@ static Search Failed(const char* message) {
   return s;
 }
 
-Search SearchTerm(const std::vector<blocks::RawRecord>& records, const std::string& term) {
+// The codes of a term as the engine reads it (up to its first NUL, at most
+// 999 bytes), and whether it is a star term; the message when it is refused.
+static bool Prepare(const std::string& term, std::string& codes, bool& star, const char*& message) {
   std::string rest = term.substr(0, std::min(term.find('\0'), kTermChars));
-  const bool star = !rest.empty() && rest[0] == '*';
+  star = !rest.empty() && rest[0] == '*';
   if (star) rest.erase(0, 1);
-  if (rest.empty()) return star ? Failed(kShortStarTerm.c_str()) : Search();
+  message = nullptr;
+  codes.clear();
+  if (rest.empty()) {
+    if (star) message = kShortStarTerm.c_str();
+    return false;
+  }
+  if (!Encode(rest, codes)) {
+    message = kInvalidTerm.c_str();
+    return false;
+  }
+  if (star && codes.size() == 1) {
+    message = kShortStarTerm.c_str();
+    return false;
+  }
+  return true;
+}
+
+static bool Finds(const std::string& key, const std::string& codes, bool star) {
+  return star ? key.find(codes) != std::string::npos
+              : key.size() >= codes.size() && key.compare(0, codes.size(), codes) == 0;
+}
+
+std::vector<size_t> Matches(const std::vector<blocks::RawRecord>& records,
+                            const std::string& term) {
   std::string codes;
-  if (!Encode(rest, codes)) return Failed(kInvalidTerm.c_str());
-  if (star && codes.size() == 1) return Failed(kShortStarTerm.c_str());
+  bool star = false;
+  const char* message = nullptr;
+  std::vector<size_t> found;
+  if (!Prepare(term, codes, star, message)) return found;
+  for (size_t i = 0; i < records.size(); i++) {
+    if (Finds(records[i].key, codes, star)) found.push_back(i);
+  }
+  return found;
+}
+
+Search SearchTerm(const std::vector<blocks::RawRecord>& records, const std::string& term) {
+  std::string codes;
+  bool star = false;
+  const char* message = nullptr;
+  if (!Prepare(term, codes, star, message)) return message != nullptr ? Failed(message) : Search();
 
   Search s;
   size_t matches = 0;
   for (size_t i = 0; i < records.size() && matches <= 100; i++) {
-    const std::string& key = records[i].key;
-    const bool match = star
-                           ? key.find(codes) != std::string::npos
-                           : key.size() >= codes.size() && key.compare(0, codes.size(), codes) == 0;
-    if (!match) continue;
+    if (!Finds(records[i].key, codes, star)) continue;
     if (++matches <= 100) s.hits.push_back(i);
   }
   if (matches == 0) return Failed(kNotFound.c_str());

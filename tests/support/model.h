@@ -28,6 +28,10 @@ struct Search {
   std::vector<uint8_t> marks = std::vector<uint8_t>(kPages, 0);
 };
 
+// Every record a term finds, in block order and without the limit of 100:
+// none for an empty or invalid term or a star term of fewer than two codes.
+std::vector<size_t> Matches(const std::vector<blocks::RawRecord>& records, const std::string& term);
+
 // The search of a term as the engine receives it: the text up to its first
 // NUL, at most 999 bytes.
 Search SearchTerm(const std::vector<blocks::RawRecord>& records, const std::string& term);
