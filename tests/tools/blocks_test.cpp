@@ -12,7 +12,6 @@
 
 #include "engine.h"
 #include "texts.h"
-#include "texts.h"
 
 namespace {
 
