@@ -250,6 +250,58 @@ struct InForce {
   }
 };
 
+// A record's level and heading, each checked to lie inside the block, and
+// its padding.
+struct ContentsFields {
+  int level = 0;
+  size_t length = 0;  // of the heading
+  std::string heading;
+};
+
+static bool ReadContentsRecord(const uint8_t* data, size_t size, size_t record, size_t pos,
+                               ContentsFields& f, std::string& error) {
+  if (size - pos < 3) {
+    error = ContentsPlace(record, pos, nullptr) + "level runs past the end of the block";
+    return false;
+  }
+  f.level = data[pos + kLevelOffset];
+  const size_t textAt = pos + kHeadingOffset;
+  const void* nul = std::memchr(data + textAt, 0, size - textAt);
+  if (nul == nullptr) {
+    error = ContentsPlace(record, pos, nullptr) +
+            "heading runs past the end of the block (no heading terminator)";
+    return false;
+  }
+  f.length = static_cast<const uint8_t*>(nul) - (data + textAt);
+  f.heading.assign(reinterpret_cast<const char*>(data + textAt), f.length);
+  if (f.length % 2 != 0) {
+    const size_t padAt = textAt + f.length + 1;
+    const std::string place = ContentsPlace(record, pos, &f.heading);
+    if (padAt >= size) {
+      error = place + "padding byte runs past the end of the block";
+      return false;
+    }
+    if (data[padAt] != 0) {
+      error = place + Format("padding byte at offset %zu is 0x%02X, not 0", padAt, data[padAt]);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A record's page: below the limit, and not below the page before.
+static bool CheckContentsPage(int page, int prevPage, std::string& why) {
+  if (page >= kPageLimit) {
+    why = Format("page %d not in 1..%d", page, kPageLimit - 1);
+    return false;
+  }
+  if (page < prevPage) {
+    why = Format("page %d after page %d: pages decrease", page, prevPage);
+    return false;
+  }
+  return true;
+}
+
 bool ValidateContents(const uint8_t* data, size_t size, std::string& error) {
   size_t pos = 0;
   size_t record = 0;
@@ -284,46 +336,19 @@ bool ValidateContents(const uint8_t* data, size_t size, std::string& error) {
       }
       return true;
     }
-    if (size - pos < 3) {
-      error = ContentsPlace(record, pos, nullptr) + "level runs past the end of the block";
+    ContentsFields f;
+    if (!ReadContentsRecord(data, size, record, pos, f, error)) return false;
+    std::string why;
+    if (!CheckContentsPage(page, prevPage, why)) {
+      error = ContentsPlace(record, pos, &f.heading) + why;
       return false;
     }
-    const int level = data[pos + kLevelOffset];
-    const size_t textAt = pos + kHeadingOffset;
-    const void* nul = std::memchr(data + textAt, 0, size - textAt);
-    if (nul == nullptr) {
-      error = ContentsPlace(record, pos, nullptr) +
-              "heading runs past the end of the block (no heading terminator)";
-      return false;
-    }
-    const size_t length = static_cast<const uint8_t*>(nul) - (data + textAt);
-    const std::string heading(reinterpret_cast<const char*>(data + textAt), length);
-    const std::string place = ContentsPlace(record, pos, &heading);
-    if (length % 2 != 0) {
-      const size_t padAt = textAt + length + 1;
-      if (padAt >= size) {
-        error = place + "padding byte runs past the end of the block";
-        return false;
-      }
-      if (data[padAt] != 0) {
-        error = place + Format("padding byte at offset %zu is 0x%02X, not 0", padAt, data[padAt]);
-        return false;
-      }
-    }
-    if (page >= kPageLimit) {
-      error = place + Format("page %d not in 1..%d", page, kPageLimit - 1);
-      return false;
-    }
-    if (page < prevPage) {
-      error = place + Format("page %d after page %d: pages decrease", page, prevPage);
-      return false;
-    }
-    ApplyHeading(inForce.text, static_cast<unsigned char>(level),
-                 reinterpret_cast<const char*>(data + textAt));
+    ApplyHeading(inForce.text, static_cast<unsigned char>(f.level),
+                 reinterpret_cast<const char*>(data + pos + kHeadingOffset));
     prevPage = page;
     lastAt = pos;
-    lastHeading = heading;
-    pos += ContentsRecordSize(length);
+    lastHeading = f.heading;
+    pos += ContentsRecordSize(f.length);
     record++;
   }
 }
