@@ -39,8 +39,9 @@ extern const char SearchAlphabet[kAlphabetSize + 1];
 // byte outside the alphabet.
 unsigned char CharCode(unsigned char byte);
 
-// Encodes a NUL-terminated text in place into character codes. False at the
-// first byte outside the alphabet; the buffer is then left half encoded.
+// Encodes a NUL-terminated text in place into character codes; true for an
+// empty text. False at the first byte outside the alphabet: the bytes before
+// it are then codes, it and the rest are as they were.
 bool NormalizeTerm(char* text);
 
 /* ------------------------------------------------------ block records */
@@ -50,7 +51,9 @@ bool NormalizeTerm(char* text);
 struct IndexRecord;
 struct ContentsRecord;
 
-// Word index record: key (codes) 0, display word 0, page count, pages.
+// Readers of a word index record in place (the layout is in records.h): its
+// key of codes, the key's length, the display word, the page count and page
+// i, and the next record.
 const unsigned char* RecordKey(const IndexRecord* record);
 uint32_t RecordKeyLength(const IndexRecord* record);
 const char* RecordDisplayWord(const IndexRecord* record);
@@ -58,7 +61,8 @@ uint32_t RecordPageCount(const IndexRecord* record);
 uint32_t RecordPage(const IndexRecord* record, uint32_t i);
 const IndexRecord* NextIndexRecord(const IndexRecord* record);  // none at terminator
 
-// Contents record: page, level, heading 0, padding to an even length.
+// Readers of a contents record in place: page, level, heading, and the next
+// record, none at the terminator.
 uint32_t ContentsPage(const ContentsRecord* record);  // 0 is the terminator
 unsigned char ContentsLevel(const ContentsRecord* record);
 const char* ContentsHeading(const ContentsRecord* record);
