@@ -18,15 +18,17 @@ if(CMAKE_CROSSCOMPILING)
   set(BOOKSEARCH_HOST_CXX "c++" CACHE STRING "C++ compiler of the build machine, for build-time tools")
   set(host_dir ${CMAKE_BINARY_DIR}/host-tools)
   set(book_checker ${host_dir}/blockcheck/blockcheck${CMAKE_HOST_EXECUTABLE_SUFFIX})
+  # The end-to-end test's expectations come from the same build.
+  set(BOOKSEARCH_HOST_EXPECT ${host_dir}/support/expect${CMAKE_HOST_EXECUTABLE_SUFFIX})
   # No toolchain file is passed on: the project builds for the build machine.
   ExternalProject_Add(host_blockcheck
     SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools/host
     BINARY_DIR ${host_dir}
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${BOOKSEARCH_HOST_CXX}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${host_dir} --target blockcheck
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${host_dir} --target blockcheck expect
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${book_checker})
+    BUILD_BYPRODUCTS ${book_checker} ${BOOKSEARCH_HOST_EXPECT})
   set(book_checker_target host_blockcheck)
 else()
   set(book_checker $<TARGET_FILE:blockcheck>)

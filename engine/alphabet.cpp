@@ -33,21 +33,13 @@ static const unsigned char kCodeOf[256] = {
 
 unsigned char CharCode(unsigned char byte) { return kCodeOf[byte]; }
 
-// The folding alone, for the byte left behind when a term is rejected.
-static unsigned char Fold(unsigned char byte) {
-  if (byte >= 0x41 && byte <= 0x5A) return static_cast<unsigned char>(byte + 0x20);
-  if (byte == 0xC4 || byte == 0xD6 || byte == 0xDC) return static_cast<unsigned char>(byte + 0x20);
-  return byte;
-}
-
 bool NormalizeTerm(char* text) {
   unsigned char* p = reinterpret_cast<unsigned char*>(text);
   for (; *p != 0; p++) {
     unsigned char code = kCodeOf[*p];
-    if (code == 0) {
-      *p = Fold(*p);
-      return false;
-    }
+    // Every byte that folds has a code, so the rejected byte stays as typed,
+    // which is its folded form.
+    if (code == 0) return false;
     *p = code;
   }
   return true;

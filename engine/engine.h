@@ -39,8 +39,9 @@ extern const char SearchAlphabet[kAlphabetSize + 1];
 // byte outside the alphabet.
 unsigned char CharCode(unsigned char byte);
 
-// Encodes a NUL-terminated text in place into character codes. False at the
-// first byte outside the alphabet; the buffer is then left half encoded.
+// Encodes a NUL-terminated text in place into character codes; true for an
+// empty text. False at the first byte outside the alphabet: the bytes before
+// it are then codes, it and the rest are as they were.
 bool NormalizeTerm(char* text);
 
 /* ------------------------------------------------------ block records */
@@ -50,7 +51,9 @@ bool NormalizeTerm(char* text);
 struct IndexRecord;
 struct ContentsRecord;
 
-// Word index record: key (codes) 0, display word 0, page count, pages.
+// Readers of a word index record in place (the layout is in records.h): its
+// key of codes, the key's length, the display word, the page count and page
+// i, and the next record.
 const unsigned char* RecordKey(const IndexRecord* record);
 uint32_t RecordKeyLength(const IndexRecord* record);
 const char* RecordDisplayWord(const IndexRecord* record);
@@ -58,7 +61,8 @@ uint32_t RecordPageCount(const IndexRecord* record);
 uint32_t RecordPage(const IndexRecord* record, uint32_t i);
 const IndexRecord* NextIndexRecord(const IndexRecord* record);  // none at terminator
 
-// Contents record: page, level, heading 0, padding to an even length.
+// Readers of a contents record in place: page, level, heading, and the next
+// record, none at the terminator.
 uint32_t ContentsPage(const ContentsRecord* record);  // 0 is the terminator
 unsigned char ContentsLevel(const ContentsRecord* record);
 const char* ContentsHeading(const ContentsRecord* record);
@@ -89,27 +93,68 @@ extern char distanceText[3];
 
 /* ------------------------------------------------------------ start-up */
 
-// Binds the two blocks (either may be null) to the global workspace and
-// builds the start table. A word index block that holds only its terminator
-// counts as missing. LoadBookData calls this with the resources it found.
+// Binds the two blocks (either may be null) to the global workspace
+// (indexStart, contentsStart) and builds the start table. A word index block
+// that holds only its terminator counts as missing. LoadBookData calls this
+// with the resources it found.
 void BindBookBlocks(const void* wordIndex, const void* contents);
 
-// Fills searchWorkspace.startTable from searchWorkspace.indexStart.
+// Fills searchWorkspace.startTable from searchWorkspace.indexStart: each cell
+// the first record whose key begins with its two codes, or none.
 void BuildStartTable();
 
 /* --------------------------------------------------------- term search */
+// A slot's hit count: 0 no term, -1 a term without hits (message set),
+// 1..100 hits delivered, 101 a 101st hit exists (message set; that hit is
+// neither counted nor marked). An invalid slot changes nothing and gives none.
 
+// Starts the search of ws.termText in a slot: clears the message, the slot's
+// count and page marks, removes a leading star (starMode), encodes the term in
+// place (termText then holds codes, termLength their number) and returns the
+// first hit, counted and its pages marked. None for an empty term (count 0)
+// and for a refused one: invalid characters, a star term of fewer than two
+// codes, no hit (count -1, the message says which).
 const IndexRecord* FindFirstHit(SearchWorkspace& ws, TermSlot slot);
+
+// The hit after `previous` for the term FindFirstHit left, counted and
+// marked, with the message cleared. None when there is no further hit, and
+// none with count 101 and kMsgTooManyHits when 100 hits are delivered and a
+// further one exists.
 const IndexRecord* FindNextHit(const IndexRecord* previous, SearchWorkspace& ws, TermSlot slot);
+
+// The first record from `from` on whose key holds the `length` codes of
+// `term` anywhere; none when no record does or length is 0. Reads only.
 const IndexRecord* FindSubstring(const IndexRecord* from, const char* term, uint32_t length);
+
+// Counts a hit in the slot and marks its pages below 1800 with 1; nothing for
+// none.
 void MarkHitPages(const IndexRecord* hit, SearchWorkspace& ws, TermSlot slot);
 
 /* ----------------------------------------------------------- hit lines */
 
+// Writes the hit's line into ws.outputLine: the display word, then ", " and
+// each page, or ", [c Seiten]" for more than 20 pages, cut at 999
+// characters. An empty line for none.
 void FormatHitLine(const IndexRecord* hit, SearchWorkspace& ws);
 
 /* ------------------------------------------------ combination, listing */
 
+// Combines the slots' page marks at PageDistance into ws.combinedMarks
+// (0 or 1 per page). False, with combinedMarks untouched, when fewer than two
+// slots hold a term, and with kMsgCombineRefused when one in use has 101 hits.
+// On true the message is none and the marks of an unused slot are 0xFF.
 bool CombineTerms(SearchWorkspace& ws);
+
+// Starts the listing of combinedMarks at page 0 with no heading in force.
 void ResetRangeListing(SearchWorkspace& ws);
+
+// Writes the next run of combined pages into ws.outputLine ("p" or "p - q",
+// a tab, then the chapter, section and subsection in force at p joined by
+// " --- ") and moves past it; false, leaving outputLine as it was, when no
+// run is left.
 bool NextRangeLine(SearchWorkspace& ws);
+
+// Brings three headings in force (chapter, section, subsection) up to one
+// contents record: its heading replaces the one of its level and clears the
+// deeper ones; a record of a level other than 1..3 changes nothing.
+void ApplyHeading(const char* inForce[3], unsigned char level, const char* heading);

@@ -12,13 +12,12 @@ void FormatHitLine(const IndexRecord* hit, SearchWorkspace& ws) {
   uint32_t n = RecordKeyLength(hit);
   // Exactly the key's length of display bytes: the key's terminator, not the
   // display word's, says where the fields behind it lie.
-  AppendBytes(line, reinterpret_cast<const char*>(p + n + 1), n);
-  uint32_t count = Read16(p + 2 * n + 2);
+  AppendBytes(line, reinterpret_cast<const char*>(p + DisplayOffset(n)), n);
+  uint32_t count = PageCountAt(p, n);
   if (count <= 20) {
-    const unsigned char* pages = p + 2 * n + 4;
     for (uint32_t i = 0; i < count; i++) {
       AppendBytes(line, ", ", 2);
-      AppendNumber(line, Read16(pages + 2 * i));
+      AppendNumber(line, PageAt(p, n, i));
     }
   } else {
     AppendBytes(line, ", [", 3);

@@ -10,28 +10,19 @@ void ResetRangeListing(SearchWorkspace& ws) {
   ws.headings[0] = ws.headings[1] = ws.headings[2] = nullptr;
 }
 
+void ApplyHeading(const char* inForce[3], unsigned char level, const char* heading) {
+  if (level < 1 || level > 3) return;  // other levels are stepped over
+  inForce[level - 1] = heading;
+  for (int k = level; k < 3; k++) inForce[k] = nullptr;
+}
+
 // Applies every contents record up to page p, in block order.
 static void BringHeadingsTo(SearchWorkspace& ws, uint32_t p) {
   const ContentsRecord* record = ws.contentsCursor;
   while (record != nullptr) {
     uint32_t page = ContentsPage(record);
     if (page == 0 || page > p) break;
-    const char* heading = ContentsHeading(record);
-    switch (ContentsLevel(record)) {
-      case 1:
-        ws.headings[0] = heading;
-        ws.headings[1] = ws.headings[2] = nullptr;
-        break;
-      case 2:
-        ws.headings[1] = heading;
-        ws.headings[2] = nullptr;
-        break;
-      case 3:
-        ws.headings[2] = heading;
-        break;
-      default:
-        break;  // other levels are stepped over
-    }
+    ApplyHeading(ws.headings, ContentsLevel(record), ContentsHeading(record));
     record = NextContentsRecord(record);
   }
   ws.contentsCursor = record;

@@ -14,15 +14,15 @@ uint32_t RecordKeyLength(const IndexRecord* record) {
 }
 
 const char* RecordDisplayWord(const IndexRecord* record) {
-  return reinterpret_cast<const char*>(Bytes(record) + RecordKeyLength(record) + 1);
+  return reinterpret_cast<const char*>(Bytes(record) + DisplayOffset(RecordKeyLength(record)));
 }
 
 uint32_t RecordPageCount(const IndexRecord* record) {
-  return Read16(Bytes(record) + 2 * RecordKeyLength(record) + 2);
+  return PageCountAt(Bytes(record), RecordKeyLength(record));
 }
 
 uint32_t RecordPage(const IndexRecord* record, uint32_t i) {
-  return Read16(Bytes(record) + 2 * RecordKeyLength(record) + 4 + 2 * i);
+  return PageAt(Bytes(record), RecordKeyLength(record), i);
 }
 
 const IndexRecord* NextIndexRecord(const IndexRecord* record) {
@@ -31,16 +31,16 @@ const IndexRecord* NextIndexRecord(const IndexRecord* record) {
 
 uint32_t ContentsPage(const ContentsRecord* record) { return Read16(Bytes(record)); }
 
-unsigned char ContentsLevel(const ContentsRecord* record) { return Bytes(record)[2]; }
+unsigned char ContentsLevel(const ContentsRecord* record) { return Bytes(record)[kLevelOffset]; }
 
 const char* ContentsHeading(const ContentsRecord* record) {
-  return reinterpret_cast<const char*>(Bytes(record) + 3);
+  return reinterpret_cast<const char*>(Bytes(record) + kHeadingOffset);
 }
 
 const ContentsRecord* NextContentsRecord(const ContentsRecord* record) {
   const unsigned char* p = Bytes(record);
-  size_t length = std::strlen(reinterpret_cast<const char*>(p + 3));
-  const unsigned char* next = p + length + 4 + (length & 1);
+  const unsigned char* next =
+      p + ContentsRecordSize(std::strlen(reinterpret_cast<const char*>(p + kHeadingOffset)));
   if (Read16(next) == 0) return nullptr;
   return reinterpret_cast<const ContentsRecord*>(next);
 }

@@ -35,7 +35,7 @@ static const IndexRecord* WalkToPrefix(const IndexRecord* record, const unsigned
     if (p[i] != 0 && term[i] < p[i]) return nullptr;
     uint32_t k = i;
     while (p[k] != 0) k++;
-    p += 2 * k + 4 + 2 * Read16(p + 2 * k + 2);
+    p = AfterRecord(p, k);
     if (p[0] == 0) return nullptr;
   }
 }
@@ -64,14 +64,20 @@ void MarkHitPages(const IndexRecord* hit, SearchWorkspace& ws, TermSlot slot) {
   ws.hitCounts[slot]++;
   const unsigned char* p = Bytes(hit);
   uint32_t n = RecordKeyLength(hit);
-  uint32_t count = Read16(p + 2 * n + 2);
-  const unsigned char* pages = p + 2 * n + 4;
+  uint32_t count = PageCountAt(p, n);
   unsigned char* marks = ws.pageMarks[slot];
   for (uint32_t i = 0; i < count; i++) {
-    uint32_t page = Read16(pages + 2 * i);
+    uint32_t page = PageAt(p, n, i);
     // The marks end at page 1799; a larger page still shows in its hit line.
     if (page < kMarkCount) marks[page] = 1;
   }
+}
+
+// A term that finds nothing: counted -1, with the message that says why.
+static const IndexRecord* Refuse(SearchWorkspace& ws, TermSlot slot, const char* message) {
+  ws.message = message;
+  ws.hitCounts[slot] = -1;
+  return nullptr;
 }
 
 const IndexRecord* FindFirstHit(SearchWorkspace& ws, TermSlot slot) {
@@ -87,27 +93,13 @@ const IndexRecord* FindFirstHit(SearchWorkspace& ws, TermSlot slot) {
   }
   ws.termLength = static_cast<uint32_t>(std::strlen(ws.termText));
 
-  if (ws.termLength == 0) {
-    if (ws.starMode) {
-      ws.message = kMsgShortStarTerm;
-      ws.hitCounts[slot] = -1;
-    }
-    return nullptr;
-  }
-  if (!NormalizeTerm(ws.termText)) {
-    ws.message = kMsgInvalidTerm;
-    ws.hitCounts[slot] = -1;
-    return nullptr;
-  }
+  if (ws.termLength == 0) return ws.starMode ? Refuse(ws, slot, kMsgShortStarTerm) : nullptr;
+  if (!NormalizeTerm(ws.termText)) return Refuse(ws, slot, kMsgInvalidTerm);
 
   const unsigned char* term = Codes(ws.termText);
   const IndexRecord* candidate = nullptr;
   if (ws.starMode) {
-    if (ws.termLength == 1) {
-      ws.message = kMsgShortStarTerm;
-      ws.hitCounts[slot] = -1;
-      return nullptr;
-    }
+    if (ws.termLength == 1) return Refuse(ws, slot, kMsgShortStarTerm);
     candidate = FindSubstring(ws.indexStart, ws.termText, ws.termLength);
   } else {
     const IndexRecord* const* row = ws.startTable[term[0] - 1];
@@ -121,11 +113,7 @@ const IndexRecord* FindFirstHit(SearchWorkspace& ws, TermSlot slot) {
     }
   }
 
-  if (candidate == nullptr) {
-    ws.hitCounts[slot] = -1;
-    ws.message = kMsgNotFound;
-    return nullptr;
-  }
+  if (candidate == nullptr) return Refuse(ws, slot, kMsgNotFound);
   MarkHitPages(candidate, ws, slot);
   return candidate;
 }

@@ -9,34 +9,26 @@
 #include "fixture.h"
 
 TEST(Alphabet, HoldsTheFortyThreeCharactersInCodeOrder) {
-  EXPECT_EQ(std::string(SearchAlphabet),
-            "-/a\xE4"
-            "bcdefghijklmno\xF6"
-            "pqrs\xDF"
-            "tu\xFC"
-            "vwxyz'0123456789");
+  EXPECT_EQ(std::string(SearchAlphabet), kAlphabet);
   EXPECT_EQ(std::strlen(SearchAlphabet), 43u);
 }
 
 // Every byte: its code is its position in the alphabet plus one after
-// folding A-Z, Ä, Ö, Ü; every other byte has none.
+// folding A-Z, Ä, Ö, Ü; every other byte has none. Every byte that folds has
+// a code, so a rejected byte is already in its folded form.
 TEST(Alphabet, CodeOfEveryByte) {
   for (int i = 0; i < 256; i++) {
-    unsigned char folded = static_cast<unsigned char>(i);
-    if (i >= 'A' && i <= 'Z') folded = static_cast<unsigned char>(i + 32);
-    if (i == 0xC4) folded = 0xE4;
-    if (i == 0xD6) folded = 0xF6;
-    if (i == 0xDC) folded = 0xFC;
-    int expected = 0;
-    for (int k = 0; k < 43; k++) {
-      if (static_cast<unsigned char>(SearchAlphabet[k]) == folded && i != 0) expected = k + 1;
+    EXPECT_EQ(CharCode(static_cast<unsigned char>(i)), CodeAfterFolding(i)) << "failed on " << i;
+    const bool folds = (i >= 'A' && i <= 'Z') || i == 0xC4 || i == 0xD6 || i == 0xDC;
+    if (folds) {
+      EXPECT_NE(CharCode(static_cast<unsigned char>(i)), 0)
+          << "byte " << i << " folds but has no code";
     }
-    EXPECT_EQ(CharCode(static_cast<unsigned char>(i)), expected) << "failed on " << i;
   }
 }
 
 struct NormalizeCase {
-  const char* text;
+  std::string text;
   bool valid;
   std::string after;  // the buffer afterwards, up to its terminator
 };
@@ -49,7 +41,7 @@ class Normalize : public testing::TestWithParam<NormalizeCase> {};
 TEST_P(Normalize, EncodesInPlace) {
   const NormalizeCase& c = GetParam();
   char buffer[64] = {};
-  std::strcpy(buffer, c.text);
+  std::strcpy(buffer, c.text.c_str());
   EXPECT_EQ(NormalizeTerm(buffer), c.valid);
   EXPECT_EQ(std::string(buffer), c.after);
 }
@@ -57,19 +49,12 @@ TEST_P(Normalize, EncodesInPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Normalize,
     testing::Values(
-        NormalizeCase{"", true, ""},
-        NormalizeCase{"K\xFC"
-                      "rbis",
-                      true, "\x0E\x1B\x16\x05\x0C\x17"},
-        NormalizeCase{"K\xDC"
-                      "RBIS",
-                      true, "\x0E\x1B\x16\x05\x0C\x17"},
-        NormalizeCase{"\xC4\xE4\xD6\xF6\xDC\xFC", true, "\x04\x04\x13\x13\x1B\x1B"},
-        NormalizeCase{"Stra\xDF"
-                      "e",
-                      true, "\x17\x19\x16\x03\x18\x08"},
+        NormalizeCase{"", true, ""}, NormalizeCase{W("Kürbis"), true, "\x0E\x1B\x16\x05\x0C\x17"},
+        NormalizeCase{W("KÜRBIS"), true, "\x0E\x1B\x16\x05\x0C\x17"},
+        NormalizeCase{W("ÄäÖöÜü"), true, "\x04\x04\x13\x13\x1B\x1B"},
+        NormalizeCase{W("Straße"), true, "\x17\x19\x16\x03\x18\x08"},
         NormalizeCase{"0-9/x'", true, "\x22\x01\x2B\x02\x1E\x21"},
         // Rejected: bytes before are codes, the failing one folded, the rest as typed.
         NormalizeCase{"ab cd", false, "\x03\x05 cd"}, NormalizeCase{"aB,C", false, "\x03\x05,C"},
-        NormalizeCase{"k*r", false, "\x0E*r"}, NormalizeCase{"ab\xC9X", false, "\x03\x05\xC9X"},
-        NormalizeCase{"a\xE9", false, "\x03\xE9"}, NormalizeCase{"Q[", false, "\x15["}));
+        NormalizeCase{"k*r", false, "\x0E*r"}, NormalizeCase{W("abÉX"), false, "\x03\x05\xC9X"},
+        NormalizeCase{W("aé"), false, "\x03\xE9"}, NormalizeCase{"Q[", false, "\x15["}));

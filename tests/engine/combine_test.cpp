@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "model.h"
 
 // A term's state for the combination: its hit count and its pages.
 struct Term {
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct RefusalCase {
   Term terms[3];
   bool result;
-  const char* message;
+  std::string message;
 };
 static void PrintTo(const RefusalCase& c, std::ostream* os) {
   for (const Term& t : c.terms) PrintTo(t, os), *os << " ";
@@ -119,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RefusalCase{{kEmpty, kEmpty, kEmpty}, false, ""},
                     RefusalCase{{kEmpty, Hits({4}), kEmpty}, false, ""},
                     RefusalCase{{kMany, kEmpty, kEmpty}, false, ""},
-                    RefusalCase{{kMany, Hits({5}), kEmpty}, false, kMsgCombineRefused},
-                    RefusalCase{{kNoHit, kEmpty, kMany}, false, kMsgCombineRefused},
-                    RefusalCase{{kNoHit, kMany, kMany}, false, kMsgCombineRefused}));
+                    RefusalCase{{kMany, Hits({5}), kEmpty}, false, kCombineRefused},
+                    RefusalCase{{kNoHit, kEmpty, kMany}, false, kCombineRefused},
+                    RefusalCase{{kNoHit, kMany, kMany}, false, kCombineRefused}));
 
 TEST(Combine, TermsNotInUseAreWildcardsAfterwards) {
   SetTerms({Hits({3}), kEmpty, Hits({4})}, 1);
@@ -139,32 +140,9 @@ TEST(Combine, RefusalStopsPreparingAtTheTermOverTheLimit) {
   EXPECT_EQ(searchWorkspace.pageMarks[0][0], 0xFF);  // the one before it was
 }
 
-// The combination as first stated: for every start page, each term's first
-// marked page in the window, and the stretch between them marked.
-static void ReferenceCombine(const unsigned char (&marks)[3][kMarkCount], int distance,
-                             unsigned char* out) {
-  std::memset(out, 0, kMarkCount);
-  for (int s = 0; s < kMarkCount; s++) {
-    int e = std::min(s + distance, kMarkCount - 1);
-    int lo = kMarkCount, hi = -1, present = 0;
-    for (int t = 0; t < 3; t++) {
-      for (int p = s; p <= e; p++) {
-        if (marks[t][p] != 0) {
-          present++;
-          if (marks[t][p] == 1) lo = std::min(lo, p), hi = std::max(hi, p);
-          break;
-        }
-      }
-    }
-    if (present == 3)
-      for (int p = lo; p <= hi; p++) out[p] = 1;
-  }
-}
-
-// Random pages, densities, distances and empty slots against the statement.
+// Random pages, densities, distances and empty slots against the model.
 TEST(Combine, AgreesWithTheStatementOnRandomTerms) {
   std::mt19937 rng(12345);
-  unsigned char expected[kMarkCount];
   for (int round = 0; round < 3000; round++) {
     Term terms[3];
     int density = 1 + static_cast<int>(rng() % 400);
@@ -181,12 +159,20 @@ TEST(Combine, AgreesWithTheStatementOnRandomTerms) {
     }
     int distance = static_cast<int>(rng() % 5 == 0 ? rng() % 100 : rng() % 12);
     SetTerms(terms, distance);
+    const int counts[3] = {terms[0].count, terms[1].count, terms[2].count};
+    std::vector<uint8_t> marks[3];
+    for (int t = 0; t < 3; t++)
+      marks[t].assign(searchWorkspace.pageMarks[t], searchWorkspace.pageMarks[t] + kMarkCount);
+    const std::vector<uint8_t>* given[3] = {&marks[0], &marks[1], &marks[2]};
+    std::vector<uint8_t> expected;
+    const char* message = nullptr;
+    const bool want = model::Combine(counts, given, distance, expected, message);
     bool result = CombineTerms(searchWorkspace);
     int inUse = (terms[0].count != 0) + (terms[1].count != 0) + (terms[2].count != 0);
     ASSERT_EQ(result, inUse >= 2) << round;
+    ASSERT_EQ(result, want) << round;
     if (!result) continue;
-    ReferenceCombine(searchWorkspace.pageMarks, distance, expected);
-    ASSERT_EQ(std::memcmp(expected, searchWorkspace.combinedMarks, kMarkCount), 0)
+    ASSERT_EQ(std::memcmp(expected.data(), searchWorkspace.combinedMarks, kMarkCount), 0)
         << "round " << round << " distance " << distance;
   }
 }

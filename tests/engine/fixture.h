@@ -10,6 +10,7 @@
 
 #include "blocks.h"
 #include "engine.h"
+#include "texts.h"
 
 struct Book {
   std::vector<uint8_t> index;

@@ -41,27 +41,15 @@ static std::string Listed(int first, int n) {
   return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HitLine,
-                         testing::Values(LineCase{"K\xFC"
-                                                  "rbis",
-                                                  {12, 345},
-                                                  "K\xFC"
-                                                  "rbis, 12, 345"},
-                                         LineCase{"K\xFC"
-                                                  "rbissuppe",
-                                                  Pages(100, 25),
-                                                  "K\xFC"
-                                                  "rbissuppe, [25 Seiten]"},
-                                         LineCase{"Wort", {1799}, "Wort, 1799"},
-                                         LineCase{"Wort", {}, "Wort"},
-                                         LineCase{"STRA\xDF"
-                                                  "E",
-                                                  {0, 9, 10},
-                                                  "STRA\xDF"
-                                                  "E, 0, 9, 10"},
-                                         LineCase{"zw", Pages(1000, 20), "zw" + Listed(1000, 20)},
-                                         LineCase{"zw", Pages(1000, 21), "zw, [21 Seiten]"},
-                                         LineCase{"zw", Pages(0, 1800), "zw, [1800 Seiten]"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HitLine,
+    testing::Values(LineCase{W("Kürbis"), {12, 345}, W("Kürbis, 12, 345")},
+                    LineCase{W("Kürbissuppe"), Pages(100, 25), W("Kürbissuppe, [25 Seiten]")},
+                    LineCase{"Wort", {1799}, "Wort, 1799"}, LineCase{"Wort", {}, "Wort"},
+                    LineCase{W("STRAßE"), {0, 9, 10}, W("STRAßE, 0, 9, 10")},
+                    LineCase{"zw", Pages(1000, 20), "zw" + Listed(1000, 20)},
+                    LineCase{"zw", Pages(1000, 21), "zw, [21 Seiten]"},
+                    LineCase{"zw", Pages(0, 1800), "zw, [1800 Seiten]"}));
 
 // The display word is copied by the key's length, never to a terminator of
 // its own, and a line too long for the field is cut at 999 characters.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "texts.h"
 
 // The record of Kürbis on pages 12 and 345, then the terminator.
 static const std::vector<uint8_t> kKuerbis = {0x0E, 0x1B, 0x16, 0x05, 0x0C, 0x17, 0x00, 0x4B,
@@ -16,9 +17,7 @@ TEST(IndexRecords, ReadTheWorkedRecord) {
   const IndexRecord* r = reinterpret_cast<const IndexRecord*>(kKuerbis.data());
   EXPECT_EQ(RecordKeyLength(r), 6u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(RecordKey(r))), "\x0E\x1B\x16\x05\x0C\x17");
-  EXPECT_EQ(std::string(RecordDisplayWord(r)),
-            "K\xFC"
-            "rbis");
+  EXPECT_EQ(std::string(RecordDisplayWord(r)), W("Kürbis"));
   EXPECT_EQ(RecordPageCount(r), 2u);
   EXPECT_EQ(RecordPage(r, 0), 12u);
   EXPECT_EQ(RecordPage(r, 1), 345u);

@@ -10,20 +10,14 @@
 
 using Words = std::vector<std::string>;
 
-static const std::string kKuerbis =
-    "K\xFC"
-    "rbis";
+static const std::string kKuerbis = W("Kürbis");
 
 static Book FiveRecords() {
   return {blocks::WordIndexOf({{kKuerbis, {12, 345}},
                                {kKuerbis + "kern", {13}},
-                               {kKuerbis + "kern\xF6"
-                                           "l",
-                                {14, 345}},
+                               {kKuerbis + W("kernöl"), {14, 345}},
                                {kKuerbis + "suppe", {100, 101, 102}},
-                               {"K\xFC"
-                                "rschner",
-                                {7}}}),
+                               {W("Kürschner"), {7}}}),
           {}};
 }
 
@@ -31,7 +25,7 @@ struct SearchCase {
   std::string term;
   Words hits;
   int count;
-  const char* message;
+  std::string message;
 };
 static void PrintTo(const SearchCase& c, std::ostream* os) {
   *os << '"' << Printable(c.term) << '"';
@@ -48,57 +42,31 @@ TEST_P(FiveRecordSearch, HitsCountAndMessage) {
   EXPECT_EQ(searchWorkspace.hitCounts[0], 0);  // other slots untouched
 }
 
-static const Words kAllFive = {kKuerbis, kKuerbis + "kern",
-                               kKuerbis +
-                                   "kern\xF6"
-                                   "l",
-                               kKuerbis + "suppe",
-                               "K\xFC"
-                               "rschner"};
+static const Words kAllFive = {kKuerbis, kKuerbis + "kern", kKuerbis + W("kernöl"),
+                               kKuerbis + "suppe", W("Kürschner")};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FiveRecordSearch,
     testing::Values(
-        SearchCase{"k\xFC"
-                   "rbis",
-                   Words(kAllFive.begin(), kAllFive.begin() + 4), 4, ""},
-        SearchCase{"K\xDC"
-                   "RBISK",
-                   {kAllFive[1], kAllFive[2]},
-                   2,
-                   ""},
-        SearchCase{"k\xFC"
-                   "rbissuppen",
-                   {},
-                   -1,
-                   kMsgNotFound},
-        SearchCase{"k\xFC"
-                   "z",
-                   {},
-                   -1,
-                   kMsgNotFound},
-        SearchCase{"kx", {}, -1, kMsgNotFound}, SearchCase{"k\xFC", kAllFive, 5, ""},
+        SearchCase{W("kürbis"), Words(kAllFive.begin(), kAllFive.begin() + 4), 4, ""},
+        SearchCase{W("KÜRBISK"), {kAllFive[1], kAllFive[2]}, 2, ""},
+        SearchCase{W("kürbissuppen"), {}, -1, kNotFound}, SearchCase{W("küz"), {}, -1, kNotFound},
+        SearchCase{"kx", {}, -1, kNotFound}, SearchCase{W("kü"), kAllFive, 5, ""},
         SearchCase{"k", kAllFive, 5, ""}, SearchCase{"*biskern", {kAllFive[1], kAllFive[2]}, 2, ""},
         SearchCase{"*bissu", {kAllFive[3]}, 1, ""},
         SearchCase{"*ER", {kAllFive[1], kAllFive[2], kAllFive[4]}, 3, ""},
-        SearchCase{"*", {}, -1, kMsgShortStarTerm}, SearchCase{"*k", {}, -1, kMsgShortStarTerm},
-        SearchCase{"*\xE9", {}, -1, kMsgInvalidTerm},  // the character test comes first
-        SearchCase{"*k k", {}, -1, kMsgInvalidTerm}, SearchCase{"k*r", {}, -1, kMsgInvalidTerm},
-        SearchCase{"**bis", {}, -1, kMsgInvalidTerm}, SearchCase{"*xyz", {}, -1, kMsgNotFound},
+        SearchCase{"*", {}, -1, kShortStarTerm}, SearchCase{"*k", {}, -1, kShortStarTerm},
+        SearchCase{W("*é"), {}, -1, kInvalidTerm},  // the character test comes first
+        SearchCase{"*k k", {}, -1, kInvalidTerm}, SearchCase{"k*r", {}, -1, kInvalidTerm},
+        SearchCase{"**bis", {}, -1, kInvalidTerm}, SearchCase{"*xyz", {}, -1, kNotFound},
         SearchCase{"", {}, 0, ""}));
 
 TEST(Search, MarksAreTheUnionOfTheHitsPages) {
   Bind(FiveRecords());
-  Search(
-      "k\xFC"
-      "rbisk",
-      2);
+  Search(W("kürbisk"), 2);
   EXPECT_EQ(MarkedPages(searchWorkspace.pageMarks[2]), (std::vector<int>{13, 14, 345}));
   // A failing search clears the slot's marks and count.
-  Search(
-      "k\xFC"
-      "rbisx",
-      2);
+  Search(W("kürbisx"), 2);
   EXPECT_EQ(searchWorkspace.hitCounts[2], -1);
   for (int p = 0; p < kMarkCount; p++) ASSERT_EQ(searchWorkspace.pageMarks[2][p], 0) << p;
 }
@@ -125,7 +93,7 @@ struct LimitCase {
   const char* term;
   int listed;
   int count;
-  const char* message;
+  std::string message;
 };
 static void PrintTo(const LimitCase& c, std::ostream* os) {
   *os << c.matching << " words, " << c.term;
@@ -148,10 +116,10 @@ TEST_P(HitLimit, StopsAfterTheHundredth) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HitLimit,
                          testing::Values(LimitCase{100, "wort1", 100, 100, ""},
-                                         LimitCase{101, "wort1", 100, 101, kMsgTooManyHits},
-                                         LimitCase{150, "wort1", 100, 101, kMsgTooManyHits},
+                                         LimitCase{101, "wort1", 100, 101, kTooManyHits},
+                                         LimitCase{150, "wort1", 100, 101, kTooManyHits},
                                          LimitCase{100, "*ort1", 100, 100, ""},
-                                         LimitCase{101, "*ort1", 100, 101, kMsgTooManyHits}));
+                                         LimitCase{101, "*ort1", 100, 101, kTooManyHits}));
 
 TEST(Search, ZeroPageRecordIsAHitThatMarksNothing) {
   Bind({blocks::EncodeRawWordIndex({{"\x03\x05", "ab", {}}}), {}});
@@ -185,10 +153,10 @@ TEST(Search, LongestTermsStayInsideTheBuffer) {
   Bind(FiveRecords());
   std::string longTerm(999, 'k');
   EXPECT_TRUE(Search(longTerm).empty());
-  EXPECT_EQ(Message(), kMsgNotFound);
+  EXPECT_EQ(Message(), kNotFound);
   EXPECT_EQ(searchWorkspace.termLength, 999u);
   EXPECT_TRUE(Search("*" + std::string(998, 'b')).empty());
-  EXPECT_EQ(Message(), kMsgNotFound);
+  EXPECT_EQ(Message(), kNotFound);
   // A buffer left without a terminator is taken as a text of 999 characters.
   std::memset(searchWorkspace.termText, 'a', kTextSize);
   EXPECT_EQ(FindFirstHit(searchWorkspace, 0), nullptr);
@@ -203,7 +171,7 @@ TEST(Search, SlotOutsideTheThreeDoesNothing) {
     EXPECT_EQ(FindFirstHit(searchWorkspace, slot), nullptr);
     EXPECT_EQ(FindNextHit(searchWorkspace.indexStart, searchWorkspace, slot), nullptr);
   }
-  EXPECT_EQ(Message(), kMsgNotFound);
+  EXPECT_EQ(Message(), kNotFound);
   EXPECT_EQ(std::string(searchWorkspace.termText), "k");
 }
 
@@ -211,10 +179,7 @@ TEST(Search, SlotOutsideTheThreeDoesNothing) {
 // the search begun last.
 TEST(Search, SlotsAreIndependent) {
   Bind(FiveRecords());
-  Search(
-      "k\xFC"
-      "rs",
-      0);
+  Search(W("kürs"), 0);
   Search("*kern", 1);
   EXPECT_EQ(searchWorkspace.hitCounts[0], 1);
   EXPECT_EQ(searchWorkspace.hitCounts[1], 2);

@@ -29,17 +29,13 @@ TEST(StartTable, FirstRecordOfEachPrefix) {
                              {"ad", {4}},
                              {"af", {5}},
                              {"Zz", {6}},
-                             {"\xE4"
-                              "x",
-                              {7}}}),
+                             {W("äx"), {7}}}),
         {}});
   EXPECT_EQ(WordAt(3, 5), "ab");  // the key of exactly the two codes comes first
   EXPECT_EQ(WordAt(3, 7), "ad");
   EXPECT_EQ(WordAt(3, 8), "-");  // between ad and af
   EXPECT_EQ(WordAt(3, 9), "af");
-  EXPECT_EQ(WordAt(4, 30),
-            "\xE4"
-            "x");
+  EXPECT_EQ(WordAt(4, 30), W("äx"));
   EXPECT_EQ(WordAt(32, 32), "Zz");  // the last record, whose step meets the terminator
   EXPECT_EQ(WordAt(32, 33), "-");   // above the last record
   EXPECT_EQ(WordAt(43, 43), "-");
@@ -54,10 +50,7 @@ TEST(StartTable, FirstRecordFarIntoTheTable) {
 
 TEST(StartTable, EveryCellIsFirstOfItsPrefix) {
   std::vector<blocks::WordEntry> entries;
-  const std::string letters =
-      "-/a\xE4"
-      "bs\xDF"
-      "z'09";
+  const std::string letters = W("-/aäbsßz'09");
   for (char x : letters)
     for (char y : letters)
       for (char z : std::string("ab")) entries.push_back({std::string{x, y, z}, {1}});
@@ -89,7 +82,7 @@ TEST(StartTable, MissingOrEmptyBlock) {
     EXPECT_EQ(FilledCells(), 0);
     for (const char* term : {"a", "ab", "abc", "*ab"}) {
       EXPECT_TRUE(Search(term).empty());
-      EXPECT_EQ(Message(), kMsgNotFound) << term;
+      EXPECT_EQ(Message(), kNotFound) << term;
       EXPECT_EQ(searchWorkspace.hitCounts[0], -1);
     }
   }

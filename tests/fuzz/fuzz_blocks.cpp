@@ -59,7 +59,7 @@ int DistanceOf(const uint8_t* data, size_t size, size_t i) {
 
 void WalkIndex(const HeapBlock& block, const uint8_t* data, size_t size) {
   const HeapBlock& contents = SampleContents();
-  const Book book = fuzz::Describe(block.data(), block.size(), contents.data(), contents.size());
+  const Book book = model::DecodeBook(block.data(), block.size(), contents.data(), contents.size());
   REQUIRE(!book.records.empty(), "an accepted block without records");
   fuzz::Bind(block.data(), contents.data());
   CheckStartTable(book);
@@ -103,7 +103,7 @@ void WalkIndex(const HeapBlock& block, const uint8_t* data, size_t size) {
 
 void WalkContents(const HeapBlock& block, const uint8_t* data, size_t size) {
   const HeapBlock& index = SampleIndex();
-  const Book book = fuzz::Describe(index.data(), index.size(), block.data(), block.size());
+  const Book book = model::DecodeBook(index.data(), index.size(), block.data(), block.size());
   fuzz::Bind(index.data(), block.data());
   // What the validator promises: the headings in force at any page leave
   // room for the longest page part ("1799 - 1799\t") in the line buffer.

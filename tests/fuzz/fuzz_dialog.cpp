@@ -21,18 +21,13 @@
 namespace {
 
 // Characters of generated words: the alphabet and the capitals that fold.
-const char kWordChars[] =
-    "-/a\xE4"
-    "bcdefghijklmno\xF6"
-    "pqrs\xDF"
-    "tu\xFC"
-    "vwxyz'0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC4\xD6\xDC";
+const std::string kWordChars = kAlphabet + W("ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ");
 
 const int kLists[4] = {IDC_HITS1, IDC_HITS2, IDC_HITS3, IDC_RESULTS};
 
 std::string Word(FuzzedDataProvider& in, size_t min, size_t max) {
   std::string word(in.ConsumeIntegralInRange<size_t>(min, max), 'a');
-  for (char& c : word) c = kWordChars[in.ConsumeIntegralInRange<size_t>(0, sizeof kWordChars - 2)];
+  for (char& c : word) c = kWordChars[in.ConsumeIntegralInRange<size_t>(0, kWordChars.size() - 1)];
   return word;
 }
 
@@ -174,7 +169,7 @@ std::vector<std::string> Lines(const support::SearchDialog& dialog, int id) {
   for (size_t i = 0; i < lines.size(); i++) {
     REQUIRE(lines[i].size() <= 999, "line %zu of list %d has length %zu", i, id, lines[i].size());
     if (lines[i][0] == '[') {
-      REQUIRE(model::IsMessageText(lines[i]), "line \"%s\" is no message text", lines[i].c_str());
+      REQUIRE(IsMessageText(lines[i]), "line \"%s\" is no message text", lines[i].c_str());
       REQUIRE(i == 0, "message line \"%s\" not at line 0", lines[i].c_str());
     }
   }
@@ -238,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!MakeIndex(in, indexBytes) || !MakeContents(in, contentsBytes)) return 0;
   const fuzz::HeapBlock index(indexBytes), contents(contentsBytes);
   const fuzz::Book book =
-      fuzz::Describe(index.data(), index.size(), contents.data(), contents.size());
+      model::DecodeBook(index.data(), index.size(), contents.data(), contents.size());
 
   support::StartEngine(index.data(), contents.data());
   support::SearchDialog dialog;

@@ -14,52 +14,24 @@ namespace {
 
 using fuzz::HeapBlock;
 
-const char kAlphabet[] =
-    "-/a\xE4"
-    "bcdefghijklmno\xF6"
-    "pqrs\xDF"
-    "tu\xFC"
-    "vwxyz'0123456789";
-
 // Words that reach every code, both ends of the page range, both forms of a
 // hit line, chains of keys that begin with each other, and the 100/101 hit
 // boundary in both modes.
 std::vector<blocks::WordEntry> Words() {
   std::vector<blocks::WordEntry> words = {
-      {"K\xFC"
-       "rbis",
-       {12, 345}},
-      {"K\xFC"
-       "rbiskern",
-       {13}},
-      {"K\xFC"
-       "rbiskern\xF6"
-       "l",
-       {14, 15}},
-      {"K\xFC"
-       "rbissuppe",
-       {100, 101, 102}},
-      {"K\xFC"
-       "rschner",
-       {7}},
-      {"Stra\xDF"
-       "e",
-       {0, 1799}},
-      {"\xD6"
-       "l",
-       {8}},
-      {"\xDC"
-       "ber",
-       {9}},
-      {"\xC4"
-       "rger",
-       {10}},
+      {W("Kürbis"), {12, 345}},
+      {W("Kürbiskern"), {13}},
+      {W("Kürbiskernöl"), {14, 15}},
+      {W("Kürbissuppe"), {100, 101, 102}},
+      {W("Kürschner"), {7}},
+      {W("Straße"), {0, 1799}},
+      {W("Öl"), {8}},
+      {W("Über"), {9}},
+      {W("Ärger"), {10}},
       {"x'y", {11}},
       {"a-b", {11}},
       {"a/b", {12}},
-      {"19-j\xE4"
-       "hrig",
-       {1900 % 1800}},
+      {W("19-jährig"), {1900 % 1800}},
       {"Leer", {}},
       {std::string(879, 'z'), {}},
   };
@@ -70,9 +42,9 @@ std::vector<blocks::WordEntry> Words() {
   for (int p = 1780; p < 1800; p++) twenty.push_back(p);
   words.push_back({std::string(878, 'z') + "y", twenty});
   // Two codes for every code in front and behind.
-  for (const char* c = kAlphabet; *c != 0; c++) {
-    words.push_back({std::string(1, *c) + "a", {static_cast<int>(c - kAlphabet)}});
-    words.push_back({std::string("e") + *c, {static_cast<int>(c - kAlphabet) + 50}});
+  for (size_t i = 0; i < kAlphabet.size(); i++) {
+    words.push_back({std::string(1, kAlphabet[i]) + "a", {static_cast<int>(i)}});
+    words.push_back({std::string("e") + kAlphabet[i], {static_cast<int>(i) + 50}});
   }
   std::string chain = "ab";
   for (int k = 0; k < 38; k++, chain += static_cast<char>('a' + k % 26)) {
@@ -99,7 +71,7 @@ const HeapBlock& Index() {
 }
 
 const fuzz::Book& TheBook() {
-  static const fuzz::Book book = fuzz::Describe(Index().data(), Index().size(), nullptr, 0);
+  static const fuzz::Book book = model::DecodeBook(Index().data(), Index().size(), nullptr, 0);
   return book;
 }
 

@@ -6,35 +6,6 @@
 
 namespace fuzz {
 
-size_t Book::RecordOf(const IndexRecord* hit) const {
-  const uint8_t* p = reinterpret_cast<const uint8_t*>(hit);
-  REQUIRE(index != nullptr && p >= index, "hit %p outside the block", static_cast<const void*>(p));
-  const size_t offset = static_cast<size_t>(p - index);
-  auto at = std::lower_bound(offsets.begin(), offsets.end(), offset);
-  REQUIRE(at != offsets.end() && *at == offset, "hit at offset %zu is no record's start", offset);
-  return static_cast<size_t>(at - offsets.begin());
-}
-
-Book Describe(const uint8_t* index, size_t indexSize, const uint8_t* contents,
-              size_t contentsSize) {
-  Book book;
-  std::string error;
-  if (index != nullptr) {
-    REQUIRE(blocks::DecodeWordIndex(index, indexSize, book.records, error), "%s", error.c_str());
-    book.index = index;
-    size_t offset = 0;
-    for (const blocks::RawRecord& r : book.records) {
-      book.offsets.push_back(offset);
-      offset += 2 * r.key.size() + 4 + 2 * r.pages.size();
-    }
-  }
-  if (contents != nullptr) {
-    REQUIRE(blocks::DecodeContents(contents, contentsSize, book.headings, error), "%s",
-            error.c_str());
-  }
-  return book;
-}
-
 void Bind(const uint8_t* index, const uint8_t* contents) {
   std::memset(&searchWorkspace, 0, sizeof searchWorkspace);
   BindBookBlocks(index, contents);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "blocks.h"
+#include "book.h"
 #include "engine.h"
 #include "model.h"
 
@@ -46,20 +47,7 @@ class HeapBlock {
   size_t size_ = 0;
 };
 
-// The decoded records of an accepted word index block, with the offset of
-// each record, so that a hit (a pointer into the block) names its record.
-struct Book {
-  const uint8_t* index = nullptr;
-  std::vector<blocks::RawRecord> records;
-  std::vector<size_t> offsets;
-  std::vector<blocks::Heading> headings;
-
-  // The record number of a hit; aborts when the hit is no record's start.
-  size_t RecordOf(const IndexRecord* hit) const;
-};
-
-// Decodes both blocks; the caller has validated them.
-Book Describe(const uint8_t* index, size_t indexSize, const uint8_t* contents, size_t contentsSize);
+using Book = model::Book;
 
 // Clears the workspace and binds the two blocks, as start-up does.
 void Bind(const uint8_t* index, const uint8_t* contents);

@@ -30,9 +30,7 @@ TEST_P(Distance, SetsPageDistanceAndTheResultFollows) {
   Type(IDC_DISTANCE, GetParam().pasted);
   EXPECT_EQ(PageDistance, GetParam().distance);
   const std::vector<std::string> combined = {"10 - 17\t"};
-  const std::vector<std::string> none = {
-      "[Keine Verkn\xFC"
-      "pfung der Suchbegriffe gefunden]"};
+  const std::vector<std::string> none = {kNoCombination};
   EXPECT_EQ(LinesOf(IDC_RESULTS), GetParam().distance >= 7 ? combined : none);
 }
 

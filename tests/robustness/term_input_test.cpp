@@ -9,15 +9,6 @@
 
 namespace {
 
-const std::string kInvalid =
-    "[Suchbegriff enth\xE4"
-    "lt unzul\xE4"
-    "ssige Zeichen]";
-const std::string kShortStar =
-    "[Suche mit Stern ben\xF6"
-    "tigt mindestens zwei Zeichen]";
-const std::string kNotFound = "[Suchbegriff nicht gefunden]";
-
 // The lower-case alphabet character a byte stands for, or 0.
 char Folded(int byte) {
   const int code = CodeAfterFolding(byte);
@@ -63,7 +54,7 @@ TEST_P(EveryByte, IsAcceptedExactlyWhenInTheAlphabetOrAFoldingCapital) {
   Type(IDC_TERM1, "a" + byte);
   Type(IDC_TERM2, "*a" + byte);
   const std::vector<std::string> want =
-      c != 0 ? std::vector<std::string>{LineOfA(c)} : std::vector<std::string>{kInvalid};
+      c != 0 ? std::vector<std::string>{LineOfA(c)} : std::vector<std::string>{kInvalidTerm};
   EXPECT_EQ(LinesOf(IDC_HITS1), want);
   EXPECT_EQ(LinesOf(IDC_HITS2), want);
   EXPECT_EQ(Selection(IDC_HITS1), c != 0 ? -1 : 0);
@@ -72,16 +63,16 @@ TEST_P(EveryByte, IsAcceptedExactlyWhenInTheAlphabetOrAFoldingCapital) {
   // a star, one code is too short, but an invalid one is reported as such.
   Type(IDC_TERM3, byte);
   if (b == '*') {
-    EXPECT_EQ(LinesOf(IDC_HITS3), std::vector<std::string>{kShortStar});
+    EXPECT_EQ(LinesOf(IDC_HITS3), std::vector<std::string>{kShortStarTerm});
   } else if (c == 'a') {
     EXPECT_EQ(LinesOf(IDC_HITS3).size(), kAlphabet.size());
   } else if (c == 'z') {
     EXPECT_EQ(LinesOf(IDC_HITS3), (std::vector<std::string>{kZ878YLine, kZ879Line}));
   } else {
-    EXPECT_EQ(LinesOf(IDC_HITS3), std::vector<std::string>{c != 0 ? kNotFound : kInvalid});
+    EXPECT_EQ(LinesOf(IDC_HITS3), std::vector<std::string>{c != 0 ? kNotFound : kInvalidTerm});
   }
   Type(IDC_TERM1, "*" + byte);
-  EXPECT_EQ(LinesOf(IDC_HITS1), std::vector<std::string>{c != 0 ? kShortStar : kInvalid});
+  EXPECT_EQ(LinesOf(IDC_HITS1), std::vector<std::string>{c != 0 ? kShortStarTerm : kInvalidTerm});
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, EveryByte, testing::Range(1, 256),
@@ -113,17 +104,17 @@ TEST_P(Terms, ShowTheirLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stars, Terms,
-                         testing::Values(TermCase{"StarAlone", "*", {kShortStar}},
-                                         TermCase{"TwoStars", "**", {kInvalid}},
-                                         TermCase{"ThreeStars", "***", {kInvalid}},
-                                         TermCase{"StarAndOneCode", "*A", {kShortStar}},
+                         testing::Values(TermCase{"StarAlone", "*", {kShortStarTerm}},
+                                         TermCase{"TwoStars", "**", {kInvalidTerm}},
+                                         TermCase{"ThreeStars", "***", {kInvalidTerm}},
+                                         TermCase{"StarAndOneCode", "*A", {kShortStarTerm}},
                                          TermCase{"StarAndTwoCodes", "*AA", {LineOfA('a')}},
-                                         TermCase{"StarAtTheEnd", "a*", {kInvalid}},
-                                         TermCase{"StarsAtBothEnds", "*aa*", {kInvalid}},
-                                         TermCase{"StarInside", "a*a", {kInvalid}},
-                                         TermCase{"StarAfterAStarTerm", "*a*a", {kInvalid}},
-                                         TermCase{"SpaceBeforeTheStar", " *aa", {kInvalid}},
-                                         TermCase{"StarAndAnAccent", "*\xE9", {kInvalid}},
+                                         TermCase{"StarAtTheEnd", "a*", {kInvalidTerm}},
+                                         TermCase{"StarsAtBothEnds", "*aa*", {kInvalidTerm}},
+                                         TermCase{"StarInside", "a*a", {kInvalidTerm}},
+                                         TermCase{"StarAfterAStarTerm", "*a*a", {kInvalidTerm}},
+                                         TermCase{"SpaceBeforeTheStar", " *aa", {kInvalidTerm}},
+                                         TermCase{"StarAndAnAccent", W("*é"), {kInvalidTerm}},
                                          TermCase{"StarTermInNoKey", "*-/", {kNotFound}}),
                          [](const testing::TestParamInfo<TermCase>& i) {
                            return std::string(i.param.name);
@@ -136,9 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TermCase{"WordOf879", std::string(879, 'z'), {kZ879Line}},
                     TermCase{"LongerThanEveryKey", std::string(880, 'z'), {kNotFound}},
                     TermCase{"Of999", std::string(999, 'z'), {kNotFound}},
-                    TermCase{"InvalidAt999th", std::string(998, 'z') + "!", {kInvalid}},
+                    TermCase{"InvalidAt999th", std::string(998, 'z') + "!", {kInvalidTerm}},
                     TermCase{"InvalidAt1000th", std::string(999, 'z') + "!", {kNotFound}},
-                    TermCase{"Of5000", std::string(5000, '\xE9'), {kInvalid}},
+                    TermCase{"Of5000", std::string(5000, '\xE9'), {kInvalidTerm}},
                     TermCase{"StarOf878", "*" + std::string(878, 'z'), {kZ878YLine, kZ879Line}},
                     TermCase{"StarOf998", "*" + std::string(998, 'z'), {kNotFound}},
                     TermCase{"StarOf999", "*" + std::string(999, 'z'), {kNotFound}}),

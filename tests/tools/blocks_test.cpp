@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "texts.h"
 
 namespace {
 
@@ -20,33 +21,15 @@ using blocks::WordEntry;
 using Bytes = std::vector<uint8_t>;
 
 // Words with letters beyond ASCII, in Windows-1252.
-const std::string kKuerbis =
-    "K\xFC"
-    "rbis";
-const std::string kStrasse =
-    "Stra\xDF"
-    "e";
-const std::string kOel =
-    "\xD6"
-    "L";
-const std::string kUeber =
-    "\xFC"
-    "BER";
-const std::string kAea =
-    "\xC4"
-    "a";
-const std::string kAea2 =
-    "\xE4"
-    "a";
-const std::string kAeb =
-    "\xE4"
-    "b";
-const std::string kSza =
-    "\xDF"
-    "a";
-const std::string kAerger =
-    "1.1 \xC4"
-    "rger";
+const std::string kKuerbis = W("Kürbis");
+const std::string kStrasse = W("Straße");
+const std::string kOel = W("ÖL");
+const std::string kUeber = W("üBER");
+const std::string kAea = W("Äa");
+const std::string kAea2 = W("äa");
+const std::string kAeb = W("äb");
+const std::string kSza = W("ßa");
+const std::string kAerger = W("1.1 Ärger");
 
 // The codes of a word; the word must be valid.
 std::string Codes(const std::string& word) {
@@ -146,7 +129,7 @@ std::vector<Fault> IndexFaults() {
        "display word of 880 characters, longer than 879"},
       {"KeyNotTheDisplayWord", Index({{Codes("ab"), "ac", {1}}}),
        "(\"ac\"): key code 5 at position 1 is not 6"},
-      {"DisplayOutsideAlphabet", Index({{Codes("ae"), "a\xE9", {1}}}),
+      {"DisplayOutsideAlphabet", Index({{Codes("ae"), W("aé"), {1}}}),
        "(\"a\xC3\xA9\"): display word holds byte 0xE9, outside the search alphabet"},
       {"DisplayWithSpace", Index({{"\x03\x03\x03", "a a", {1}}}), "byte 0x20, outside"},
       {"KeysDescending", Index({Rec("bb", {1}), Rec("aa", {1})}),
@@ -396,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"SameKeyTwice",
          {{"Paket", {1}}, {"paket", {2}}},
          "\"Paket\" and \"paket\" have the same key"},
-        {"AccentedLetter", {{"Caf\xE9", {1}}}, "entry 0 (\"Caf\xC3\xA9\"): display word holds a"},
+        {"AccentedLetter", {{W("Café"), {1}}}, "entry 0 (\"Caf\xC3\xA9\"): display word holds a"},
         {"OneCharacter", {{"ab", {1}}, {"x", {1}}}, "(\"x\"): key shorter than 2 codes"},
         {"EmptyWord", {{"", {1}}}, "empty display word"},
         {"Page1800", {{"ab", {1800}}}, "page 1800 not in 0..1799"},
@@ -425,7 +408,7 @@ TEST(BuildContents, RefusesWhatTheFieldsCannotHoldAndLeavesTheOutput) {
 }
 
 TEST(Decode, ContentsRoundTrip) {
-  const std::vector<Heading> headings = {{3, 1, "1. Probe"}, {5, 7, "odd"}, {9, 2, "1.1 \xC4rger"}};
+  const std::vector<Heading> headings = {{3, 1, "1. Probe"}, {5, 7, "odd"}, {9, 2, W("1.1 Ärger")}};
   std::vector<Heading> back;
   std::string error;
   const Bytes block = blocks::ContentsOf(headings);
@@ -442,7 +425,7 @@ TEST(KeyOf, GivesTheCodesOrFalse) {
   std::string key;
   ASSERT_TRUE(blocks::KeyOf(kKuerbis, key));
   EXPECT_EQ(key, "\x0E\x1B\x16\x05\x0C\x17");
-  EXPECT_FALSE(blocks::KeyOf("Caf\xE9", key));
+  EXPECT_FALSE(blocks::KeyOf(W("Café"), key));
   EXPECT_FALSE(blocks::KeyOf(std::string("ab\0c", 4), key));
   EXPECT_FALSE(blocks::KeyOf("a b", key));
 }

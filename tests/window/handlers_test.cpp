@@ -6,34 +6,18 @@
 #include <cstdio>
 
 #include "dialog_harness.h"
+#include "texts.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-const char kTooMany[] = "[Mehr als 100 Funde. Bitte Suchbegriff erweitern]";
-const char kRefused[] = "[F\xFCr mindestens einen Suchbegriff existieren mehr als 100 Funde]";
-const char kNoCombination[] =
-    "[Keine Verkn\xFC"
-    "pfung der Suchbegriffe gefunden]";
-const char kInvalid[] = "[Suchbegriff enth\xE4lt unzul\xE4ssige Zeichen]";
-const char kShortStar[] = "[Suche mit Stern ben\xF6tigt mindestens zwei Zeichen]";
-const char kNotFound[] = "[Suchbegriff nicht gefunden]";
-
-const char kKuerbis[] =
-    "K\xFC"
-    "rbis, 12, 345";
-const char kKuerbiskern[] =
-    "K\xFC"
-    "rbiskern, 13";
-const char kKern[] = "Kern, 13, 400";
+const std::string kKuerbis = W("Kürbis, 12, 345");
+const std::string kKuerbiskern = W("Kürbiskern, 13");
+const std::string kKern = "Kern, 13, 400";
 // Headings in force from page 11 to 249, and from page 290 on.
-const char kOrchard[] =
-    "1. Obst --- 1.2 K\xFC"
-    "rbisse --- 1.2.1 Sorten";
-const char kRoots[] =
-    "2. Gem\xFC"
-    "se --- 2.1 Wurzeln";
+const std::string kOrchard = W("1. Obst --- 1.2 Kürbisse --- 1.2.1 Sorten");
+const std::string kRoots = W("2. Gemüse --- 2.1 Wurzeln");
 
 // The line of the fixture word Kapitel<i>.
 std::string KapitelLine(int i) {
@@ -71,7 +55,7 @@ TEST_F(HandlersTest, StartsEmptyWithDistanceOne) {
 }
 
 TEST_F(HandlersTest, TermsFillTheirHitListsAndTheResultList) {
-  Type(IDC_TERM1, "k\xFC");
+  Type(IDC_TERM1, W("kü"));
   EXPECT_EQ(LinesOf(IDC_HITS1), (Lines{kKuerbis, kKuerbiskern}));
   EXPECT_EQ(Selection(IDC_HITS1), LB_ERR);
   EXPECT_EQ(Extent(IDC_HITS1), Widest({kKuerbis, kKuerbiskern}));
@@ -95,17 +79,17 @@ TEST_F(HandlersTest, MoreThanHundredHitsShowTheFirstHundredUnderTheMessage) {
   Lines expected = KapitelLines(100);
   Lines lines = LinesOf(IDC_HITS1);
   ASSERT_EQ(lines.size(), 101u);
-  EXPECT_EQ(lines[0], kTooMany);
+  EXPECT_EQ(lines[0], kTooManyHits);
   EXPECT_EQ(Lines(lines.begin() + 1, lines.end()), expected);
   EXPECT_EQ(Selection(IDC_HITS1), 0);
   EXPECT_EQ(SendMessageA(Item(IDC_HITS1), LB_GETTOPINDEX, 0, 0), 0);
   // Only word lines set the scroll range, however wide the message is.
   EXPECT_EQ(Extent(IDC_HITS1), Widest(expected));
-  EXPECT_GT(Width(kTooMany), Extent(IDC_HITS1));
+  EXPECT_GT(Width(kTooManyHits), Extent(IDC_HITS1));
   EXPECT_EQ(LinesOf(IDC_RESULTS), Lines());
 
   Type(IDC_TERM2, "apfel");
-  EXPECT_EQ(LinesOf(IDC_RESULTS), Lines{kRefused});
+  EXPECT_EQ(LinesOf(IDC_RESULTS), Lines{kCombineRefused});
   EXPECT_EQ(Selection(IDC_RESULTS), 0);
 }
 
@@ -120,7 +104,7 @@ TEST_F(HandlersTest, ExactlyHundredHitsShowNoMessageAndCombine) {
 }
 
 TEST_F(HandlersTest, EmptyingAFieldEmptiesItsListAndTakesTheTermOut) {
-  Type(IDC_TERM1, "k\xFC");
+  Type(IDC_TERM1, W("kü"));
   Type(IDC_TERM2, "kern");
   ASSERT_EQ(LinesOf(IDC_RESULTS).size(), 1u);
 
@@ -136,8 +120,8 @@ TEST_F(HandlersTest, EmptyingAFieldEmptiesItsListAndTakesTheTermOut) {
 /* ------------------------------------------------------ failing terms */
 
 // Table cases in test names: the text, non-ASCII bytes as \xNN.
-void PrintText(const char* text, std::ostream* os) {
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
+void PrintText(const std::string& text, std::ostream* os) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text.c_str()); *p; p++) {
     if (*p >= 0x20 && *p < 0x7F) {
       *os << char(*p);
     } else {
@@ -149,24 +133,16 @@ void PrintText(const char* text, std::ostream* os) {
 }
 
 struct FailingTerm {
-  const char* term;
-  const char* message;
+  std::string term;
+  std::string message;
 };
 
 void PrintTo(const FailingTerm& c, std::ostream* os) { PrintText(c.term, os); }
 
 const FailingTerm kFailingTerms[] = {
-    {"x y", kInvalid},
-    {"K\xFC"
-     "rbis,",
-     kInvalid},
-    {"*k\xE9", kInvalid},
-    {"k*", kInvalid},
-    {"*", kShortStar},
-    {"*k", kShortStar},
-    {"zzz", kNotFound},
-    {"*qq", kNotFound},
-    {"kapitel1000", kNotFound},
+    {"x y", kInvalidTerm}, {W("Kürbis,"), kInvalidTerm}, {W("*ké"), kInvalidTerm},
+    {"k*", kInvalidTerm},  {"*", kShortStarTerm},        {"*k", kShortStarTerm},
+    {"zzz", kNotFound},    {"*qq", kNotFound},           {"kapitel1000", kNotFound},
 };
 
 class FailingTermTest : public HandlersTest, public testing::WithParamInterface<FailingTerm> {};
@@ -188,9 +164,9 @@ INSTANTIATE_TEST_SUITE_P(Terms, FailingTermTest, testing::ValuesIn(kFailingTerms
 /* ------------------------------------------------------- hit selection */
 
 struct Selected {
-  const char* term;
+  std::string term;
   int line;
-  const char* word;  // what the field then holds
+  std::string word;  // what the field then holds
   Lines hits;
   Lines results;  // with "kern" as the second term
 };
@@ -201,18 +177,8 @@ void PrintTo(const Selected& c, std::ostream* os) {
 }
 
 const Selected kSelections[] = {
-    {"k\xFC",
-     1,
-     "K\xFC"
-     "rbiskern",
-     {kKuerbiskern},
-     {std::string("13\t") + kOrchard}},
-    {"k\xFC",
-     0,
-     "K\xFC"
-     "rbis",
-     {kKuerbis, kKuerbiskern},
-     {std::string("12 - 13\t") + kOrchard}},
+    {W("kü"), 1, W("Kürbiskern"), {kKuerbiskern}, {std::string("13\t") + kOrchard}},
+    {W("kü"), 0, W("Kürbis"), {kKuerbis, kKuerbiskern}, {std::string("12 - 13\t") + kOrchard}},
     {"le", 0, "Leer", {"Leer"}, {kNoCombination}},
     {"kapitel0", 37, "Kapitel037", {KapitelLine(37)}, {kNoCombination}},
 };

@@ -7,6 +7,7 @@
 #include "cp1252.h"
 #include "engine.h"
 #include "messages.h"
+#include "records.h"
 
 namespace blocks {
 
@@ -147,8 +148,6 @@ std::vector<uint8_t> ContentsOf(const std::vector<Heading>& headings) {
 
 /* ------------------------------------------------------------- decoders */
 
-static int Get16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-
 bool DecodeWordIndex(const uint8_t* data, size_t size, std::vector<RawRecord>& records,
                      std::string& error) {
   if (!ValidateWordIndex(data, size, error)) return false;
@@ -159,10 +158,12 @@ bool DecodeWordIndex(const uint8_t* data, size_t size, std::vector<RawRecord>& r
     const char* p = reinterpret_cast<const char*>(data + pos);
     r.key.assign(p);
     const size_t n = r.key.size();
-    r.display.assign(p + n + 1, n);
-    const int c = Get16(data + pos + 2 * n + 2);
-    for (int i = 0; i < c; i++) r.pages.push_back(Get16(data + pos + 2 * n + 4 + 2 * i));
-    pos += 2 * n + 4 + 2 * c;
+    r.display.assign(p + DisplayOffset(n), n);
+    const uint32_t c = PageCountAt(data + pos, static_cast<uint32_t>(n));
+    for (uint32_t i = 0; i < c; i++) {
+      r.pages.push_back(static_cast<int>(PageAt(data + pos, static_cast<uint32_t>(n), i)));
+    }
+    pos += IndexRecordSize(n, c);
     records.push_back(std::move(r));
   }
   return true;
@@ -173,12 +174,12 @@ bool DecodeContents(const uint8_t* data, size_t size, std::vector<Heading>& head
   if (!ValidateContents(data, size, error)) return false;
   headings.clear();
   size_t pos = 0;
-  while (Get16(data + pos) != 0) {
+  while (Read16(data + pos) != 0) {
     Heading h;
-    h.page = Get16(data + pos);
-    h.level = data[pos + 2];
-    h.text.assign(reinterpret_cast<const char*>(data + pos + 3));
-    pos += h.text.size() + 4 + h.text.size() % 2;
+    h.page = static_cast<int>(Read16(data + pos));
+    h.level = data[pos + kLevelOffset];
+    h.text.assign(reinterpret_cast<const char*>(data + pos + kHeadingOffset));
+    pos += ContentsRecordSize(h.text.size());
     headings.push_back(std::move(h));
   }
   return true;

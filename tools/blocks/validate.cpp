@@ -8,10 +8,9 @@
 #include "blocks.h"
 #include "engine.h"
 #include "messages.h"
+#include "records.h"
 
 namespace blocks {
-
-static int Get16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 
 /* ---------------------------------------------------------- word index */
 
@@ -47,6 +46,147 @@ static bool CheckKey(const uint8_t* key, const std::string& display, std::string
   return true;
 }
 
+// A record's fields, each checked to lie inside the block before it is read.
+struct IndexFields {
+  size_t n = 0;  // codes in the key
+  size_t c = 0;  // pages
+  size_t pagesAt = 0;
+  std::string display;
+};
+
+// The terminator at pos: both bytes present and zero, after a record, and the
+// last bytes of the block.
+static bool CheckIndexTerminator(const uint8_t* data, size_t size, size_t record, size_t pos,
+                                 std::string& error) {
+  if (pos + 1 >= size) {
+    error = Format("word index: terminator at offset %zu cut short: one byte of two", pos);
+    return false;
+  }
+  if (data[pos + 1] != 0) {
+    error = WordPlace(record, pos, "") +
+            Format("empty key (terminator's second byte is 0x%02X, not 0)", data[pos + 1]);
+    return false;
+  }
+  if (record == 0) {
+    error = "word index: no record before the terminator";
+    return false;
+  }
+  if (pos + 2 != size) {
+    error = Format("word index: %zu bytes after the terminator at offset %zu", size - pos - 2, pos);
+    return false;
+  }
+  return true;
+}
+
+// Key, terminator, display word of the same length, page count, pages; each
+// step checked against the end before it is taken.
+static bool ReadIndexRecord(const uint8_t* data, size_t size, size_t record, size_t pos,
+                            IndexFields& f, std::string& error) {
+  size_t end = pos;
+  while (end < size && data[end] != 0) {
+    if (data[end] > kAlphabetSize) {
+      error = WordPlace(record, pos, "") +
+              Format("key code %d at offset %zu outside 1..%d", data[end], end, kAlphabetSize);
+      return false;
+    }
+    end++;
+  }
+  if (end >= size) {
+    error = WordPlace(record, pos, "") + "key runs past the end of the block (no key terminator)";
+    return false;
+  }
+  const size_t n = end - pos;
+  const size_t displayAt = pos + DisplayOffset(n);
+  if (size - displayAt < n + 1) {
+    error = WordPlace(record, pos, "") + "display word runs past the end of the block";
+    return false;
+  }
+  const void* nul = std::memchr(data + displayAt, 0, n);
+  if (nul != nullptr) {
+    const size_t m = static_cast<const uint8_t*>(nul) - (data + displayAt);
+    error =
+        WordPlace(record, pos, std::string(reinterpret_cast<const char*>(data + displayAt), m)) +
+        Format("display word of %zu characters shorter than its key of %zu codes", m, n);
+    return false;
+  }
+  f.n = n;
+  f.display.assign(reinterpret_cast<const char*>(data + displayAt), n);
+  const std::string place = WordPlace(record, pos, f.display);
+  if (data[displayAt + n] != 0) {
+    error = place + Format(
+                        "display word longer than its key of %zu codes (byte 0x%02X at "
+                        "offset %zu where its terminator belongs)",
+                        n, data[displayAt + n], displayAt + n);
+    return false;
+  }
+  const size_t countAt = pos + PageCountOffset(n);
+  if (size - countAt < 2) {
+    error = place + "page count runs past the end of the block";
+    return false;
+  }
+  f.c = Read16(data + countAt);
+  f.pagesAt = pos + PagesOffset(n);
+  if ((size - f.pagesAt) / 2 < f.c) {
+    error = place + Format("%zu pages run past the end of the block", f.c);
+    return false;
+  }
+  return true;
+}
+
+// The invariants of one record's key: its length, and its codes those of
+// the display word.
+static bool CheckIndexKey(const uint8_t* key, const IndexFields& f, std::string& why) {
+  if (f.n < 2) {
+    why = "key shorter than 2 codes";
+    return false;
+  }
+  if (f.n > kMaxDisplayWord) {
+    why = Format("display word of %zu characters, longer than %zu", f.n, kMaxDisplayWord);
+    return false;
+  }
+  return CheckKey(key, f.display, why);
+}
+
+// The pages of a record: ascending, without repeats, below the limit.
+static bool CheckIndexPages(const uint8_t* pages, size_t c, std::string& why) {
+  int prevPage = -1;
+  for (size_t i = 0; i < c; i++) {
+    const int page = static_cast<int>(Read16(pages + 2 * i));
+    if (page >= kPageLimit) {
+      why = Format("page %d not below %d", page, kPageLimit);
+      return false;
+    }
+    if (page == prevPage) {
+      why = Format("page %d repeated: pages not ascending", page);
+      return false;
+    }
+    if (page < prevPage) {
+      why = Format("pages not ascending: %d after %d", page, prevPage);
+      return false;
+    }
+    prevPage = page;
+  }
+  return true;
+}
+
+// A key strictly above the key of the record before, byte by byte, a key
+// that begins another coming first.
+static bool CheckAscending(const uint8_t* prevKey, size_t prevLength,
+                           const std::string& prevDisplay, const uint8_t* key, size_t n,
+                           std::string& why) {
+  const int cmp = std::memcmp(prevKey, key, prevLength < n ? prevLength : n);
+  if (cmp == 0 && prevLength == n) {
+    why = "duplicate key: keys not ascending (the record before holds the same key, " +
+          Quote(prevDisplay) + ")";
+    return false;
+  }
+  if (cmp > 0 || (cmp == 0 && prevLength > n)) {
+    why = "keys not ascending (the record before is " + Quote(prevDisplay) + ")";
+    return false;
+  }
+  return true;
+}
+
 bool ValidateWordIndex(const uint8_t* data, size_t size, std::string& error) {
   size_t pos = 0;
   size_t record = 0;
@@ -58,128 +198,23 @@ bool ValidateWordIndex(const uint8_t* data, size_t size, std::string& error) {
       error = Format("word index: block ends at offset %zu without its terminator", pos);
       return false;
     }
-    if (data[pos] == 0) {
-      if (pos + 1 >= size) {
-        error = Format("word index: terminator at offset %zu cut short: one byte of two", pos);
-        return false;
-      }
-      if (data[pos + 1] != 0) {
-        error = WordPlace(record, pos, "") +
-                Format("empty key (terminator's second byte is 0x%02X, not 0)", data[pos + 1]);
-        return false;
-      }
-      if (record == 0) {
-        error = "word index: no record before the terminator";
-        return false;
-      }
-      if (pos + 2 != size) {
-        error =
-            Format("word index: %zu bytes after the terminator at offset %zu", size - pos - 2, pos);
-        return false;
-      }
-      return true;
-    }
+    if (data[pos] == 0) return CheckIndexTerminator(data, size, record, pos, error);
+    IndexFields f;
+    if (!ReadIndexRecord(data, size, record, pos, f, error)) return false;
 
-    // Format: key, terminator, display word of the same length, page count,
-    // pages; each step checked against the end before it is taken.
-    size_t end = pos;
-    while (end < size && data[end] != 0) {
-      if (data[end] > kAlphabetSize) {
-        error = WordPlace(record, pos, "") +
-                Format("key code %d at offset %zu outside 1..%d", data[end], end, kAlphabetSize);
-        return false;
-      }
-      end++;
-    }
-    if (end >= size) {
-      error = WordPlace(record, pos, "") + "key runs past the end of the block (no key terminator)";
-      return false;
-    }
-    const size_t n = end - pos;
-    const size_t displayAt = end + 1;
-    if (size - displayAt < n + 1) {
-      error = WordPlace(record, pos, "") + "display word runs past the end of the block";
-      return false;
-    }
-    const void* nul = std::memchr(data + displayAt, 0, n);
-    if (nul != nullptr) {
-      const size_t m = static_cast<const uint8_t*>(nul) - (data + displayAt);
-      error =
-          WordPlace(record, pos, std::string(reinterpret_cast<const char*>(data + displayAt), m)) +
-          Format("display word of %zu characters shorter than its key of %zu codes", m, n);
-      return false;
-    }
-    const std::string display(reinterpret_cast<const char*>(data + displayAt), n);
-    const std::string place = WordPlace(record, pos, display);
-    if (data[displayAt + n] != 0) {
-      error = place + Format(
-                          "display word longer than its key of %zu codes (byte 0x%02X at "
-                          "offset %zu where its terminator belongs)",
-                          n, data[displayAt + n], displayAt + n);
-      return false;
-    }
-    const size_t countAt = pos + 2 * n + 2;
-    if (size - countAt < 2) {
-      error = place + "page count runs past the end of the block";
-      return false;
-    }
-    const size_t c = static_cast<size_t>(Get16(data + countAt));
-    const size_t pagesAt = countAt + 2;
-    if ((size - pagesAt) / 2 < c) {
-      error = place + Format("%zu pages run past the end of the block", c);
-      return false;
-    }
-
-    // Invariants of the record and of its place in the order.
-    if (n < 2) {
-      error = place + "key shorter than 2 codes";
-      return false;
-    }
-    if (n > kMaxDisplayWord) {
-      error = place + Format("display word of %zu characters, longer than %zu", n, kMaxDisplayWord);
-      return false;
-    }
     std::string why;
-    if (!CheckKey(data + pos, display, why)) {
-      error = place + why;
+    const bool valid = CheckIndexKey(data + pos, f, why) &&
+                       (prevKey == nullptr ||
+                        CheckAscending(prevKey, prevLength, prevDisplay, data + pos, f.n, why)) &&
+                       CheckIndexPages(data + f.pagesAt, f.c, why);
+    if (!valid) {
+      error = WordPlace(record, pos, f.display) + why;
       return false;
     }
-    if (prevKey != nullptr) {
-      const size_t common = prevLength < n ? prevLength : n;
-      const int cmp = std::memcmp(prevKey, data + pos, common);
-      if (cmp == 0 && prevLength == n) {
-        error = place +
-                "duplicate key: keys not ascending (the record before holds the same key, " +
-                Quote(prevDisplay) + ")";
-        return false;
-      }
-      if (cmp > 0 || (cmp == 0 && prevLength > n)) {
-        error = place + "keys not ascending (the record before is " + Quote(prevDisplay) + ")";
-        return false;
-      }
-    }
-    int prevPage = -1;
-    for (size_t i = 0; i < c; i++) {
-      const int page = Get16(data + pagesAt + 2 * i);
-      if (page >= kPageLimit) {
-        error = place + Format("page %d not below %d", page, kPageLimit);
-        return false;
-      }
-      if (page == prevPage) {
-        error = place + Format("page %d repeated: pages not ascending", page);
-        return false;
-      }
-      if (page < prevPage) {
-        error = place + Format("pages not ascending: %d after %d", page, prevPage);
-        return false;
-      }
-      prevPage = page;
-    }
-
     prevKey = data + pos;
-    prevLength = n;
-    prevDisplay = display;
-    pos = pagesAt + 2 * c;
+    prevLength = f.n;
+    prevDisplay = f.display;
+    pos = f.pagesAt + 2 * f.c;
     record++;
   }
 }
@@ -192,21 +227,15 @@ static std::string ContentsPlace(size_t record, size_t offset, const std::string
   return place + ": ";
 }
 
-// The headings a range line would show, as the listing applies the records.
+// The headings a range line would show, applied as the listing applies
+// them; they point into the block, whose headings are checked to be
+// terminated before they are applied.
 struct InForce {
-  const std::string* text[3] = {nullptr, nullptr, nullptr};
-  std::string store[3];
-
-  void Apply(int level, const std::string& heading) {
-    if (level < 1 || level > 3) return;
-    store[level - 1] = heading;
-    text[level - 1] = &store[level - 1];
-    for (int k = level; k < 3; k++) text[k] = nullptr;
-  }
+  const char* text[3] = {nullptr, nullptr, nullptr};
 
   size_t Shown() const {
     size_t n = 0;
-    for (int k = 0; k < 3 && text[k] != nullptr; k++) n += text[k]->size();
+    for (int k = 0; k < 3 && text[k] != nullptr; k++) n += std::strlen(text[k]);
     return n;
   }
 
@@ -215,11 +244,63 @@ struct InForce {
     std::string out;
     for (int k = 0; k < 3 && text[k] != nullptr; k++) {
       if (k > 0) out += ", ";
-      out += Format("%s %s", kNames[k], Quote(*text[k]).c_str());
+      out += Format("%s %s", kNames[k], Quote(text[k]).c_str());
     }
     return out;
   }
 };
+
+// A record's level and heading, each checked to lie inside the block, and
+// its padding.
+struct ContentsFields {
+  int level = 0;
+  size_t length = 0;  // of the heading
+  std::string heading;
+};
+
+static bool ReadContentsRecord(const uint8_t* data, size_t size, size_t record, size_t pos,
+                               ContentsFields& f, std::string& error) {
+  if (size - pos < 3) {
+    error = ContentsPlace(record, pos, nullptr) + "level runs past the end of the block";
+    return false;
+  }
+  f.level = data[pos + kLevelOffset];
+  const size_t textAt = pos + kHeadingOffset;
+  const void* nul = std::memchr(data + textAt, 0, size - textAt);
+  if (nul == nullptr) {
+    error = ContentsPlace(record, pos, nullptr) +
+            "heading runs past the end of the block (no heading terminator)";
+    return false;
+  }
+  f.length = static_cast<const uint8_t*>(nul) - (data + textAt);
+  f.heading.assign(reinterpret_cast<const char*>(data + textAt), f.length);
+  if (f.length % 2 != 0) {
+    const size_t padAt = textAt + f.length + 1;
+    const std::string place = ContentsPlace(record, pos, &f.heading);
+    if (padAt >= size) {
+      error = place + "padding byte runs past the end of the block";
+      return false;
+    }
+    if (data[padAt] != 0) {
+      error = place + Format("padding byte at offset %zu is 0x%02X, not 0", padAt, data[padAt]);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A record's page: below the limit, and not below the page before.
+static bool CheckContentsPage(int page, int prevPage, std::string& why) {
+  if (page >= kPageLimit) {
+    why = Format("page %d not in 1..%d", page, kPageLimit - 1);
+    return false;
+  }
+  if (page < prevPage) {
+    why = Format("page %d after page %d: pages decrease", page, prevPage);
+    return false;
+  }
+  return true;
+}
 
 bool ValidateContents(const uint8_t* data, size_t size, std::string& error) {
   size_t pos = 0;
@@ -237,7 +318,7 @@ bool ValidateContents(const uint8_t* data, size_t size, std::string& error) {
       error = ContentsPlace(record, pos, nullptr) + "page field runs past the end of the block";
       return false;
     }
-    const int page = Get16(data + pos);
+    const int page = static_cast<int>(Read16(data + pos));
 
     // A page's records all take effect before a range line shows them, so
     // the headings in force are judged once a page's records are applied.
@@ -255,45 +336,19 @@ bool ValidateContents(const uint8_t* data, size_t size, std::string& error) {
       }
       return true;
     }
-    if (size - pos < 3) {
-      error = ContentsPlace(record, pos, nullptr) + "level runs past the end of the block";
+    ContentsFields f;
+    if (!ReadContentsRecord(data, size, record, pos, f, error)) return false;
+    std::string why;
+    if (!CheckContentsPage(page, prevPage, why)) {
+      error = ContentsPlace(record, pos, &f.heading) + why;
       return false;
     }
-    const int level = data[pos + 2];
-    const size_t textAt = pos + 3;
-    const void* nul = std::memchr(data + textAt, 0, size - textAt);
-    if (nul == nullptr) {
-      error = ContentsPlace(record, pos, nullptr) +
-              "heading runs past the end of the block (no heading terminator)";
-      return false;
-    }
-    const size_t length = static_cast<const uint8_t*>(nul) - (data + textAt);
-    const std::string heading(reinterpret_cast<const char*>(data + textAt), length);
-    const std::string place = ContentsPlace(record, pos, &heading);
-    if (length % 2 != 0) {
-      const size_t padAt = textAt + length + 1;
-      if (padAt >= size) {
-        error = place + "padding byte runs past the end of the block";
-        return false;
-      }
-      if (data[padAt] != 0) {
-        error = place + Format("padding byte at offset %zu is 0x%02X, not 0", padAt, data[padAt]);
-        return false;
-      }
-    }
-    if (page >= kPageLimit) {
-      error = place + Format("page %d not in 1..%d", page, kPageLimit - 1);
-      return false;
-    }
-    if (page < prevPage) {
-      error = place + Format("page %d after page %d: pages decrease", page, prevPage);
-      return false;
-    }
-    inForce.Apply(level, heading);
+    ApplyHeading(inForce.text, static_cast<unsigned char>(f.level),
+                 reinterpret_cast<const char*>(data + pos + kHeadingOffset));
     prevPage = page;
     lastAt = pos;
-    lastHeading = heading;
-    pos = textAt + length + 1 + length % 2;
+    lastHeading = f.heading;
+    pos += ContentsRecordSize(f.length);
     record++;
   }
 }

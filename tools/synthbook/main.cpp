@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
   }
   synthbook::WordIndexStats words;
   synthbook::ContentsStats headings;
-  if (!synthbook::ComputeWordIndexStats(wordIndex, words, error) ||
-      !synthbook::ComputeContentsStats(contents, headings, error)) {
+  if (!blocks::ComputeWordIndexFigures(wordIndex, words, error) ||
+      !blocks::ComputeContentsFigures(contents, headings, error)) {
     std::fprintf(stderr, "synthbook: %s\n", error.c_str());
     return 1;
   }

@@ -98,7 +98,6 @@ constexpr int PrefixesOf(const FirstCode* codes, size_t n) {
 static_assert(PrefixesOf(kFirstCodes, std::size(kFirstCodes)) == kTwoCodePrefixes,
               "the first codes must share out the two-code prefixes exactly");
 
-
 // Second characters in order of preference after a consonant, a vowel and a
 // digit.
 const std::string kAfterConsonant =
@@ -130,145 +129,33 @@ const Piece kConsonantPieces[] = {
     {"x", 1},   {"v", 1},  {"j", 1},  {"qu", 1}, {"pf", 1}, {"c", 1},
 };
 
+// The words of a row, separated by single spaces.
+std::vector<std::string> WordsOf(const char* row) {
+  std::vector<std::string> words(1);
+  for (const char* p = row; *p != 0; p++) {
+    if (*p == ' ') {
+      words.emplace_back();
+    } else {
+      words.back() += *p;
+    }
+  }
+  return words;
+}
+
 // Word parts of German compounds.
-const char* const kStems[] = {
-    "haus",
-    "bau",
-    "wort",
-    "satz",
-    "buch",
-    "seit",
-    "zahl",
-    "form",
-    "feld",
-    "teil",
-    "art",
-    "weg",
-    "zug",
-    "lauf",
-    "gang",
-    "stand",
-    "werk",
-    "zeit",
-    "land",
-    "stadt",
-    "kraft",
-    "licht",
-    "bild",
-    "spiel",
-    "schrift",
-    "sprach",
-    "lehr",
-    "lern",
-    "rechn",
-    "such",
-    "find",
-    "zeich",
-    "druck",
-    "kreis",
-    "punkt",
-    "grund",
-    "ordn",
-    "richt",
-    "schlag",
-    "schluss",
-    "fluss",
-    "stell",
-    "setz",
-    "leg",
-    "schreib",
-    "mess",
-    "gross",
-    "stra\xDF",
-    "gr\xF6\xDF",
-    "ma\xDF",
-    "fu\xDF",
-    "schlie\xDF",
-    "quell",
-    "qual",
-    "text",
-    "index",
-    "box",
-    "typ",
-    "system",
-    "physik",
-    "k\xFChl",
-    "w\xE4rm",
-    "f\xFChr",
-    "h\xF6r",
-    "l\xF6s",
-    "z\xE4hl",
-    "pr\xFC"
-    "f",
-    ("\xFC"
-     "ber"),
-    "unter",
-    "vor",
-    "nach",
-    "mit",
-    "aus",
-    "ein",
-    "auf",
-    "ver",
-    "wasser",
-    "feuer",
-    "erd",
-    "luft",
-    "stein",
-    "holz",
-    "eisen",
-    "glas",
-    "papier",
-    "karte",
-    "liste",
-    "tafel",
-    "blatt",
-    "kopf",
-    "hand",
-    "auge",
-    "herz",
-    "kind",
-    "welt",
-    "reich",
-    "k\xF6nig",
-    "kirch",
-    "schul",
-    "hof",
-    "markt",
-    "geld",
-    "preis",
-    "wert",
-    "steuer",
-    "recht",
-    "gericht",
-    "amt",
-    "dienst",
-    "arbeit",
-    "fach",
-    "kunst",
-    "musik",
-    "farb",
-    "ton",
-    "klang",
-    "wind",
-    "regen",
-    "sonne",
-    "stern",
-    "tag",
-    "nacht",
-    "jahr",
-    "woche",
-    "stunde",
-    "zeile",
-    "spalte",
-    "tabelle",
-    "eintrag",
-    "begriff",
-    "treffer",
-    "verzeichnis",
-    "register",
-    "wissenschaft",
-};
+const char kStems[] =
+    "haus bau wort satz buch seit zahl form feld teil art weg zug lauf gang stand werk "
+    "zeit land stadt kraft licht bild spiel schrift sprach lehr lern rechn such find "
+    "zeich druck kreis punkt grund ordn richt schlag schluss fluss stell setz leg schreib "
+    "mess gross stra\xDF gr\xF6\xDF ma\xDF fu\xDF schlie\xDF quell qual text index box "
+    "typ system physik k\xFChl w\xE4rm f\xFChr h\xF6r l\xF6s z\xE4hl pr\xFC"
+    "f "
+    "\xFC"
+    "ber unter vor nach mit aus ein auf ver wasser feuer erd luft stein holz eisen "
+    "glas papier karte liste tafel blatt kopf hand auge herz kind welt reich k\xF6nig "
+    "kirch schul hof markt geld preis wert steuer recht gericht amt dienst arbeit fach "
+    "kunst musik farb ton klang wind regen sonne stern tag nacht jahr woche stunde zeile "
+    "spalte tabelle eintrag begriff treffer verzeichnis register wissenschaft";
 
 // Endings by length 1..6; every length has some, so a word of any length
 // can be finished exactly.
@@ -306,11 +193,12 @@ void FillSyllables(std::string& word, size_t length, Random& random) {
 
 // A word part of exactly `length` bytes: a stem when one fits, else syllables.
 std::string Stem(int length, Random& random) {
-  std::vector<const char*> fitting;
-  for (const char* s : kStems) {
-    if (static_cast<int>(std::string(s).size()) == length) fitting.push_back(s);
+  static const std::vector<std::string> stems = WordsOf(kStems);
+  std::vector<const std::string*> fitting;
+  for (const std::string& s : stems) {
+    if (static_cast<int>(s.size()) == length) fitting.push_back(&s);
   }
-  if (!fitting.empty() && random.PerMille(600)) return fitting[random.Below(fitting.size())];
+  if (!fitting.empty() && random.PerMille(600)) return *fitting[random.Below(fitting.size())];
   std::string part;
   FillSyllables(part, length, random);
   return part;
@@ -429,8 +317,9 @@ bool CollidesAsPrefix(const std::set<std::string>& keys, const std::string& key)
   return it != keys.end() && it->compare(0, key.size(), key) == 0;
 }
 
-std::vector<Word> MakeVocabulary(Random& random) {
-  // Two-code prefixes.
+// The two-code prefixes: for each first code, its share of second codes in
+// order of preference.
+std::vector<std::string> TwoCodePrefixes() {
   std::vector<std::string> prefixes;
   for (const FirstCode& f : kFirstCodes) {
     const std::string& after = IsDigit(f.first)   ? kAfterDigit
@@ -443,8 +332,11 @@ std::vector<Word> MakeVocabulary(Random& random) {
     }
     for (char c : seen) prefixes.push_back(std::string(1, f.first) + c);
   }
+  return prefixes;
+}
 
-  // 106 of them are words themselves; the rest hold the longer roots.
+// Which prefixes are words themselves: 106 speakable ones.
+std::vector<bool> TwoCodeWords(const std::vector<std::string>& prefixes, Random& random) {
   std::vector<size_t> order(prefixes.size());
   std::iota(order.begin(), order.end(), 0);
   random.Shuffle(order);
@@ -456,10 +348,13 @@ std::vector<Word> MakeVocabulary(Random& random) {
                      p[1] != '/' && p[1] != '\'';
     if (speakable && words < kKeysOfTwo) isWord[i] = true, words++;
   }
+  return isWord;
+}
 
-  // Root lengths: the short end of the plan, with the other lengths left to
-  // the words built on roots.
-  std::vector<int> plan = KeyLengthPlan();
+// Root lengths, shuffled: the short end of the plan. `restPlan` is left with
+// the lengths of the words to build on the roots.
+std::vector<int> RootLengths(std::vector<int>& restPlan, Random& random) {
+  const std::vector<int> plan = KeyLengthPlan();
   static const int kRootShare[11] = {0, 0, 0, 70, 70, 65, 55, 40, 25, 12, 5};  // percent
   std::vector<int> rootsOf(41, 0);
   for (int len = 3; len <= 10; len++) rootsOf[len] = plan[len] * kRootShare[len] / 100;
@@ -469,16 +364,24 @@ std::vector<Word> MakeVocabulary(Random& random) {
     if (rootsOf[len] < plan[len] * 9 / 10) rootsOf[len]++, n++;
   }
   std::vector<int> rootLengths;
-  std::vector<int> restPlan = plan;
+  restPlan = plan;
   restPlan[2] = 0;
   for (int len = 3; len <= 10; len++) {
     rootLengths.insert(rootLengths.end(), rootsOf[len], len);
     restPlan[len] -= rootsOf[len];
   }
   random.Shuffle(rootLengths);
+  return rootLengths;
+}
 
-  // Roots: none is the beginning of another.
-  std::set<std::string> rootKeys;
+// The roots, none the beginning of another: the two-code words, then one
+// root of each planned length on a prefix, every prefix that is no word
+// holding at least one. A root that had to grow moves its length in
+// `restPlan`, to keep the totals.
+std::vector<Word> MakeRoots(const std::vector<std::string>& prefixes,
+                            const std::vector<bool>& isWord, const std::vector<int>& rootLengths,
+                            std::vector<int>& restPlan, std::set<std::string>& rootKeys,
+                            Random& random) {
   std::vector<Word> roots;
   std::vector<size_t> hosts;
   std::vector<uint64_t> hostWeights;
@@ -507,14 +410,18 @@ std::vector<Word> MakeVocabulary(Random& random) {
       rootKeys.insert(key);
       roots.push_back({text, key});
       if (length != static_cast<size_t>(rootLengths[r])) {
-        restPlan[length]--, restPlan[rootLengths[r]]++;  // keep the totals
+        restPlan[length]--, restPlan[rootLengths[r]]++;
       }
       break;
     }
   }
+  return roots;
+}
 
-  // Words built on roots, each longer than its root; two-code words and
-  // short roots are the most productive.
+// Words built on roots, each longer than its root, to the lengths left in
+// `restPlan`; two-code words and short roots are the most productive.
+std::vector<Word> GrowWords(std::vector<Word> roots, const std::set<std::string>& rootKeys,
+                            const std::vector<int>& restPlan, Random& random) {
   std::sort(roots.begin(), roots.end(),
             [](const Word& a, const Word& b) { return a.text.size() < b.text.size(); });
   std::vector<uint64_t> productivity;
@@ -547,6 +454,16 @@ std::vector<Word> MakeVocabulary(Random& random) {
     }
   }
   return all;
+}
+
+std::vector<Word> MakeVocabulary(Random& random) {
+  const std::vector<std::string> prefixes = TwoCodePrefixes();
+  const std::vector<bool> isWord = TwoCodeWords(prefixes, random);
+  std::vector<int> restPlan;
+  const std::vector<int> rootLengths = RootLengths(restPlan, random);
+  std::set<std::string> rootKeys;
+  std::vector<Word> roots = MakeRoots(prefixes, isWord, rootLengths, restPlan, rootKeys, random);
+  return GrowWords(std::move(roots), rootKeys, restPlan, random);
 }
 
 char Capital(char c) {
@@ -653,145 +570,36 @@ std::vector<int> ChoosePages(int count, Random& random) {
 
 /* --------------------------------------------------------------- contents */
 
-const char* const kHeadingNouns[] = {
-    "Einleitung",
-    "Grundlagen",
-    ("\xDC"
-     "bersicht"),
-    ("\xC4"
-     "nderungen"),
-    "Gr\xF6\xDF"
-    "e",
-    "Schl\xFC"
-    "ssel",
+const char kHeadingNouns[] =
+    "Einleitung Grundlagen \xDC"
+    "bersicht \xC4nderungen Gr\xF6\xDF"
+    "e Schl\xFCssel "
     "Ma\xDF"
-    "e",
-    "Verzeichnis",
-    "Suche",
-    "Begriffe",
-    "Seiten",
-    "Kapitel",
-    "Abschnitt",
-    "Beispiele",
-    "Hinweise",
-    "Optionen",
-    "Felder",
-    "Eintr\xE4"
-    "ge",
-    "Daten",
-    "Formate",
-    "Ausgabe",
-    "Eingabe",
-    "Listen",
-    "Tabellen",
-    "Sortierung",
-    "Namen",
-    "Zitate",
-    "Quellen",
-    "Stil",
-    "Anhang",
-    "Register",
-    "Fu\xDFnoten",
-    "Literatur",
-    "Verweise",
-    "Befehle",
-    "Pakete",
-    "Schriften",
-    "Sprachen",
-    "L\xE4nder",
-    "Zeichen",
-    "Umlaute",
-    "Regeln",
-    "Fehler",
-    "L\xF6sungen",
-    "Fragen",
-    "Antworten",
-    ("\xDC"
-     "bungen"),
-    "Ziele",
-    "Aufbau",
-    "Inhalt",
-    "Kontext",
-    "Werte",
-    "Typen",
-    "Muster",
-    "Vorlagen",
-    "Anpassung",
-    "Erweiterung",
-    "Gliederung",
-    ("\xDC"
-     "berschriften"),
-    "Titel",
-    "Autoren",
-    "Herausgeber",
-    "Ausgaben",
-    "B\xE4nde",
-    "Reihen",
-    "Jahr",
-    "Ort",
-    "Verlag",
-    "Nummern",
-    "Abk\xFCrzungen",
-    "Einstellungen",
-    "Makros",
-    "Schnittstellen",
-    "Typ",
-    "Ziel",
-    "Art",
-    "Wahl",
-    "Satz",
-    "Ja",
-    "Ablauf",
-    "Zugriff",
-    "Grenzen",
-    "Formeln",
-    "Sonderf\xE4lle",
-    "Querverweise",
-    "Literaturverzeichnis",
-    "Zusammenfassung",
-    "Voraussetzungen",
-    "(Teil",
-    "2)",
-    "A-Z",
-    "Einf\xFChrung:",
-    "Details:",
-    "Spezialf\xE4lle,",
-    "1-3",
-};
-const char* const kHeadingLinks[] = {
-    "und",
-    "der",
-    "die",
-    "das",
-    "des",
-    "von",
-    "mit",
-    "f\xFCr",
-    "im",
-    "in",
-    "zur",
-    "zum",
-    ("\xFC"
-     "ber"),
-    "bei",
-    "als",
-    "oder",
-    "ohne",
-    "auf",
-    "aus",
-    "nach",
-    "vor",
-    "unter",
-    "-",
-};
+    "e Verzeichnis Suche Begriffe Seiten Kapitel Abschnitt Beispiele Hinweise "
+    "Optionen Felder Eintr\xE4ge Daten Formate Ausgabe Eingabe Listen Tabellen Sortierung "
+    "Namen Zitate Quellen Stil Anhang Register Fu\xDFnoten Literatur Verweise Befehle "
+    "Pakete Schriften Sprachen L\xE4nder Zeichen Umlaute Regeln Fehler L\xF6sungen Fragen "
+    "Antworten \xDC"
+    "bungen Ziele Aufbau Inhalt Kontext Werte Typen Muster Vorlagen "
+    "Anpassung Erweiterung Gliederung \xDC"
+    "berschriften Titel Autoren Herausgeber "
+    "Ausgaben B\xE4nde Reihen Jahr Ort Verlag Nummern Abk\xFCrzungen Einstellungen Makros "
+    "Schnittstellen Typ Ziel Art Wahl Satz Ja Ablauf Zugriff Grenzen Formeln "
+    "Sonderf\xE4lle Querverweise Literaturverzeichnis Zusammenfassung Voraussetzungen "
+    "(Teil 2) A-Z Einf\xFChrung: Details: Spezialf\xE4lle, 1-3";
+const char kHeadingLinks[] =
+    "und der die das des von mit f\xFCr im in zur zum \xFC"
+    "ber bei als oder ohne auf "
+    "aus nach vor unter -";
 
 // A heading of exactly `length` bytes: its number, then words.
 std::string HeadingText(const std::string& number, size_t length, Random& random) {
+  static const std::vector<std::string> nouns = WordsOf(kHeadingNouns);
+  static const std::vector<std::string> links = WordsOf(kHeadingLinks);
   std::map<size_t, std::vector<std::string>> nounsByLength;
-  std::vector<std::string> words;
-  for (const char* w : kHeadingNouns) nounsByLength[std::string(w).size()].push_back(w);
-  for (const char* w : kHeadingNouns) words.push_back(w);
-  for (const char* w : kHeadingLinks) words.push_back(w);
+  std::vector<std::string> words = nouns;
+  for (const std::string& w : nouns) nounsByLength[w.size()].push_back(w);
+  words.insert(words.end(), links.begin(), links.end());
   for (;;) {
     std::string text = number;
     bool first = true;
@@ -803,8 +611,7 @@ std::string HeadingText(const std::string& number, size_t length, Random& random
         break;
       }
       const std::string& w =
-          first ? std::string(kHeadingNouns[random.Below(std::size(kHeadingNouns))])
-                : words[random.Below(words.size())];
+          first ? nouns[random.Below(nouns.size())] : words[random.Below(words.size())];
       if (w.size() + 3 > room) {
         if (room < 2) break;  // cannot finish: start again
         continue;
@@ -816,50 +623,27 @@ std::string HeadingText(const std::string& number, size_t length, Random& random
   }
 }
 
-}  // namespace
+/* ------------------------------------------------------ shape of the contents */
 
-/* ------------------------------------------------------------- interface */
+constexpr int kChapters = 27, kSections = 156, kSubsections = 395;
+constexpr int kSectionsWithSubs = 107, kLastWithSubs = 22, kSamePage = 125;
+constexpr int kFirstPage = 3, kLastHeadingPage = 1661, kInForce = 132;
+constexpr size_t kHeadingBytes = 17197;
+constexpr int kOddHeadings = 297;
+// Heading lengths of each level, 1..3.
+constexpr size_t kMin[4] = {0, 8, 11, 11}, kMax[4] = {0, 44, 68, 64};
 
-std::vector<blocks::WordEntry> MakeWords(uint64_t seed) {
-  Random random(seed);
-  std::vector<Word> words = MakeVocabulary(random);
+// The number of sections of each chapter, and of subsections of each section.
+struct Outline {
+  std::vector<int> sections;
+  std::vector<int> subs;
+};
 
-  // Capitals: 9,994 words, drawn from those that have a letter to raise.
-  std::vector<size_t> order(words.size());
-  std::iota(order.begin(), order.end(), 0);
-  random.Shuffle(order);
-  std::vector<bool> capital(words.size(), false);
-  int capitals = 0;
-  for (size_t i : order) {
-    if (capitals == kWithCapitals) break;
-    if (Capitalised(words[i].text) != words[i].text) capital[i] = true, capitals++;
-  }
-
-  // Page counts: shorter words tend to have more pages.
-  std::vector<int> counts = PageCountPlan();
-  std::vector<std::pair<uint32_t, size_t>> rank;
-  for (size_t i = 0; i < words.size(); i++) {
-    rank.push_back({static_cast<uint32_t>(words[i].text.size() * 8 + random.Below(48)), i});
-  }
-  std::sort(rank.begin(), rank.end());
-  std::vector<blocks::WordEntry> entries(words.size());
-  for (size_t r = 0; r < rank.size(); r++) {
-    size_t i = rank[r].second;
-    entries[i].display = capital[i] ? Capitalised(words[i].text) : words[i].text;
-    entries[i].pages = ChoosePages(counts[r], random);
-  }
-  return entries;
-}
-
-std::vector<blocks::Heading> MakeHeadings(uint64_t seed) {
-  Random random(seed ^ 0xC04E4E7ull);  // apart from the words' stream
-  constexpr int kChapters = 27, kSections = 156, kSubsections = 395;
-  constexpr int kSectionsWithSubs = 107, kLastWithSubs = 22, kSamePage = 125;
-  constexpr int kFirstPage = 3, kLastHeadingPage = 1661, kInForce = 132;
-  constexpr size_t kHeadingBytes = 17197;
-
+Outline PlanOutline(Random& random) {
   // Sections per chapter, at least one each.
-  std::vector<int> sections(kChapters, 1);
+  Outline outline;
+  std::vector<int>& sections = outline.sections;
+  sections.assign(kChapters, 1);
   for (int i = kChapters; i < kSections; i++) sections[random.Below(kChapters)]++;
   // Which sections have subsections: 22 of the chapters' last sections (not
   // the book's last), and 85 of the others.
@@ -876,7 +660,8 @@ std::vector<blocks::Heading> MakeHeadings(uint64_t seed) {
   }
   random.Shuffle(lastOfChapter);
   random.Shuffle(inner);
-  std::vector<int> subs(kSections, 0);
+  std::vector<int>& subs = outline.subs;
+  subs.assign(kSections, 0);
   for (int i = 0; i < kLastWithSubs; i++) subs[lastOfChapter[i]] = 1;
   for (int i = 0; i < kSectionsWithSubs - kLastWithSubs; i++) subs[inner[i]] = 1;
   std::vector<int> withSubs;
@@ -887,13 +672,19 @@ std::vector<blocks::Heading> MakeHeadings(uint64_t seed) {
     subs[withSubs[random.Below(withSubs.size())]]++;
   }
 
-  // Records in order, with their owners.
-  struct Node {
-    int level, chapter, section;  // indexes of the records in force above
-    size_t length = 0;
-    bool pinned = false;
-    std::string number;
-  };
+  return outline;
+}
+
+// One record of the contents, with the records in force above it.
+struct Node {
+  int level, chapter, section;  // indexes of the records in force above
+  size_t length = 0;
+  bool pinned = false;
+  std::string number;
+};
+
+// The records in block order, numbered.
+std::vector<Node> NumberedNodes(const Outline& outline) {
   std::vector<Node> nodes;
   auto add = [&](int level, int chapter, int section, const std::string& number) {
     Node n;
@@ -904,18 +695,20 @@ std::vector<blocks::Heading> MakeHeadings(uint64_t seed) {
   for (int c = 0, s = 0; c < kChapters; c++) {
     std::string chapterNumber = std::to_string(c + 1);
     int chapter = add(1, static_cast<int>(nodes.size()), -1, chapterNumber + ".");
-    for (int i = 0; i < sections[c]; i++, s++) {
+    for (int i = 0; i < outline.sections[c]; i++, s++) {
       std::string sectionNumber = chapterNumber + "." + std::to_string(i + 1);
       int section = add(2, chapter, static_cast<int>(nodes.size()), sectionNumber);
-      for (int k = 0; k < subs[s]; k++)
+      for (int k = 0; k < outline.subs[s]; k++)
         add(3, chapter, section, sectionNumber + "." + std::to_string(k + 1));
     }
   }
+  return nodes;
+}
 
-  // Heading lengths: a hump in each level's range, the extremes of each range
-  // taken once, one chapter, section and subsection together exactly at the
-  // limit, and 297 headings of odd length.
-  const size_t kMin[4] = {0, 8, 11, 11}, kMax[4] = {0, 44, 68, 64};
+// Heading lengths: a hump in each level's range, the extremes of each range
+// taken once, one chapter, section and subsection together exactly at the
+// limit of what is in force together, and nothing above it.
+void ChooseLengths(std::vector<Node>& nodes, Random& random) {
   for (Node& n : nodes) {
     int lo = static_cast<int>(kMin[n.level]), hi = static_cast<int>(kMax[n.level]);
     n.length = (random.Between(lo, hi) + random.Between(lo, hi) + random.Between(lo, lo + 20)) / 3;
@@ -966,24 +759,27 @@ std::vector<blocks::Heading> MakeHeadings(uint64_t seed) {
       n.length = std::min(n.length, kInForce - above - nodes[n.section].length);
     }
   }
-  // Shorten headings by one byte to reach the number of odd lengths; a
-  // shorter heading never breaks the limit of what is in force together.
+}
+
+// Shortens headings by one byte to reach the number of odd lengths, then by
+// two bytes at a time, which keeps the parity, to the shipped block's bytes
+// of heading text. A shorter heading never breaks the limit of what is in
+// force together.
+void MatchLengthFigures(std::vector<Node>& nodes, Random& random) {
   auto odd = [&] {
     int count = 0;
     for (const Node& n : nodes) count += n.length % 2;
     return count;
   };
-  for (int have = odd(); have != 297;) {
+  for (int have = odd(); have != kOddHeadings;) {
     Node& n = nodes[random.Below(nodes.size())];
     if (n.pinned || n.length <= kMin[n.level] + 1) continue;
-    if ((have > 297) == (n.length % 2 == 1)) {
+    if ((have > kOddHeadings) == (n.length % 2 == 1)) {
       n.length--;
       have += n.length % 2 ? 1 : -1;
     }
   }
 
-  // Then by two bytes at a time, which keeps the parity, to the shipped
-  // block's 17,197 bytes of heading text.
   size_t textBytes = 0;
   for (const Node& n : nodes) textBytes += n.length;
   while (textBytes > kHeadingBytes) {
@@ -992,15 +788,17 @@ std::vector<blocks::Heading> MakeHeadings(uint64_t seed) {
     n.length -= 2;
     textBytes -= 2;
   }
+}
 
-  // Pages: 125 records on the page of the record before, the others spread
-  // from page 3 to page 1661.
-  std::vector<int> same(nodes.size() - 1);
+// The page of each record: 125 on the page of the record before, the others
+// spread from page 3 to page 1661.
+std::vector<int> HeadingPages(size_t count, Random& random) {
+  std::vector<int> same(count - 1);
   std::iota(same.begin(), same.end(), 1);
   random.Shuffle(same);
-  std::vector<bool> onSamePage(nodes.size(), false);
+  std::vector<bool> onSamePage(count, false);
   for (int i = 0; i < kSamePage; i++) onSamePage[same[i]] = true;
-  int steps = static_cast<int>(nodes.size()) - 1 - kSamePage;
+  int steps = static_cast<int>(count) - 1 - kSamePage;
   std::vector<int> cuts(kLastHeadingPage - kFirstPage - 1);
   std::iota(cuts.begin(), cuts.end(), 1);
   random.Shuffle(cuts);
@@ -1008,12 +806,60 @@ std::vector<blocks::Heading> MakeHeadings(uint64_t seed) {
   std::sort(cuts.begin(), cuts.end());
   cuts.push_back(kLastHeadingPage - kFirstPage);
 
-  std::vector<blocks::Heading> headings;
+  std::vector<int> result(count);
   int page = kFirstPage;
-  for (size_t i = 0, step = 0; i < nodes.size(); i++) {
+  for (size_t i = 0, step = 0; i < count; i++) {
     if (i > 0 && !onSamePage[i]) page = kFirstPage + cuts[step++];
+    result[i] = page;
+  }
+  return result;
+}
+
+}  // namespace
+
+/* ------------------------------------------------------------- interface */
+
+std::vector<blocks::WordEntry> MakeWords(uint64_t seed) {
+  Random random(seed);
+  std::vector<Word> words = MakeVocabulary(random);
+
+  // Capitals: 9,994 words, drawn from those that have a letter to raise.
+  std::vector<size_t> order(words.size());
+  std::iota(order.begin(), order.end(), 0);
+  random.Shuffle(order);
+  std::vector<bool> capital(words.size(), false);
+  int capitals = 0;
+  for (size_t i : order) {
+    if (capitals == kWithCapitals) break;
+    if (Capitalised(words[i].text) != words[i].text) capital[i] = true, capitals++;
+  }
+
+  // Page counts: shorter words tend to have more pages.
+  std::vector<int> counts = PageCountPlan();
+  std::vector<std::pair<uint32_t, size_t>> rank;
+  for (size_t i = 0; i < words.size(); i++) {
+    rank.push_back({static_cast<uint32_t>(words[i].text.size() * 8 + random.Below(48)), i});
+  }
+  std::sort(rank.begin(), rank.end());
+  std::vector<blocks::WordEntry> entries(words.size());
+  for (size_t r = 0; r < rank.size(); r++) {
+    size_t i = rank[r].second;
+    entries[i].display = capital[i] ? Capitalised(words[i].text) : words[i].text;
+    entries[i].pages = ChoosePages(counts[r], random);
+  }
+  return entries;
+}
+
+std::vector<blocks::Heading> MakeHeadings(uint64_t seed) {
+  Random random(seed ^ 0xC04E4E7ull);  // apart from the words' stream
+  std::vector<Node> nodes = NumberedNodes(PlanOutline(random));
+  ChooseLengths(nodes, random);
+  MatchLengthFigures(nodes, random);
+  const std::vector<int> pages = HeadingPages(nodes.size(), random);
+  std::vector<blocks::Heading> headings;
+  for (size_t i = 0; i < nodes.size(); i++) {
     headings.push_back(
-        {page, nodes[i].level, HeadingText(nodes[i].number, nodes[i].length, random)});
+        {pages[i], nodes[i].level, HeadingText(nodes[i].number, nodes[i].length, random)});
   }
   return headings;
 }
@@ -1025,111 +871,6 @@ bool MakeBlocks(uint64_t seed, std::vector<uint8_t>& wordIndex, std::vector<uint
 }
 
 /* ------------------------------------------------------------ statistics */
-
-bool ComputeWordIndexStats(const std::vector<uint8_t>& block, WordIndexStats& s,
-                           std::string& error) {
-  std::vector<blocks::RawRecord> records;
-  if (!blocks::DecodeWordIndex(block.data(), block.size(), records, error)) return false;
-  s = WordIndexStats();
-  s.size = block.size();
-  s.records = records.size();
-  s.keyLengths.assign(41, 0);
-  s.minKey = s.minPages = s.minPage = 1 << 30;
-  std::set<uint8_t> codes, firsts;
-  std::set<std::string> prefixes;
-  std::vector<const std::string*> chain;  // keys each the beginning of the next
-  for (const blocks::RawRecord& r : records) {
-    int n = static_cast<int>(r.key.size());
-    if (static_cast<size_t>(n) >= s.keyLengths.size()) s.keyLengths.resize(n + 1, 0);
-    s.keyLengths[n]++;
-    s.minKey = std::min(s.minKey, n);
-    s.maxKey = std::max(s.maxKey, n);
-    if (n == 2) s.keysOfTwo++;
-    int c = static_cast<int>(r.pages.size());
-    s.minPages = std::min(s.minPages, c);
-    s.maxPages = std::max(s.maxPages, c);
-    s.onePage += c == 1;
-    s.over20 += c > 20;
-    s.over100 += c > 100;
-    s.pageEntries += c;
-    for (int p : r.pages) {
-      s.minPage = std::min(s.minPage, p);
-      s.maxPage = std::max(s.maxPage, p);
-    }
-    for (char ch : r.display) {
-      unsigned char b = static_cast<unsigned char>(ch);
-      if ((b >= 'A' && b <= 'Z') || b == 0xC4 || b == 0xD6 || b == 0xDC) {
-        s.withCapitals++;
-        break;
-      }
-    }
-    for (char ch : r.key) codes.insert(static_cast<uint8_t>(ch));
-    firsts.insert(static_cast<uint8_t>(r.key[0]));
-    prefixes.insert(r.key.substr(0, 2));
-    while (!chain.empty() && r.key.compare(0, chain.back()->size(), *chain.back()) != 0) {
-      chain.pop_back();
-    }
-    if (!chain.empty()) s.withShorterKey++;
-    chain.push_back(&r.key);
-  }
-  s.codesUsed = codes.size();
-  s.firstCodes = firsts.size();
-  s.twoCodePrefixes = prefixes.size();
-  return true;
-}
-
-bool ComputeContentsStats(const std::vector<uint8_t>& block, ContentsStats& s, std::string& error) {
-  std::vector<blocks::Heading> headings;
-  if (!blocks::DecodeContents(block.data(), block.size(), headings, error)) return false;
-  s = ContentsStats();
-  s.size = block.size();
-  s.records = headings.size();
-  s.minPage = s.minRecord = 1 << 30;
-  for (size_t& m : s.minHeading) m = 1 << 30;
-  size_t inForce[4] = {0, 0, 0, 0};
-  std::string numbers[4];
-  for (size_t i = 0; i < headings.size(); i++) {
-    const blocks::Heading& h = headings[i];
-    int level = h.level >= 1 && h.level <= 3 ? h.level : 0;
-    size_t length = h.text.size();
-    s.perLevel[level]++;
-    s.minPage = std::min(s.minPage, h.page);
-    s.maxPage = std::max(s.maxPage, h.page);
-    if (i > 0 && h.page == headings[i - 1].page) s.samePage++;
-    size_t record = length + 4 + length % 2;
-    s.minRecord = std::min(s.minRecord, record);
-    s.maxRecord = std::max(s.maxRecord, record);
-    (length % 2 ? s.oddHeadings : s.evenHeadings)++;
-    s.minHeading[level] = std::min(s.minHeading[level], length);
-    s.maxHeading[level] = std::max(s.maxHeading[level], length);
-    if (i > 0) {
-      int before = headings[i - 1].level;
-      s.pairs[before >= 1 && before <= 3 ? before : 0][level]++;
-    }
-    if (level == 0) continue;
-    inForce[level] = length;
-    for (int deeper = level + 1; deeper <= 3; deeper++) inForce[deeper] = 0;
-    s.maxInForce = std::max(s.maxInForce, inForce[1] + inForce[2] + inForce[3]);
-    // The number: the one in force above, then its own count.
-    std::string number = h.text.substr(0, h.text.find(' '));
-    std::string expected;
-    if (level == 1) {
-      expected = std::to_string(std::stoi(numbers[1].empty() ? "0" : numbers[1]) + 1) + ".";
-    } else {
-      const std::string& above = numbers[level - 1];
-      std::string base = level == 2 ? above.substr(0, above.size() - 1) : above;
-      const std::string& own = numbers[level];
-      int next = 1;
-      if (!own.empty() && own.compare(0, base.size() + 1, base + ".") == 0) {
-        next = std::stoi(own.substr(base.size() + 1)) + 1;
-      }
-      expected = base + "." + std::to_string(next);
-    }
-    if (number != expected) s.numbered = false;
-    numbers[level] = number;
-  }
-  return true;
-}
 
 std::string FormatStats(const WordIndexStats& s) {
   char buf[4096];
@@ -1176,8 +917,8 @@ std::string FormatStats(const ContentsStats& s) {
       s.size, s.records, s.perLevel[1], s.perLevel[2], s.perLevel[3], s.perLevel[0], s.minPage,
       s.maxPage, s.samePage, s.minRecord, s.maxRecord, s.oddHeadings, s.evenHeadings,
       s.minHeading[1], s.maxHeading[1], s.minHeading[2], s.maxHeading[2], s.minHeading[3],
-      s.maxHeading[3], s.pairs[1][2], s.pairs[2][1], s.pairs[2][2], s.pairs[2][3], s.pairs[3][1],
-      s.pairs[3][2], s.pairs[3][3], s.maxInForce,
+      s.maxHeading[3], s.Pairs(1, 2), s.Pairs(2, 1), s.Pairs(2, 2), s.Pairs(2, 3), s.Pairs(3, 1),
+      s.Pairs(3, 2), s.Pairs(3, 3), s.maxInForce,
       s.numbered ? "every heading begins with its number" : "NOT every heading numbered");
   return buf;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "blocks.h"
+#include "figures.h"
 
 namespace synthbook {
 
@@ -32,41 +33,9 @@ bool MakeBlocks(uint64_t seed, std::vector<uint8_t>& wordIndex, std::vector<uint
 
 /* ------------------------------------------------------------ statistics */
 
-// The figures by which a word index block is compared with the shipped one.
-struct WordIndexStats {
-  size_t size = 0;
-  size_t records = 0;
-  int minKey = 0, maxKey = 0;
-  size_t keysOfTwo = 0;
-  std::vector<size_t> keyLengths;  // index: length in codes
-  int minPages = 0, maxPages = 0;
-  size_t onePage = 0, over20 = 0, over100 = 0;
-  int minPage = 0, maxPage = 0;
-  size_t pageEntries = 0;
-  size_t withCapitals = 0;
-  size_t codesUsed = 0, firstCodes = 0, twoCodePrefixes = 0;
-  size_t withShorterKey = 0;  // keys that begin with another, shorter key
-};
-
-struct ContentsStats {
-  size_t size = 0;
-  size_t records = 0;
-  size_t perLevel[4] = {0, 0, 0, 0};  // index 0: any other level
-  int minPage = 0, maxPage = 0;
-  size_t samePage = 0;  // records on the page of the record before
-  size_t minRecord = 0, maxRecord = 0;
-  size_t oddHeadings = 0, evenHeadings = 0;
-  size_t minHeading[4] = {0, 0, 0, 0}, maxHeading[4] = {0, 0, 0, 0};
-  size_t pairs[4][4] = {};  // pairs[a][b]: a record of level a followed by one of b
-  size_t maxInForce = 0;    // heading bytes of chapter + section + subsection
-  bool numbered = true;     // every heading begins with its number
-};
-
-// Both false with the validator's message when the block is faulty.
-bool ComputeWordIndexStats(const std::vector<uint8_t>& block, WordIndexStats& stats,
-                           std::string& error);
-bool ComputeContentsStats(const std::vector<uint8_t>& block, ContentsStats& stats,
-                          std::string& error);
+// The figures by which the blocks are compared with the shipped ones.
+using WordIndexStats = blocks::WordIndexFigures;
+using ContentsStats = blocks::ContentsFigures;
 
 // Human-readable tables of the figures.
 std::string FormatStats(const WordIndexStats& stats);

@@ -17,7 +17,7 @@ TEST_P(SynthBookTest, BlocksPassTheValidatorsAndMatchTheShippedFigures) {
   ASSERT_TRUE(blocks::ValidateContents(contents.data(), contents.size(), error)) << error;
 
   synthbook::WordIndexStats w;
-  ASSERT_TRUE(synthbook::ComputeWordIndexStats(words, w, error)) << error;
+  ASSERT_TRUE(blocks::ComputeWordIndexFigures(words, w, error)) << error;
   EXPECT_EQ(w.size, 825460u);
   EXPECT_EQ(w.records, 15998u);
   EXPECT_EQ(w.minKey, 2);
@@ -43,7 +43,7 @@ TEST_P(SynthBookTest, BlocksPassTheValidatorsAndMatchTheShippedFigures) {
   EXPECT_EQ(w.withShorterKey, 13112u);
 
   synthbook::ContentsStats c;
-  ASSERT_TRUE(synthbook::ComputeContentsStats(contents, c, error)) << error;
+  ASSERT_TRUE(blocks::ComputeContentsFigures(contents, c, error)) << error;
   EXPECT_EQ(c.size, 19808u);
   EXPECT_EQ(c.records, 578u);
   EXPECT_EQ(c.perLevel[0], 0u);
@@ -65,7 +65,9 @@ TEST_P(SynthBookTest, BlocksPassTheValidatorsAndMatchTheShippedFigures) {
   EXPECT_EQ(c.maxHeading[3], 64u);
   const size_t pairs[][3] = {{1, 2, 27}, {2, 1, 4},  {2, 2, 44}, {2, 3, 107},
                              {3, 1, 22}, {3, 2, 85}, {3, 3, 288}};
-  for (const auto& p : pairs) EXPECT_EQ(c.pairs[p[0]][p[1]], p[2]) << p[0] << " then " << p[1];
+  for (const auto& p : pairs)
+    EXPECT_EQ(c.Pairs(static_cast<int>(p[0]), static_cast<int>(p[1])), p[2])
+        << p[0] << " then " << p[1];
   EXPECT_EQ(c.maxInForce, 132u);
   EXPECT_TRUE(c.numbered);
 }
@@ -94,12 +96,12 @@ TEST(SynthBookStatsTest, NoticesAHeadingNumberedOutOfPlace) {
                                                   {5, 3, "1.1.1 Stück"},
                                                   {6, 1, "2. Zwei"},
                                                   {7, 2, "2.1 Teil"}});
-  ASSERT_TRUE(synthbook::ComputeContentsStats(good, s, error)) << error;
+  ASSERT_TRUE(blocks::ComputeContentsFigures(good, s, error)) << error;
   EXPECT_TRUE(s.numbered);
   EXPECT_EQ(s.maxInForce, std::string("1. Eins1.1 Teil1.1.1 Stück").size());
   std::vector<uint8_t> bad = blocks::ContentsOf(
       {{3, 1, "1. Eins"}, {4, 2, "1.1 Teil"}, {6, 1, "2. Zwei"}, {7, 2, "1.2 Teil"}});
-  ASSERT_TRUE(synthbook::ComputeContentsStats(bad, s, error)) << error;
+  ASSERT_TRUE(blocks::ComputeContentsFigures(bad, s, error)) << error;
   EXPECT_FALSE(s.numbered);
 }
 

@@ -7,49 +7,14 @@
 
 namespace model {
 
-const char kInvalidTerm[] =
-    "[Suchbegriff enth\xE4"
-    "lt unzul\xE4"
-    "ssige Zeichen]";
-const char kShortStarTerm[] =
-    "[Suche mit Stern ben\xF6"
-    "tigt mindestens zwei Zeichen]";
-const char kNotFound[] = "[Suchbegriff nicht gefunden]";
-const char kTooManyHits[] = "[Mehr als 100 Funde. Bitte Suchbegriff erweitern]";
-const char kCombineRefused[] =
-    "[F\xFC"
-    "r mindestens einen Suchbegriff existieren mehr als 100 Funde]";
-const char kNoCombination[] =
-    "[Keine Verkn\xFC"
-    "pfung der Suchbegriffe gefunden]";
-
-bool IsMessageText(const std::string& line) {
-  for (const char* text :
-       {kInvalidTerm, kShortStarTerm, kNotFound, kTooManyHits, kCombineRefused, kNoCombination}) {
-    if (line == text) return true;
-  }
-  return false;
-}
-
 /* ---------------------------------------------------------------- terms */
-
-static const char kAlphabet[] =
-    "-/a\xE4"
-    "bcdefghijklmno\xF6"
-    "pqrs\xDF"
-    "tu\xFC"
-    "vwxyz'0123456789";
 
 bool Encode(const std::string& text, std::string& codes) {
   codes.clear();
   for (unsigned char c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-    if (c == 0xC4) c = 0xE4;
-    if (c == 0xD6) c = 0xF6;
-    if (c == 0xDC) c = 0xFC;
-    const char* at = c == 0 ? nullptr : std::strchr(kAlphabet, c);
-    if (at == nullptr) return false;
-    codes += static_cast<char>(at - kAlphabet + 1);
+    const int code = CodeAfterFolding(c);
+    if (code == 0) return false;
+    codes += static_cast<char>(code);
   }
   return true;
 }
@@ -61,28 +26,62 @@ static Search Failed(const char* message) {
   return s;
 }
 
-Search SearchTerm(const std::vector<blocks::RawRecord>& records, const std::string& term) {
+// The codes of a term as the engine reads it (up to its first NUL, at most
+// 999 bytes), and whether it is a star term; the message when it is refused.
+static bool Prepare(const std::string& term, std::string& codes, bool& star, const char*& message) {
   std::string rest = term.substr(0, std::min(term.find('\0'), kTermChars));
-  const bool star = !rest.empty() && rest[0] == '*';
+  star = !rest.empty() && rest[0] == '*';
   if (star) rest.erase(0, 1);
-  if (rest.empty()) return star ? Failed(kShortStarTerm) : Search();
+  message = nullptr;
+  codes.clear();
+  if (rest.empty()) {
+    if (star) message = kShortStarTerm.c_str();
+    return false;
+  }
+  if (!Encode(rest, codes)) {
+    message = kInvalidTerm.c_str();
+    return false;
+  }
+  if (star && codes.size() == 1) {
+    message = kShortStarTerm.c_str();
+    return false;
+  }
+  return true;
+}
+
+static bool Finds(const std::string& key, const std::string& codes, bool star) {
+  return star ? key.find(codes) != std::string::npos
+              : key.size() >= codes.size() && key.compare(0, codes.size(), codes) == 0;
+}
+
+std::vector<size_t> Matches(const std::vector<blocks::RawRecord>& records,
+                            const std::string& term) {
   std::string codes;
-  if (!Encode(rest, codes)) return Failed(kInvalidTerm);
-  if (star && codes.size() == 1) return Failed(kShortStarTerm);
+  bool star = false;
+  const char* message = nullptr;
+  std::vector<size_t> found;
+  if (!Prepare(term, codes, star, message)) return found;
+  for (size_t i = 0; i < records.size(); i++) {
+    if (Finds(records[i].key, codes, star)) found.push_back(i);
+  }
+  return found;
+}
+
+Search SearchTerm(const std::vector<blocks::RawRecord>& records, const std::string& term) {
+  std::string codes;
+  bool star = false;
+  const char* message = nullptr;
+  if (!Prepare(term, codes, star, message)) return message != nullptr ? Failed(message) : Search();
 
   Search s;
   size_t matches = 0;
   for (size_t i = 0; i < records.size() && matches <= 100; i++) {
-    const std::string& key = records[i].key;
-    const bool match = star
-                           ? key.find(codes) != std::string::npos
-                           : key.size() >= codes.size() && key.compare(0, codes.size(), codes) == 0;
-    if (!match) continue;
+    if (!Finds(records[i].key, codes, star)) continue;
     if (++matches <= 100) s.hits.push_back(i);
   }
-  if (matches == 0) return Failed(kNotFound);
+  if (matches == 0) return Failed(kNotFound.c_str());
   s.count = static_cast<int>(matches);
-  if (matches > 100) s.message = kTooManyHits;
+  if (matches > 100) s.message = kTooManyHits.c_str();
   for (size_t i : s.hits) {
     for (int p : records[i].pages) {
       if (p >= 0 && p < kPages) s.marks[p] = 1;
@@ -121,7 +120,7 @@ bool Combine(const int counts[3], const std::vector<uint8_t>* marks[3], int dist
   if (inUse < 2) return false;
   for (int t = 0; t < 3; t++) {
     if (counts[t] > 100) {
-      message = kCombineRefused;
+      message = kCombineRefused.c_str();
       return false;
     }
   }

@@ -1,7 +1,8 @@
-// A plain model of what the search window must show, written from the rules
-// of the search and independent of the engine: the fuzz targets compare the
-// engine and the handlers with it after every step. It favours clarity over
-// speed and works on decoded records rather than on the blocks.
+// The one test-side model of what the search window must show, written from
+// the rules of the search and independent of the engine: the fuzz targets
+// compare the engine and the handlers with it after every step, and the
+// tests take their expected combinations and range lines from it. It favours
+// clarity over speed and works on decoded records rather than on the blocks.
 #pragma once
 
 #include <cstdint>
@@ -9,22 +10,12 @@
 #include <vector>
 
 #include "blocks.h"
+#include "texts.h"
 
 namespace model {
 
 constexpr int kPages = 1800;
 constexpr size_t kTermChars = 999;  // what a 1000-byte term buffer holds
-
-// The texts the program can show as message lines (Windows-1252).
-extern const char kInvalidTerm[];
-extern const char kShortStarTerm[];
-extern const char kNotFound[];
-extern const char kTooManyHits[];
-extern const char kCombineRefused[];
-extern const char kNoCombination[];
-
-// True when a line is one of the six message texts.
-bool IsMessageText(const std::string& line);
 
 // The codes of a text after folding A-Z, Ä, Ö, Ü; false at the first byte
 // outside the search alphabet.
@@ -32,10 +23,14 @@ bool Encode(const std::string& text, std::string& codes);
 
 struct Search {
   int count = 0;                  // 0, -1, 1..100 or 101
-  const char* message = nullptr;  // one of the texts above, or none
+  const char* message = nullptr;  // one of the message texts, or none
   std::vector<size_t> hits;       // record numbers, in block order, at most 100
   std::vector<uint8_t> marks = std::vector<uint8_t>(kPages, 0);
 };
+
+// Every record a term finds, in block order and without the limit of 100:
+// none for an empty or invalid term or a star term of fewer than two codes.
+std::vector<size_t> Matches(const std::vector<blocks::RawRecord>& records, const std::string& term);
 
 // The search of a term as the engine receives it: the text up to its first
 // NUL, at most 999 bytes.
