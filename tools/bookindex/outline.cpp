@@ -150,9 +150,9 @@ static std::string LeadingNumber(const std::string& title) {
   return title.substr(0, i);
 }
 
-// A title or a line of a page reduced for comparison: ASCII letters in
-// lower case and digits, letters beyond ASCII as they are (ligatures spelt
-// out), everything else dropped. Logos set in small capitals and titles
+// A title or a line of a page reduced for comparison: letters in lower
+// case without their accents, digits, other scripts' letters as they are
+// (ligatures spelt out), everything else dropped. Logos set in small capitals and titles
 // with other quotes or spacing then still compare equal.
 static std::string MatchKey(const std::string& utf8) {
   static const char* const kLigatures[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
@@ -166,7 +166,16 @@ static std::string MatchKey(const std::string& utf8) {
       key += static_cast<char>(c - 'A' + 'a');
     } else if (c >= 0xFB00 && c <= 0xFB06) {
       key += kLigatures[c - 0xFB00];
-    } else if (c >= 0xC0 && c != 0xD7 && c != 0xF7 && c != 0xFFFD) {
+    } else if (c >= 0xC0 && c <= 0xFF) {
+      // Composed and decomposed letters compare alike: by their base.
+      static const char kBase[] =
+          "aaaaaaaceeeeiiiidnooooo ouuuuyts"
+          "aaaaaaaceeeeiiiidnooooo ouuuuyty";
+      if (kBase[c - 0xC0] != ' ') key += kBase[c - 0xC0];
+      if (c == 0xDF) key += 's';
+    } else if (c >= 0x300 && c <= 0x36F) {
+      continue;
+    } else if (c > 0xFF && c != 0xFFFD) {
       blocks::AppendUtf8(key, c);
     }
   }
