@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # The bookindex program as a whole: its help names every option, a faulty
-# input leaves no file, and the committed sample book is what the script
-# makes from the PDF today.
-#   bookindex_cli_test.sh BOOKINDEX SOURCE_DIR
+# input leaves no file, a PDF's labels and title reach the summary and the
+# caption, and the committed sample book is what the script makes from the
+# PDF today.
+#   bookindex_cli_test.sh BOOKINDEX SOURCE_DIR PDF_FIXTURE_DIR
 set -euo pipefail
 bookindex=$1
 src=$2
+pdfs=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 help=$("$bookindex" --help)
-for option in --out --text --headings --layout --first-page --page-offset --no-numbering \
+for option in --out --text --headings --pdf-positions --first-page --page-offset --no-numbering \
     --unnumbered --caption --quiet --help; do
   grep -q -- "$option" <<<"$help" || fail "--help does not name $option"
 done
@@ -40,6 +42,27 @@ if "$bookindex" --text "$work/two.txt" --page-offset 1798 --out "$work/far" 2>"$
 fi
 grep -q 'printed page 1800' "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
 [ ! -e "$work/far" ] || fail "a refused input left files"
+
+# A PDF with roman front matter: numbered by its labels, the caption from its
+# title and author; an offset that would contradict the labels is refused.
+"$bookindex" "$pdfs/frontmatter.pdf" --out "$work/labels" >"$work/summary.txt"
+grep -q 'pages numbered by    the PDF'"'"'s page labels' "$work/summary.txt" ||
+  fail "summary: $(cat "$work/summary.txt")"
+grep -q 'first pages          1 "i" left out, 2 "ii" left out, 3 "1" is page 1, 4 "2" is page 2' \
+  "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+printf 'Volltextsuche im Buch: Erika Muster: Probebuch \xfcber Seiten\n' |
+  cmp - "$work/labels/caption.txt" || fail "the caption is not the PDF's title and author"
+if "$bookindex" "$pdfs/frontmatter.pdf" --page-offset 2 --out "$work/offset" 2>"$work/err.txt"; then
+  fail "a page offset against the PDF's labels was accepted"
+fi
+grep -q 'page labels number its pages' "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
+[ ! -e "$work/offset" ] || fail "a refused input left files"
+"$bookindex" "$pdfs/frontmatter.pdf" --pdf-positions --page-offset 2 --quiet --out "$work/offset"
+"$bookindex" "$pdfs/goesback.pdf" --out "$work/back" 2>"$work/err.txt" &&
+  fail "an outline going back was accepted"
+grep -q '"Erste" (page 1) after "Zweite" (page 2).*--headings FILE' "$work/err.txt" ||
+  fail "message: $(cat "$work/err.txt")"
+[ ! -e "$work/back" ] || fail "a refused input left files"
 
 # The sample book, rebuilt, equals the committed one byte for byte.
 BOOKINDEX=$bookindex "$src/scripts/make-sample-book.sh" "$work/sample" >/dev/null
