@@ -63,7 +63,8 @@ static bool PageNumbers(const BookInput& input, const PageMap& map, BookOutput& 
     if (map.offset != 0) {
       error =
           "page numbers: the PDF's page labels number its pages, which a page offset would "
-          "contradict; give the offset together with the option for PDF positions, or neither";
+          "contradict; leave the offset out, or give --pdf-positions with it to number the pages "
+          "by their PDF positions";
       return false;
     }
   }
