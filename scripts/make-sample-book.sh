@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Rebuilds the sample book in data/ (wordindex.bin, contents.bin, caption.txt)
 # from the German translation of the biblatex user guide, which Debian ships
-# in texlive-lang-german. Its PDF page index equals the printed page number;
-# the outline's first entry, the list of tables, carries no chapter number.
+# in texlive-lang-german. Its page labels are its PDF positions, and its
+# outline's headings are numbered as its pages print them; only the caption
+# is given, as the PDF's own title and author are those of the English original.
 #   scripts/make-sample-book.sh [OUT_DIR]   (default data/)
 # BOOKINDEX=path uses a bookindex already built instead of building one.
 set -euo pipefail
@@ -18,9 +19,9 @@ fi
 out=${1:-$root/data}
 bookindex=${BOOKINDEX:-}
 if [ -z "$bookindex" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  "$root/scripts/setup.sh"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBOOKSEARCH_BENCH=OFF >/dev/null
   cmake --build "$build" --target bookindex
   bookindex=$build/tools/bookindex/bookindex
 fi
-"$bookindex" "$pdf" --out "$out" --first-page 1 \
-  --unnumbered Tabellenverzeichnis --caption "$caption"
+"$bookindex" "$pdf" --out "$out" --caption "$caption"

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # The bookindex program as a whole: its help names every option, a faulty
-# input leaves no file, and the committed sample book is what the script
-# makes from the PDF today. Also blockcheck's refusal of what is no block.
-#   bookindex_cli_test.sh BOOKINDEX SOURCE_DIR BLOCKCHECK
+# input leaves no file, a PDF's labels and title reach the summary and the
+# caption, and the committed sample book is what the script makes from the
+# PDF today. Also blockcheck's refusal of what is no block.
+#   bookindex_cli_test.sh BOOKINDEX SOURCE_DIR BLOCKCHECK PDF_FIXTURE_DIR
 set -euo pipefail
 bookindex=$1
 src=$2
 blockcheck=$3
+pdfs=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 help=$("$bookindex" --help)
-for option in --out --text --headings --text-encoding --layout --first-page --page-offset --no-numbering \
+for option in --out --text --headings --text-encoding --pdf-positions --first-page --page-offset --no-numbering \
     --unnumbered --caption --quiet --help; do
   grep -q -- "$option" <<<"$help" || fail "--help does not name $option"
 done
@@ -160,6 +162,27 @@ status=0
 [ "$status" -eq 1 ] || fail "blockcheck on a directory: exit status $status"
 grep -qF "$work/folder: is a directory, not a file" "$work/err.txt" ||
   fail "blockcheck message: $(cat "$work/err.txt")"
+
+# A PDF with roman front matter: numbered by its labels, the caption from its
+# title and author; an offset that would contradict the labels is refused.
+"$bookindex" "$pdfs/frontmatter.pdf" --out "$work/labels" >"$work/summary.txt"
+grep -q 'pages numbered by    the PDF'"'"'s page labels' "$work/summary.txt" ||
+  fail "summary: $(cat "$work/summary.txt")"
+grep -q 'first pages          1 "i" left out, 2 "ii" left out, 3 "1" is page 1, 4 "2" is page 2' \
+  "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+printf 'Volltextsuche im Buch: Erika Muster: Probebuch \xfcber Seiten\n' |
+  cmp - "$work/labels/caption.txt" || fail "the caption is not the PDF's title and author"
+if "$bookindex" "$pdfs/frontmatter.pdf" --page-offset 2 --out "$work/offset" 2>"$work/err.txt"; then
+  fail "a page offset against the PDF's labels was accepted"
+fi
+grep -q 'page labels number its pages' "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
+[ ! -e "$work/offset" ] || fail "a refused input left files"
+"$bookindex" "$pdfs/frontmatter.pdf" --pdf-positions --page-offset 2 --quiet --out "$work/offset"
+"$bookindex" "$pdfs/goesback.pdf" --out "$work/back" 2>"$work/err.txt" &&
+  fail "an outline going back was accepted"
+grep -q '"Erste" (page 1) after "Zweite" (page 2).*--headings FILE' "$work/err.txt" ||
+  fail "message: $(cat "$work/err.txt")"
+[ ! -e "$work/back" ] || fail "a refused input left files"
 
 # The sample book, rebuilt, equals the committed one byte for byte.
 BOOKINDEX=$bookindex "$src/scripts/make-sample-book.sh" "$work/sample" >/dev/null

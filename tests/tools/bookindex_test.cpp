@@ -193,45 +193,6 @@ TEST(WordList, TiesGoToTheSpellingThatSortsFirst) {
 
 /* ------------------------------------------------------ outlines, headings */
 
-TEST(Outline, ReadsMutoolOutlineLevelsEscapesAndTargets) {
-  const std::string text =
-      "|\t\"Tabellenverzeichnis\"\t#page=1&view=FitH,432.72\n"
-      "+\t\"Einleitung\"\t#page=2&view=FitH,48.17\n"
-      "|\t\t\"Über \\\"BibLaTeX\\\" \\\\ mehr\"\t#page=2&view=FitH,141.27\n"
-      "+\t\t\t\"Querverweise\"\t#42\n"
-      "|\t\t\t\t\"Das xref-Feld\"\t#page=43&view=FitH,549.79\n"
-      "|\t\"Projektseite\"\thttps://example.org/\n"
-      "\n";
-  std::vector<OutlineEntry> entries;
-  int skipped = 0;
-  std::string error;
-  ASSERT_TRUE(bookindex::ParseMutoolOutline(text, entries, skipped, error)) << error;
-  ASSERT_EQ(entries.size(), 5u);
-  EXPECT_EQ(skipped, 1);
-  const std::vector<std::tuple<int, int, std::string>> expected = {
-      {1, 1, "Tabellenverzeichnis"},
-      {1, 2, "Einleitung"},
-      {2, 2, "Über \"BibLaTeX\" \\ mehr"},
-      {3, 42, "Querverweise"},
-      {4, 43, "Das xref-Feld"}};
-  for (size_t i = 0; i < entries.size(); i++) {
-    EXPECT_EQ(entries[i].level, std::get<0>(expected[i])) << i;
-    EXPECT_EQ(entries[i].page, std::get<1>(expected[i])) << i;
-    EXPECT_EQ(entries[i].title, std::get<2>(expected[i])) << i;
-  }
-}
-
-TEST(Outline, RefusesALineOfAnotherForm) {
-  std::vector<OutlineEntry> entries;
-  int skipped = 0;
-  std::string error;
-  EXPECT_FALSE(bookindex::ParseMutoolOutline("|\t\"A\"\t#page=1\n|\t\"unterminated\t#page=2\n",
-                                             entries, skipped, error));
-  EXPECT_NE(error.find("outline line 2"), std::string::npos) << error;
-  EXPECT_FALSE(bookindex::ParseMutoolOutline("|\"no tab\"\t#page=2\n", entries, skipped, error));
-  EXPECT_NE(error.find("outline line 1"), std::string::npos) << error;
-}
-
 std::vector<std::string> Texts(const std::vector<blocks::Heading>& headings) {
   std::vector<std::string> out;
   for (const blocks::Heading& h : headings) out.push_back(blocks::Cp1252ToUtf8(h.text));
@@ -398,7 +359,8 @@ TEST(BuildBook, MapsPageIndexesToPrintedPages) {
     ASSERT_TRUE(blocks::DecodeContents(out.contents.data(), out.contents.size(), headings, error));
     ASSERT_EQ(headings.size(), 1u);
     EXPECT_EQ(headings[0].page, 2 + offset);
-    EXPECT_EQ(headings[0].text, "1. Kapitel");
+    // Neither printed on its page nor after a numbered heading: as it is.
+    EXPECT_EQ(headings[0].text, "Kapitel");
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,16 +34,68 @@ std::vector<std::string> SplitPages(const std::string& text) {
 
 /* ------------------------------------------------------------ building */
 
-static bool BuildWords(const BookInput& input, const PageMap& map, BookOutput& out,
+// A label that is an arabic number: its value; otherwise 0.
+static int ArabicLabel(const std::string& label) {
+  if (label.empty() || label.size() > 6) return 0;
+  int value = 0;
+  for (char c : label) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// The number each page's words go to (below 1: left out), and how.
+static bool PageNumbers(const BookInput& input, const PageMap& map, BookOutput& out,
+                        std::vector<int>& numbers, std::string& error) {
+  bool labelled = false;
+  for (size_t i = 0; i < input.labels.size(); i++) {
+    labelled = labelled || input.labels[i] != std::to_string(i + 1);
+  }
+  if (input.labels.empty()) {
+    out.numbering = Numbering::kText;
+  } else if (!labelled) {
+    out.numbering = Numbering::kNoLabels;
+  } else if (input.positions) {
+    out.numbering = Numbering::kPositionsAsked;
+  } else {
+    out.numbering = Numbering::kLabels;
+    if (map.offset != 0) {
+      error =
+          "page numbers: the PDF's page labels number its pages, which a page offset would "
+          "contradict; leave the offset out, or give --pdf-positions with it to number the pages "
+          "by their PDF positions";
+      return false;
+    }
+  }
+  numbers.clear();
+  for (size_t i = 0; i < input.pages.size(); i++) {
+    const int index = static_cast<int>(i) + 1;
+    const bool byLabel = out.numbering == Numbering::kLabels;
+    numbers.push_back(byLabel ? ArabicLabel(input.labels[i]) : map.Printed(index));
+    if (out.firstPages.size() < 8) {
+      out.firstPages.push_back(
+          {index, i < input.labels.size() ? input.labels[i] : "", std::max(numbers.back(), 0)});
+    }
+  }
+  return true;
+}
+
+static bool BuildWords(const BookInput& input, const std::vector<int>& numbers, BookOutput& out,
                        std::string& error) {
   WordList list;
   for (size_t i = 0; i < input.pages.size(); i++) {
     const int index = static_cast<int>(i) + 1;
-    const int page = map.Printed(index);
+    const int page = numbers[i];
     std::vector<std::string> words = PageWords(input.pages[i], &out.tokens);
     if (words.empty()) continue;
     if (page < 1) {
-      out.pagesBeforeFirst++;
+      if (out.numbering == Numbering::kLabels && ArabicLabel(input.labels[i]) == 0) {
+        out.pagesOtherLabel++;
+      } else {
+        out.pagesBeforeFirst++;
+      }
+      out.wordsLeftOut += words.size();
       continue;
     }
     if (page >= blocks::kPageLimit) {
@@ -61,19 +114,34 @@ static bool BuildWords(const BookInput& input, const PageMap& map, BookOutput& o
   return blocks::BuildWordIndex(list.Entries(), out.wordIndex, error);
 }
 
-static bool BuildContentsBlock(const BookInput& input, const PageMap& map,
-                               const HeadingOptions& options, BookOutput& out, std::string& error) {
+static bool BuildContentsBlock(const BookInput& input, const std::vector<int>& numbers,
+                               const PageMap& map, const HeadingOptions& options, BookOutput& out,
+                               std::string& error) {
   std::vector<OutlineEntry> entries;
-  for (const OutlineEntry& e : input.headings) {
+  HeadingOptions made = options;
+  std::vector<OutlineEntry> read = input.headings;
+  if (input.headingPagesAreIndexes && options.numbering) {
+    read = NumberOutline(input.headings, input.pages, options, out.headings);
+    made.numbering = false;
+    made.unnumbered.clear();
+  }
+  for (const OutlineEntry& e : read) {
     OutlineEntry m = e;
-    if (input.headingPagesAreIndexes) m.page = map.Printed(e.page);
+    if (input.headingPagesAreIndexes) {
+      const bool known = e.page >= 1 && e.page <= static_cast<int>(numbers.size());
+      m.page = known ? numbers[e.page - 1] : map.Printed(e.page);
+    }
     if (m.page < 1) {
       out.headingsBeforeFirst++;
       continue;
     }
     entries.push_back(std::move(m));
   }
-  std::vector<blocks::Heading> headings = MakeHeadings(entries, options, out.headings);
+  if (input.headingPagesAreIndexes) {
+    error = OutlineGoesBack(entries);
+    if (!error.empty()) return false;
+  }
+  std::vector<blocks::Heading> headings = MakeHeadings(entries, made, out.headings);
   return blocks::BuildContents(headings, out.contents, error);
 }
 
@@ -88,7 +156,13 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
     return false;
   }
   out.captionReplaced = static_cast<int>(blocks::Utf8ToCp1252(input.caption, out.caption, '?'));
-  return BuildWords(input, map, out, error) && BuildContentsBlock(input, map, options, out, error);
+  if (!input.labels.empty() && input.labels.size() != input.pages.size()) {
+    error = "page labels: not one for each page";
+    return false;
+  }
+  std::vector<int> numbers;
+  return PageNumbers(input, map, out, numbers, error) && BuildWords(input, numbers, out, error) &&
+         BuildContentsBlock(input, numbers, map, options, out, error);
 }
 
 /* ------------------------------------------------------------- writing */

@@ -10,8 +10,9 @@
 
 namespace bookindex {
 
-// Printed page numbers from page indexes (the first PDF or text page is
-// index 1): printed = index + offset.
+// Page numbers from page indexes (the first PDF or text page is index 1):
+// printed = index + offset. Used for text pages, and for a PDF's pages where
+// its labels do not number them.
 struct PageMap {
   int offset = 0;
   int Printed(int index) const { return index + offset; }
@@ -19,9 +20,26 @@ struct PageMap {
 
 struct BookInput {
   std::vector<std::string> pages;      // UTF-8 text of page index 1, 2, ...
+  std::vector<std::string> labels;     // a PDF's page labels, one per page; none for text pages
+  bool positions = false;              // number a PDF's pages by position despite its labels
   std::vector<OutlineEntry> headings;  // as read
   bool headingPagesAreIndexes = true;  // outline pages are mapped, file pages are not
   std::string caption;                 // UTF-8, one line
+};
+
+// How the pages were numbered, for the summary.
+enum class Numbering {
+  kText,           // text pages: index + offset
+  kLabels,         // a PDF's arabic page labels
+  kNoLabels,       // a PDF whose labels are its positions (or that has none): position + offset
+  kPositionsAsked  // a PDF with labels, numbered by position + offset as asked
+};
+
+// One of the first pages, for the summary.
+struct PageNumber {
+  int index;
+  std::string label;  // empty for text pages
+  int page;           // the page its words go to; 0 when they are left out
 };
 
 struct BookOutput {
@@ -31,12 +49,21 @@ struct BookOutput {
   // For the summary.
   TokenCounts tokens;
   HeadingReport headings;
-  int pagesBeforeFirst = 0;     // pages mapped below printed page 1, left out
-  int headingsBeforeFirst = 0;  // headings on such pages, left out
+  Numbering numbering = Numbering::kText;
+  std::vector<PageNumber> firstPages;  // the first few
+  int pagesBeforeFirst = 0;            // pages with words mapped below page 1, left out
+  int pagesOtherLabel = 0;             // pages with words whose label is no arabic number
+  size_t wordsLeftOut = 0;             // the words of those pages
+  int headingsBeforeFirst = 0;         // headings on such pages, left out
   int captionReplaced = 0;
 };
 
-// Builds and validates both blocks and the caption. False with `error`
+// Builds and validates both blocks and the caption. Where a PDF's labels
+// differ from its positions, a page labelled with an arabic number is that
+// page, and pages with other labels are left out; a `map` offset then
+// contradicts the labels and is refused unless `input.positions` is set.
+// Headings of a PDF outline are numbered as the book numbers them
+// (NumberOutline) and refused as a whole when their pages go back. False with `error`
 // naming the rule and the place (page, word, heading) on a faulty input or
 // result; `out` is then unusable.
 bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions& options,

@@ -23,30 +23,41 @@ const char kUsage[] =
     "checked before it is written; on any fault nothing is written.\n"
     "\n"
     "inputs\n"
-    "  BOOK.pdf           page texts from pdftotext, headings from the PDF outline\n"
-    "                     (mutool show BOOK.pdf outline)\n"
+    "  BOOK.pdf           the book: its page labels, page texts (words as they stand on\n"
+    "                     the page), outline and title and author, read with poppler\n"
     "  --text FILE        UTF-8 page texts instead of a PDF, pages separated by form feeds\n"
     "  --headings FILE    UTF-8 headings, one per line: page<TAB>level<TAB>heading, level\n"
     "                     1 to 3, printed pages (not mapped); replaces the PDF outline\n"
     "  --text-encoding E  the encoding of --text and --headings files: utf-8 (default) or\n"
     "                     cp1252 (Windows-1252, which also reads Latin-1)\n"
-    "  --layout           read the PDF with pdftotext -layout instead of -raw\n"
     "\n"
-    "pages (the first PDF or text page has index 1)\n"
-    "  --first-page N     the printed number of the first page (default 1)\n"
-    "  --page-offset N    printed page = page index + N (default 0)\n"
-    "                     Pages printed below 1 are left out; 1800 or more is refused.\n"
+    "pages\n"
+    "  A PDF's pages are numbered by their labels: a page labelled with an arabic number\n"
+    "  is that page; the words of pages with other labels (roman front matter, covers)\n"
+    "  are left out and counted in the summary. A PDF whose labels are its positions\n"
+    "  (or that has none) is numbered by position, as text pages are.\n"
+    "  --pdf-positions    number a PDF's pages by position (the first page is 1), even\n"
+    "                     where it has labels\n"
+    "  --first-page N     the number of the first page (default 1), for text pages and\n"
+    "                     PDF positions\n"
+    "  --page-offset N    page = page index + N (default 0), for text pages and PDF positions\n"
+    "                     Pages numbered below 1 are left out; 1800 or more is refused.\n"
     "\n"
     "headings\n"
-    "  --no-numbering     keep outline titles as they are; by default a title without a\n"
-    "                     number gets one: \"2. Chapter\", \"2.3 Section\", \"2.3.1 Subsection\"\n"
-    "  --unnumbered TITLE an outline title that gets no number and counts none (front\n"
-    "                     matter such as a list of tables); may be given again\n"
-    "                     Outline levels deeper than 3 are left out.\n"
+    "  A PDF outline's titles are numbered as the book prints them on their pages: a\n"
+    "  title with its number keeps it, a heading printed without one (front matter)\n"
+    "  stays so. An outline whose pages go back is refused; give --headings then.\n"
+    "  --no-numbering     keep titles as they are; otherwise a headings file's title without\n"
+    "                     a number gets one: \"2. Chapter\", \"2.3 Section\", \"2.3.1 "
+    "Subsection\"\n"
+    "  --unnumbered TITLE a title that gets no number and counts none; may be given again\n"
+    "                     Levels deeper than 3 are left out.\n"
     "\n"
     "output\n"
     "  --out DIR          the output directory (made if missing)\n"
-    "  --caption TEXT     the window caption, UTF-8, one line (default \"Volltextsuche\")\n"
+    "  --caption TEXT     the window caption, UTF-8, one line; default for a PDF\n"
+    "                     \"Volltextsuche im Buch: AUTHOR: TITLE\" from its document\n"
+    "                     information, otherwise \"Volltextsuche\"\n"
     "  --quiet            no summary of the blocks\n"
     "  --help             this text\n";
 
@@ -82,8 +93,8 @@ int Usage(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pdf, textFile, headingsFile, outDir, caption = "Volltextsuche";
-  bool layout = false, quiet = false, mapped = false;
+  std::string pdf, textFile, headingsFile, outDir, caption;
+  bool quiet = false, mapped = false, positions = false;
   bookindex::PageMap map;
   bookindex::HeadingOptions options;
   bookindex::TextEncoding encoding = bookindex::TextEncoding::kUtf8;
@@ -121,8 +132,8 @@ int main(int argc, char** argv) {
       map.offset = arg == "--first-page" ? n - 1 : n;
     } else if (arg == "--no-numbering") {
       options.numbering = false;
-    } else if (arg == "--layout") {
-      layout = true;
+    } else if (arg == "--pdf-positions") {
+      positions = true;
     } else if (arg == "--quiet") {
       quiet = true;
     } else if (!arg.empty() && arg[0] == '-') {
@@ -136,11 +147,19 @@ int main(int argc, char** argv) {
   if (outDir.empty()) return Usage("no --out directory given");
   if (pdf.empty() == textFile.empty()) return Usage("give either BOOK.pdf or --text FILE");
 
+  if (positions && pdf.empty()) return Usage("--pdf-positions applies to a PDF");
+
   bookindex::BookInput input;
-  input.caption = caption;
+  input.positions = positions;
   std::string error;
+  bookindex::PdfBook book;
   if (!pdf.empty()) {
-    if (!bookindex::PdfPages(pdf, layout, input.pages, error)) return Fail(error);
+    if (!bookindex::ReadPdf(pdf, book, error)) return Fail(error);
+    for (bookindex::PdfPage& p : book.pages) {
+      input.pages.push_back(std::move(p.text));
+      input.labels.push_back(std::move(p.label));
+    }
+    if (caption.empty()) caption = bookindex::PdfCaption(book.title, book.author);
   } else {
     std::string text;
     if (!ReadText(textFile, encoding, text, error)) return Fail(error);
@@ -154,17 +173,17 @@ int main(int argc, char** argv) {
     }
     input.headingPagesAreIndexes = false;
   } else if (!pdf.empty()) {
-    int skipped = 0;
-    if (!bookindex::PdfOutline(pdf, input.headings, skipped, error)) return Fail(error);
-    if (skipped > 0) {
+    input.headings = std::move(book.outline);
+    if (book.outlineWithoutPage > 0) {
       std::fprintf(stderr, "bookindex: %d outline entries lead to no page and are left out\n",
-                   skipped);
+                   book.outlineWithoutPage);
     }
   }
+  input.caption = caption.empty() ? "Volltextsuche" : caption;
 
-  bookindex::BookOutput book;
-  if (!bookindex::BuildBook(input, map, options, book, error)) return Fail(error);
-  if (!bookindex::WriteBook(outDir, book, error)) return Fail(error);
-  if (!quiet) std::fputs(bookindex::Summarize(book).c_str(), stdout);
+  bookindex::BookOutput out;
+  if (!bookindex::BuildBook(input, map, options, out, error)) return Fail(error);
+  if (!bookindex::WriteBook(outDir, out, error)) return Fail(error);
+  if (!quiet) std::fputs(bookindex::Summarize(out).c_str(), stdout);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "outline.h"
 
 #include <cstdlib>
+#include <set>
 
 #include "cp1252.h"
 #include "messages.h"
@@ -10,106 +11,6 @@
 namespace bookindex {
 
 using blocks::Format;
-
-/* --------------------------------------------------------- mutool outline */
-
-// The title between the double quotes at text[i], C escapes resolved.
-static bool Unquote(const std::string& line, size_t& i, std::string& title) {
-  if (i >= line.size() || line[i] != '"') return false;
-  i++;
-  title.clear();
-  while (i < line.size() && line[i] != '"') {
-    char c = line[i++];
-    if (c == '\\' && i < line.size()) {
-      c = line[i++];
-      switch (c) {
-        case 'n':
-          c = '\n';
-          break;
-        case 'r':
-          c = '\r';
-          break;
-        case 't':
-          c = '\t';
-          break;
-        case 'b':
-          c = '\b';
-          break;
-        case 'f':
-          c = '\f';
-          break;
-        case 'x':
-        case 'u': {
-          const size_t digits = c == 'x' ? 2 : 4;
-          if (line.size() - i < digits) return false;
-          const long cp = std::strtol(line.substr(i, digits).c_str(), nullptr, 16);
-          i += digits;
-          blocks::AppendUtf8(title, static_cast<char32_t>(cp));
-          continue;
-        }
-        default:
-          break;  // \" and \\ stand for themselves
-      }
-    }
-    title += c;
-  }
-  if (i >= line.size()) return false;
-  i++;
-  return true;
-}
-
-// The page of a target "#page=N..." or "#N..."; 0 when it names none.
-static int TargetPage(const std::string& target) {
-  size_t i = 0;
-  if (target.compare(0, 1, "#") != 0) return 0;
-  i = 1;
-  if (target.compare(i, 5, "page=") == 0) i += 5;
-  int page = 0;
-  bool any = false;
-  while (i < target.size() && target[i] >= '0' && target[i] <= '9' && page < 1000000) {
-    page = page * 10 + (target[i] - '0');
-    any = true;
-    i++;
-  }
-  return any ? page : 0;
-}
-
-bool ParseMutoolOutline(const std::string& text, std::vector<OutlineEntry>& entries, int& skipped,
-                        std::string& error) {
-  entries.clear();
-  skipped = 0;
-  size_t start = 0;
-  int lineNo = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    lineNo++;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    size_t i = 1;  // the marker: '+', '-' or '|'
-    int depth = 0;
-    while (i < line.size() && line[i] == '\t') {
-      depth++;
-      i++;
-    }
-    OutlineEntry e;
-    e.level = depth;
-    if (depth == 0 || !Unquote(line, i, e.title) || i >= line.size() || line[i] != '\t') {
-      error = Format("outline line %d: not of the form <marker><tabs>\"title\"<tab>target: %s",
-                     lineNo, line.c_str());
-      return false;
-    }
-    e.page = TargetPage(line.substr(i + 1));
-    if (e.page == 0) {
-      skipped++;
-      continue;
-    }
-    entries.push_back(std::move(e));
-  }
-  return true;
-}
 
 /* ---------------------------------------------------------- headings file */
 
@@ -257,6 +158,225 @@ std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entri
     headings.push_back(std::move(h));
   }
   return headings;
+}
+
+/* ------------------------------------------------------ the PDF outline */
+
+// The number a title begins with, followed by a space and more text:
+// "2", "2.", "2.3.1", a Roman "IV" or a letter with sections such as "A" or
+// "A.2". Empty when there is none.
+static std::string LeadingNumber(const std::string& title) {
+  size_t i = 0;
+  auto digits = [&]() {
+    const size_t from = i;
+    while (i < title.size() && title[i] >= '0' && title[i] <= '9') i++;
+    return i > from;
+  };
+  if (digits()) {
+    while (i + 1 < title.size() && title[i] == '.' && title[i + 1] >= '0' && title[i + 1] <= '9') {
+      i++;
+      digits();
+    }
+  } else if (i < title.size() && std::string("IVXLC").find(title[i]) != std::string::npos) {
+    while (i < title.size() && std::string("IVXLC").find(title[i]) != std::string::npos) i++;
+  } else if (i < title.size() && title[i] >= 'A' && title[i] <= 'Z') {
+    i++;
+    while (i + 1 < title.size() && title[i] == '.' && title[i + 1] >= '0' && title[i + 1] <= '9') {
+      i++;
+      digits();
+    }
+  } else {
+    return "";
+  }
+  if (i < title.size() && title[i] == '.') i++;
+  if (i + 1 >= title.size() || title[i] != ' ' || title[i + 1] == ' ') return "";
+  return title.substr(0, i);
+}
+
+// A title or a line of a page reduced for comparison: letters in lower
+// case without their accents, digits, other scripts' letters as they are
+// (ligatures spelt out), everything else dropped. Logos set in small capitals and titles
+// with other quotes or spacing then still compare equal.
+static std::string MatchKey(const std::string& utf8) {
+  static const char* const kLigatures[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
+  std::string key;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const char32_t c = blocks::NextUtf8(utf8, i);
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      key += static_cast<char>(c);
+    } else if (c >= 'A' && c <= 'Z') {
+      key += static_cast<char>(c - 'A' + 'a');
+    } else if (c >= 0xFB00 && c <= 0xFB06) {
+      key += kLigatures[c - 0xFB00];
+    } else if (c >= 0xC0 && c <= 0xFF) {
+      // Composed and decomposed letters compare alike: by their base.
+      static const char kBase[] =
+          "aaaaaaaceeeeiiiidnooooo ouuuuyts"
+          "aaaaaaaceeeeiiiidnooooo ouuuuyty";
+      if (kBase[c - 0xC0] != ' ') key += kBase[c - 0xC0];
+      if (c == 0xDF) key += 's';
+    } else if (c >= 0x300 && c <= 0x36F) {
+      continue;
+    } else if (c > 0xFF && c != 0xFFFD) {
+      blocks::AppendUtf8(key, c);
+    }
+  }
+  return key;
+}
+
+// A line of the page is the title (or, for a title broken over lines, its
+// beginning).
+static bool LineIsTitle(const std::string& line, const std::string& titleKey) {
+  const std::string key = MatchKey(line);
+  if (key.empty()) return false;
+  return key == titleKey || (key.size() >= 10 && titleKey.compare(0, key.size(), key) == 0);
+}
+
+// The page's lines without their leading blanks; an empty line between
+// blocks stays as an empty string.
+static std::vector<std::string> PageLines(const std::string& page) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= page.size()) {
+    size_t end = page.find('\n', start);
+    if (end == std::string::npos) end = page.size();
+    const std::string line = page.substr(start, end - start);
+    const size_t first = line.find_first_not_of(" \t");
+    lines.push_back(first == std::string::npos ? "" : line.substr(first));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// How the page an entry leads to prints its title: with a number (as
+// "1.5 Title", or with "1" on the line above the title, or "Kapitel 1"
+// above it, also in the block before), without one, or not at all.
+enum class Printed { kNumbered, kPlain, kNotFound };
+
+static Printed FindOnPage(const std::string& page, const std::string& title, std::string& number) {
+  const std::string titleKey = MatchKey(title);
+  if (titleKey.empty()) return Printed::kNotFound;
+  const std::vector<std::string> lines = PageLines(page);
+  bool plain = false;
+  for (size_t k = 0; k < lines.size(); k++) {
+    if (lines[k].empty()) continue;
+    const std::string lead = LeadingNumber(lines[k]);
+    if (!lead.empty() && LineIsTitle(lines[k].substr(lead.size() + 1), titleKey)) {
+      number = lead;
+      return Printed::kNumbered;
+    }
+    if (!LineIsTitle(lines[k], titleKey)) continue;
+    size_t above = k;
+    while (above > 0 && lines[above - 1].empty()) above--;
+    if (above > 0) {
+      const std::string& line = lines[above - 1];
+      const bool sameBlock = above == k;
+      const size_t space = line.find(' ');
+      const std::string last = space == std::string::npos ? line : line.substr(space + 1);
+      const std::string lead = LeadingNumber(last + " x");
+      const bool alone = space == std::string::npos && sameBlock;
+      static const std::set<std::string> kWords = {"Kapitel", "Teil", "Anhang",  "Abschnitt",
+                                                   "Chapter", "Part", "Appendix"};
+      const bool afterWord = space != std::string::npos && last.find(' ') == std::string::npos &&
+                             kWords.count(line.substr(0, space)) > 0;
+      if (!lead.empty() && lead.size() == last.size() && (alone || afterWord)) {
+        number = lead;
+        return Printed::kNumbered;
+      }
+    }
+    plain = true;
+  }
+  return plain ? Printed::kPlain : Printed::kNotFound;
+}
+
+// The next number after `number` at its own last place: 3 after 2, B after
+// A; empty when it cannot be counted on (a Roman number).
+static std::string NextNumber(const std::string& number) {
+  std::string n = number;
+  const bool stop = !n.empty() && n.back() == '.';
+  if (stop) n.pop_back();
+  const size_t dot = n.rfind('.');
+  std::string last = dot == std::string::npos ? n : n.substr(dot + 1);
+  const std::string head = dot == std::string::npos ? "" : n.substr(0, dot + 1);
+  if (!last.empty() && last.find_first_not_of("0123456789") == std::string::npos) {
+    last = std::to_string(std::stoi(last) + 1);
+  } else if (last.size() == 1 && last[0] >= 'A' && last[0] < 'Z' && head.empty()) {
+    last[0]++;
+  } else {
+    return "";
+  }
+  return head + last + (stop ? "." : "");
+}
+
+std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries,
+                                        const std::vector<std::string>& pages,
+                                        const HeadingOptions& options, HeadingReport& report) {
+  std::vector<OutlineEntry> out;
+  // The numbers in force: chapter, section, subsection; empty when the book
+  // has not numbered that level yet or the higher level changed.
+  std::string number[3];
+  for (const OutlineEntry& e : entries) {
+    out.push_back(e);
+    if (e.level < 1 || e.level > 3) continue;
+    bool plain = false;
+    for (const std::string& u : options.unnumbered) plain = plain || u == e.title;
+    if (plain) continue;
+    std::string found = LeadingNumber(e.title);
+    if (found.empty() && e.page >= 1 && e.page <= static_cast<int>(pages.size())) {
+      std::string printed;
+      const Printed how = FindOnPage(pages[e.page - 1], e.title, printed);
+      if (how == Printed::kPlain) continue;
+      if (how == Printed::kNumbered) {
+        found = printed;
+        out.back().title = printed + " " + e.title;
+        report.numbered++;
+      }
+    }
+    if (found.empty()) {
+      // Not on its page: counted on from the heading before it at its
+      // level, under the heading in force above it, once the book numbers.
+      const int k = e.level - 1;
+      std::string next;
+      if (!number[k].empty()) {
+        next = NextNumber(number[k]);
+      } else if (k > 0 && !number[k - 1].empty()) {
+        std::string parent = number[k - 1];
+        if (parent.back() == '.') parent.pop_back();
+        next = parent + ".1";
+      }
+      if (next.empty()) continue;
+      found = next;
+      out.back().title = next + " " + e.title;
+      report.numbered++;
+    }
+    number[e.level - 1] = found;
+    for (int k = e.level; k < 3; k++) number[k].clear();
+  }
+  return out;
+}
+
+std::string OutlineGoesBack(const std::vector<OutlineEntry>& entries) {
+  std::string list;
+  int count = 0;
+  const OutlineEntry* before = nullptr;
+  for (const OutlineEntry& e : entries) {
+    if (e.level < 1 || e.level > 3) continue;
+    if (before != nullptr && e.page < before->page) {
+      if (++count <= 5) {
+        list += Format("%s\"%s\" (page %d) after \"%s\" (page %d)", count > 1 ? "; " : "",
+                       e.title.c_str(), e.page, before->title.c_str(), before->page);
+      }
+    }
+    before = &e;
+  }
+  if (count == 0) return "";
+  if (count > 5) list += Format("; and %d more", count - 5);
+  return Format(
+      "PDF outline: its pages go back at %d %s, so it gives no contents: %s. Give the headings "
+      "by hand instead: --headings FILE, one line per heading, page<TAB>level<TAB>heading, "
+      "printed pages",
+      count, count == 1 ? "entry" : "entries", list.c_str());
 }
 
 }  // namespace bookindex

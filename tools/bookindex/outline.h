@@ -18,14 +18,6 @@ struct OutlineEntry {
   std::string title;
 };
 
-// Reads the text that `mutool show FILE outline` prints: one line per entry,
-// a marker character, one tab per level, the title in double quotes with C
-// escapes, a tab and the target ("#page=N..." or "#N..."). Entries without
-// a page target are skipped and counted in `skipped`. False with `error` on
-// a line of another form.
-bool ParseMutoolOutline(const std::string& text, std::vector<OutlineEntry>& entries, int& skipped,
-                        std::string& error);
-
 // Reads a headings file: UTF-8 lines "page<TAB>level<TAB>heading", level 1
 // to 3, pages from 1 to 1799 and never decreasing, a section only after a
 // chapter and a subsection only after a section; empty lines and lines
@@ -55,5 +47,24 @@ std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entri
 // True when a title begins with a number such as "2", "2." or "2.3.1"
 // followed by a space.
 bool HasNumber(const std::string& title);
+
+// The entries of a PDF outline numbered as the book numbers them. A title
+// that begins with its number ("1 Einleitung", "2.3 Felder", "IV Anhang",
+// "A Tabellen") keeps it. Otherwise the page the entry leads to (`pages`,
+// by PDF position) is looked at: a title printed there after a number gets
+// that number, a title printed there without one stays as it is. A title
+// not found on its page is counted on from the heading before it once the
+// book numbers its headings, and stays as it is before that. So front
+// matter before the first numbered chapter is never numbered. Titles in
+// `options.unnumbered` stay as they are; levels deeper than 3 are left
+// for MakeHeadings to drop.
+std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries,
+                                        const std::vector<std::string>& pages,
+                                        const HeadingOptions& options, HeadingReport& report);
+
+// Empty when the pages of the entries of levels 1 to 3 never decrease;
+// otherwise a message naming the entries where they go back and saying how
+// to give the headings by hand.
+std::string OutlineGoesBack(const std::vector<OutlineEntry>& entries);
 
 }  // namespace bookindex

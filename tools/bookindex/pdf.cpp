@@ -1,84 +1,189 @@
-// Running pdftotext and mutool without a shell, so no file name is parsed.
+// Reading a PDF with poppler's GLib binding. The file is read here, so a
+// file name is never parsed as a URI.
 
 #include "pdf.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <poppler.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
-#include "book.h"
+#include "layout.h"
 #include "messages.h"
 
 namespace bookindex {
 
 using blocks::Format;
 
-bool RunCapture(const std::vector<std::string>& argv, std::string& output, std::string& error) {
-  int fds[2];
-  if (::pipe(fds) != 0) {
-    error = Format("%s: cannot make a pipe: %s", argv[0].c_str(), std::strerror(errno));
+namespace {
+
+template <typename T>
+struct GObjectFree {
+  void operator()(T* p) const { g_object_unref(p); }
+};
+template <typename T>
+using GObjectPtr = std::unique_ptr<T, GObjectFree<T>>;
+
+// A string poppler hands over to be freed with g_free, as std::string.
+std::string Take(gchar* s) {
+  std::string out = s != nullptr ? s : "";
+  g_free(s);
+  return out;
+}
+
+bool IsCombiningMark(gunichar c) {
+  return (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+         (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+// The page's glyphs: each character of poppler's text with its box, blanks
+// left out (the layout finds the gaps itself), combining marks kept with
+// the glyph before them so that they reach the tokeniser unchanged.
+std::vector<Glyph> PageGlyphs(PopplerPage* page) {
+  std::vector<Glyph> glyphs;
+  gchar* text = poppler_page_get_text(page);
+  PopplerRectangle* rects = nullptr;
+  guint count = 0;
+  if (text != nullptr && poppler_page_get_text_layout(page, &rects, &count)) {
+    const gchar* p = text;
+    for (guint k = 0; k < count && *p != 0; k++) {
+      const gunichar c = g_utf8_get_char(p);
+      const gchar* next = g_utf8_next_char(p);
+      if (IsCombiningMark(c) && !glyphs.empty()) {
+        // poppler gives the mark a share of its letter's width.
+        Glyph& g = glyphs.back();
+        g.text.append(p, static_cast<size_t>(next - p));
+        g.x2 = std::max(g.x2, rects[k].x2);
+      } else if (!g_unichar_isspace(c)) {
+        const PopplerRectangle& r = rects[k];
+        glyphs.push_back({std::string(p, static_cast<size_t>(next - p)), r.x1, r.y1, r.x2, r.y2});
+      }
+      p = next;
+    }
+  }
+  g_free(rects);
+  g_free(text);
+  return glyphs;
+}
+
+// The PDF position (from 1) an outline action leads to; 0 for none.
+int ActionPage(PopplerDocument* doc, const PopplerAction* action) {
+  if (action == nullptr || action->type != POPPLER_ACTION_GOTO_DEST) return 0;
+  const PopplerDest* dest = action->goto_dest.dest;
+  if (dest == nullptr) return 0;
+  if (dest->type != POPPLER_DEST_NAMED) return dest->page_num;
+  PopplerDest* named = poppler_document_find_dest(doc, dest->named_dest);
+  if (named == nullptr) return 0;
+  const int page = named->page_num;
+  poppler_dest_free(named);
+  return page;
+}
+
+void ReadOutline(PopplerDocument* doc, PopplerIndexIter* iter, int level, PdfBook& book) {
+  do {
+    PopplerAction* action = poppler_index_iter_get_action(iter);
+    const int page = ActionPage(doc, action);
+    const std::string title =
+        action != nullptr && action->any.title != nullptr ? action->any.title : "";
+    poppler_action_free(action);
+    if (page >= 1 && page <= static_cast<int>(book.pages.size())) {
+      book.outline.push_back({level, page, title});
+    } else {
+      book.outlineWithoutPage++;
+    }
+    PopplerIndexIter* child = poppler_index_iter_get_child(iter);
+    if (child != nullptr) {
+      ReadOutline(doc, child, level + 1, book);
+      poppler_index_iter_free(child);
+    }
+  } while (poppler_index_iter_next(iter));
+}
+
+bool ReadFile(const std::string& path, std::string& data, std::string& error) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    error = Format("%s: cannot read the file: %s", path.c_str(), std::strerror(errno));
     return false;
   }
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    error = Format("%s: cannot start: %s", argv[0].c_str(), std::strerror(errno));
-    ::close(fds[0]);
-    ::close(fds[1]);
+  if (!S_ISREG(st.st_mode)) {
+    error = Format("%s: not a file", path.c_str());
     return false;
   }
-  if (pid == 0) {
-    ::dup2(fds[1], 1);
-    ::close(fds[0]);
-    ::close(fds[1]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    error = Format("%s: cannot read the file: %s", path.c_str(), std::strerror(errno));
+    return false;
   }
-  ::close(fds[1]);
-  output.clear();
+  data.clear();
   char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    output.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fds[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-    error = Format("%s could not be run; is it installed?", argv[0].c_str());
-    return false;
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    error = Format("%s failed (exit status %d)", argv[0].c_str(),
-                   WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) {
+    error = Format("%s: cannot read the file", path.c_str());
     return false;
   }
   return true;
 }
 
-bool PdfPages(const std::string& pdf, bool layout, std::vector<std::string>& pages,
-              std::string& error) {
-  std::string text;
-  if (!RunCapture({"pdftotext", layout ? "-layout" : "-raw", "-enc", "UTF-8", pdf, "-"}, text,
-                  error)) {
-    return false;
+// One line, blanks and controls collapsed into single spaces.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const bool blank = static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
   }
-  pages = SplitPages(text);
-  return true;
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
 }
 
-bool PdfOutline(const std::string& pdf, std::vector<OutlineEntry>& entries, int& skipped,
-                std::string& error) {
-  std::string text;
-  if (!RunCapture({"mutool", "show", pdf, "outline"}, text, error)) return false;
-  return ParseMutoolOutline(text, entries, skipped, error);
+}  // namespace
+
+std::string PdfCaption(const std::string& title, const std::string& author) {
+  const std::string t = OneLine(title), a = OneLine(author);
+  if (t.empty() && a.empty()) return "Volltextsuche";
+  return "Volltextsuche im Buch: " + a + (a.empty() || t.empty() ? "" : ": ") + t;
+}
+
+bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
+  std::string data;
+  if (!ReadFile(path, data, error)) return false;
+  GBytes* bytes = g_bytes_new(data.data(), data.size());
+  GError* gerror = nullptr;
+  GObjectPtr<PopplerDocument> doc(poppler_document_new_from_bytes(bytes, nullptr, &gerror));
+  g_bytes_unref(bytes);
+  if (!doc) {
+    error = Format("%s: not a PDF that can be read: %s", path.c_str(),
+                   gerror != nullptr ? gerror->message : "unknown error");
+    if (gerror != nullptr) g_error_free(gerror);
+    return false;
+  }
+  book = PdfBook();
+  book.title = Take(poppler_document_get_title(doc.get()));
+  book.author = Take(poppler_document_get_author(doc.get()));
+  const int count = poppler_document_get_n_pages(doc.get());
+  for (int i = 0; i < count; i++) {
+    GObjectPtr<PopplerPage> page(poppler_document_get_page(doc.get(), i));
+    PdfPage p;
+    if (page) {
+      p.label = Take(poppler_page_get_label(page.get()));
+      p.text = AssembleText(PageGlyphs(page.get()));
+    }
+    book.pages.push_back(std::move(p));
+  }
+  PopplerIndexIter* iter = poppler_index_iter_new(doc.get());
+  if (iter != nullptr) {
+    ReadOutline(doc.get(), iter, 1, book);
+    poppler_index_iter_free(iter);
+  }
+  return true;
 }
 
 }  // namespace bookindex

@@ -1,4 +1,5 @@
-// Reading a PDF through poppler's pdftotext and mupdf's mutool.
+// Reading a PDF through the poppler library: its pages' labels and texts,
+// its outline and its document information, as plain records.
 #pragma once
 
 #include <string>
@@ -8,19 +9,26 @@
 
 namespace bookindex {
 
-// Runs a program (looked up on PATH) and collects its standard output; its
-// standard error goes to ours. False with `error` when it cannot be run or
-// does not exit with 0.
-bool RunCapture(const std::vector<std::string>& argv, std::string& output, std::string& error);
+struct PdfPage {
+  std::string label;  // the page label, UTF-8; poppler gives the position when there is none
+  std::string text;   // UTF-8 lines by '\n', blocks by an empty line (AssembleText)
+};
 
-// The UTF-8 texts of a PDF's pages, in reading order (pdftotext -raw) or
-// in their layout (pdftotext -layout), which also keeps line ends.
-bool PdfPages(const std::string& pdf, bool layout, std::vector<std::string>& pages,
-              std::string& error);
+struct PdfBook {
+  std::vector<PdfPage> pages;         // PDF position 1, 2, ...
+  std::vector<OutlineEntry> outline;  // pages as PDF positions
+  int outlineWithoutPage = 0;         // entries that lead to no page, left out
+  std::string title, author;          // from the document information, UTF-8
+};
 
-// The PDF's outline, pages as PDF page indexes; `skipped` counts entries
-// that lead to no page.
-bool PdfOutline(const std::string& pdf, std::vector<OutlineEntry>& entries, int& skipped,
-                std::string& error);
+// Reads the whole book. False with `error` naming the file when it cannot
+// be read or is no PDF poppler can open.
+bool ReadPdf(const std::string& path, PdfBook& book, std::string& error);
+
+// The window caption made from the document information:
+// "Volltextsuche im Buch: AUTHOR: TITLE", either part left out when empty,
+// "Volltextsuche" when both are; line breaks and runs of blanks become
+// one space.
+std::string PdfCaption(const std::string& title, const std::string& author);
 
 }  // namespace bookindex

@@ -105,6 +105,33 @@ static std::string UnmappedFigures(const std::map<char32_t, size_t>& unmapped) {
   return s;
 }
 
+static const char* NumberingText(Numbering n) {
+  switch (n) {
+    case Numbering::kText:
+      return "position in the text (and the page offset)";
+    case Numbering::kLabels:
+      return "the PDF's page labels";
+    case Numbering::kNoLabels:
+      return "PDF position (and the page offset): the PDF has no page labels, or they are its "
+             "positions";
+    case Numbering::kPositionsAsked:
+      return "PDF position (and the page offset), as asked, not by the PDF's page labels";
+  }
+  return "";
+}
+
+// "1 \"i\" left out, 2 \"ii\" left out, 3 \"1\" is page 1", for the first pages.
+static std::string FirstPages(const BookOutput& book) {
+  std::string s;
+  for (const PageNumber& p : book.firstPages) {
+    if (!s.empty()) s += ", ";
+    s += std::to_string(p.index);
+    if (!p.label.empty() || book.numbering != Numbering::kText) s += " \"" + p.label + "\"";
+    s += p.page > 0 ? Format(" is page %d", p.page) : std::string(" left out");
+  }
+  return s.empty() ? "none" : s;
+}
+
 std::string Summarize(const BookOutput& book) {
   std::string s = WordIndexFigures(book.wordIndex) + ContentsFigures(book.contents);
   s += "left out or mended\n";
@@ -119,8 +146,12 @@ std::string Summarize(const BookOutput& book) {
       "parts of one character; %zu compounds joined at their own hyphen before a capital\n",
       book.tokens.parts, book.tokens.shortParts, book.tokens.joinedCompound);
   s += "  unmapped characters  " + UnmappedFigures(book.tokens.unmapped) + "\n";
-  s += Format("  pages before page 1  %d with words, %d headings\n", book.pagesBeforeFirst,
-              book.headingsBeforeFirst);
+  s += Format("  pages numbered by    %s\n", NumberingText(book.numbering));
+  s += Format("  first pages          %s\n", FirstPages(book).c_str());
+  s += Format(
+      "  pages left out       %d with words before page 1, %d with words and a label that is "
+      "no arabic number; %zu words on them; %d headings\n",
+      book.pagesBeforeFirst, book.pagesOtherLabel, book.wordsLeftOut, book.headingsBeforeFirst);
   s += Format(
       "  headings             %d numbered; %d below level 3 left out; %d characters "
       "outside Windows-1252 shown as '?'\n",

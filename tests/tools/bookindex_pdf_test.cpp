@@ -1,0 +1,409 @@
+// Reading books from PDFs: glyphs put together into words, lines and
+// blocks; pages numbered by their labels; outline titles numbered as the
+// book prints them. The PDFs are typeset from tests/tools/pdf/ at build time.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "blocks.h"
+#include "book.h"
+#include "cp1252.h"
+#include "layout.h"
+#include "outline.h"
+#include "pdf.h"
+#include "summary.h"
+
+namespace {
+
+using bookindex::Glyph;
+using bookindex::OutlineEntry;
+
+/* ---------------------------------------------------------------- layout */
+
+// Glyphs of a text set from `x` on a line whose boxes run from `top` over
+// `h` points, each letter 0.5 h wide and each space 0.33 h.
+std::vector<Glyph> Set(const std::string& ascii, double x, double top, double h = 10) {
+  std::vector<Glyph> out;
+  for (char c : ascii) {
+    if (c == ' ') {
+      x += 0.33 * h;
+      continue;
+    }
+    out.push_back({std::string(1, c), x, top, x + 0.5 * h, top + h});
+    x += 0.5 * h;
+  }
+  return out;
+}
+
+std::vector<Glyph> Join(std::vector<std::vector<Glyph>> parts) {
+  std::vector<Glyph> out;
+  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+TEST(Layout, LogoOfRaisedAndLoweredGlyphsIsOneWord) {
+  // As LaTeX sets its logo: a smaller raised A kerned under the L, a
+  // lowered E, each a glyph of its own, drawn out of reading order.
+  std::vector<Glyph> glyphs = Set("Das", 100, 100);
+  const double x = 100 + 1.5 * 10 + 3.3;
+  glyphs.push_back({"E", x + 11, 102.2, x + 16, 112.2});
+  glyphs.push_back({"L", x, 100, x + 6, 110});
+  glyphs.push_back({"A", x + 2.6, 100, x + 8.4, 107});
+  glyphs.push_back({"T", x + 7, 100, x + 11, 110});
+  glyphs.push_back({"X", x + 16, 100, x + 23, 110});
+  glyphs.push_back({"-", x + 23, 100, x + 26, 110});
+  auto rest = Set("Kerns stehen", x + 26, 100);
+  glyphs.insert(glyphs.end(), rest.begin(), rest.end());
+  EXPECT_EQ(bookindex::AssembleText(glyphs), "Das LATEX-Kerns stehen");
+}
+
+TEST(Layout, MarginNoteBesideAHyphenatedLineEndIsABlockOfItsOwn) {
+  // Body lines 12 points apart from x = 100 to about 200; the note starts
+  // 12 points right of the first line's end, on its baseline.
+  const std::vector<Glyph> glyphs = Join({Set("im Zusam-", 100, 100), Set("Randnotiz", 157, 100),
+                                          Set("menhang mit", 100, 112), Set("Text", 100, 124)});
+  EXPECT_EQ(bookindex::AssembleText(glyphs), "im Zusam-\nmenhang mit\nText\n\nRandnotiz");
+}
+
+TEST(Layout, RunningHeadAndPageNumberAreOneBlockApartFromTheBody) {
+  const std::vector<Glyph> glyphs =
+      Join({Set("Body-", 100, 100), Set("text", 100, 112), Set("Kapitel", 100, 60),
+            Set("5", 300, 60), Set("7", 200, 160)});
+  EXPECT_EQ(bookindex::AssembleText(glyphs), "Kapitel 5\n\nBody-\ntext\n\n7");
+}
+
+TEST(Layout, ColumnsSideBySideAreBlocksInTheOrderOfTheirTops) {
+  const std::vector<Glyph> glyphs =
+      Join({Set("rechts oben", 300, 100), Set("rechts unten", 300, 112),
+            Set("links oben", 100, 100), Set("links unten", 100, 112)});
+  EXPECT_EQ(bookindex::AssembleText(glyphs),
+            "links oben\nlinks unten\n\nrechts oben\nrechts unten");
+}
+
+TEST(Layout, WordGapsFootnoteMarksAndOverprints) {
+  // A tight word space (0.13 h) still separates; touching letters do not.
+  std::vector<Glyph> tight = Set("ab", 100, 100);
+  auto cd = Set("cd", 111.3, 100);
+  tight.insert(tight.end(), cd.begin(), cd.end());
+  EXPECT_EQ(bookindex::AssembleText(tight), "ab cd");
+  // A small raised digit after a word and before one is a mark of its own.
+  std::vector<Glyph> marks = Set("Wort", 100, 100);
+  marks.push_back({"1", 120, 99, 123, 105});
+  auto text = Set("Text", 123, 100);
+  marks.insert(marks.end(), text.begin(), text.end());
+  EXPECT_EQ(bookindex::AssembleText(marks), "Wort 1 Text");
+  // A glyph drawn twice over itself counts once.
+  std::vector<Glyph> bold = Set("fett", 100, 100);
+  bold.push_back(bold[1]);
+  EXPECT_EQ(bookindex::AssembleText(bold), "fett");
+  EXPECT_EQ(bookindex::AssembleText({}), "");
+}
+
+TEST(Layout, NonAsciiGlyphsPassThroughUnchanged) {
+  // A letter with its combining mark, a ligature, a CJK letter.
+  std::vector<Glyph> glyphs = {{"U\xCC\x88", 100, 100, 105, 110},
+                               {"b", 105, 100, 110, 110},
+                               {"\xEF\xAC\x81", 110, 100, 115, 110},
+                               {"\xE4\xB8\xAD", 115, 100, 120, 110}};
+  EXPECT_EQ(bookindex::AssembleText(glyphs),
+            "U\xCC\x88"
+            "b\xEF\xAC\x81\xE4\xB8\xAD");
+}
+
+/* --------------------------------------------------- outline numbering */
+
+struct NumberingCase {
+  const char* name;
+  std::vector<OutlineEntry> entries;
+  std::vector<std::string> pages;
+  std::vector<std::string> titles;
+};
+
+void PrintTo(const NumberingCase& c, std::ostream* os) { *os << c.name; }
+
+class NumberOutlineTest : public testing::TestWithParam<NumberingCase> {};
+
+TEST_P(NumberOutlineTest, NumbersAsTheBookDoes) {
+  bookindex::HeadingOptions options;
+  options.unnumbered = {"Danksagung"};
+  bookindex::HeadingReport report;
+  std::vector<std::string> titles;
+  for (const OutlineEntry& e :
+       bookindex::NumberOutline(GetParam().entries, GetParam().pages, options, report)) {
+    titles.push_back(e.title);
+  }
+  EXPECT_EQ(titles, GetParam().titles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outline, NumberOutlineTest,
+    testing::ValuesIn(std::vector<NumberingCase>{
+        {"TitlesCarryingNumbersKeepThem",
+         {{1, 1, "1 Einleitung"},
+          {2, 1, "1.2 Foo"},
+          {1, 2, "I Erste Schritte"},
+          {1, 2, "A Anhang"},
+          {2, 2, "A.1 Tabellen"}},
+         {"Einleitung", "Anhang"},
+         {"1 Einleitung", "1.2 Foo", "I Erste Schritte", "A Anhang", "A.1 Tabellen"}},
+        {"NumberFromThePage",
+         {{1, 1, "Über BibLaTeX"}, {2, 2, "Voraussetzungen"}, {3, 2, "Anforderungen"}},
+         {"1 Über BibLATEX\n\nText", "Text\n1.5 Voraussetzungen\n\n1.5.1 Anforderungen\nText"},
+         {"1 Über BibLaTeX", "1.5 Voraussetzungen", "1.5.1 Anforderungen"}},
+        {"NumberAboveTheTitle",
+         {{1, 1, "Grundlagen"}, {1, 2, "Tabellen"}, {2, 2, "Mehr"}},
+         {"Kapitel 3\n\nGrundlagen\n\nText", "Anhang B\n\nTabellen\n\nB.1\nMehr"},
+         {"3 Grundlagen", "B Tabellen", "B.1 Mehr"}},
+        {"FrontMatterStaysUnnumbered",
+         {{1, 1, "Einleitung"}, {1, 1, "Fehlt"}, {1, 2, "Grundlagen"}, {1, 3, "Danksagung"}},
+         {"Einleitung\n\nText", "1 Grundlagen", "1 Danksagung"},
+         {"Einleitung", "Fehlt", "1 Grundlagen", "Danksagung"}},
+        {"NotOnItsPageCountedOnceTheBookNumbers",
+         {{1, 1, "Grundlagen"},
+          {2, 2, "Fehlt"},
+          {2, 2, "Auch"},
+          {1, 3, "Weiter"},
+          {1, 3, "Plain"},
+          {3, 3, "Tief"},
+          {4, 3, "Tiefer"}},
+         {"2. Grundlagen", "nichts", "Plain"},
+         {"2. Grundlagen", "2.1 Fehlt", "2.2 Auch", "3. Weiter", "Plain", "Tief", "Tiefer"}},
+        {"WordsThatLookLikeNumbersAreNotTaken",
+         {{1, 1, "Titel"}, {1, 2, "Zwei"}},
+         {"Seite 5\n\nTitel", "7\n\nZwei"},
+         {"Titel", "Zwei"}},
+    }),
+    [](const testing::TestParamInfo<NumberingCase>& i) { return i.param.name; });
+
+TEST(Outline, GoingBackNamesTheEntriesAndTheWayOut) {
+  EXPECT_EQ(bookindex::OutlineGoesBack({{1, 3, "A"}, {2, 3, "B"}, {4, 1, "Tief"}, {1, 5, "C"}}),
+            "");
+  const std::string message =
+      bookindex::OutlineGoesBack({{1, 3, "A"}, {2, 2, "B"}, {1, 5, "C"}, {1, 4, "D"}});
+  EXPECT_NE(message.find("go back at 2 entries"), std::string::npos) << message;
+  EXPECT_NE(
+      message.find("\"B\" (page 2) after \"A\" (page 3); \"D\" (page 4) after \"C\" (page 5)"),
+      std::string::npos)
+      << message;
+  EXPECT_NE(message.find("--headings FILE"), std::string::npos) << message;
+}
+
+/* ----------------------------------------------------- page labels */
+
+std::map<std::string, std::vector<int>> Words(const std::vector<uint8_t>& block) {
+  std::vector<blocks::RawRecord> records;
+  std::string error;
+  EXPECT_TRUE(blocks::DecodeWordIndex(block.data(), block.size(), records, error)) << error;
+  std::map<std::string, std::vector<int>> out;
+  for (const blocks::RawRecord& r : records) out[blocks::Cp1252ToUtf8(r.display)] = r.pages;
+  return out;
+}
+
+std::vector<std::pair<int, std::string>> Headings(const std::vector<uint8_t>& block) {
+  std::vector<blocks::Heading> headings;
+  std::string error;
+  EXPECT_TRUE(blocks::DecodeContents(block.data(), block.size(), headings, error)) << error;
+  std::vector<std::pair<int, std::string>> out;
+  for (const blocks::Heading& h : headings) out.push_back({h.page, blocks::Cp1252ToUtf8(h.text)});
+  return out;
+}
+
+bookindex::BookInput Labelled() {
+  bookindex::BookInput input;
+  input.pages = {"Umschlag", "Vorwort", "Erste", "Zweite", "Anhangseite"};
+  input.labels = {"Cover", "ii", "1", "2", "A-1"};
+  input.headings = {{1, 2, "Vorwort"}, {1, 3, "Eins"}, {1, 5, "Anhang"}};
+  input.caption = "Volltextsuche";
+  return input;
+}
+
+TEST(PageLabels, ArabicLabelsNumberThePagesOthersAreLeftOut) {
+  bookindex::BookOutput out;
+  std::string error;
+  ASSERT_TRUE(bookindex::BuildBook(Labelled(), {}, {}, out, error)) << error;
+  EXPECT_EQ(Words(out.wordIndex),
+            (std::map<std::string, std::vector<int>>{{"Erste", {1}}, {"Zweite", {2}}}));
+  EXPECT_EQ(out.numbering, bookindex::Numbering::kLabels);
+  EXPECT_EQ(out.pagesOtherLabel, 3);
+  EXPECT_EQ(out.wordsLeftOut, 3u);
+  EXPECT_EQ(out.headingsBeforeFirst, 2);
+  EXPECT_EQ(Headings(out.contents), (std::vector<std::pair<int, std::string>>{{1, "Eins"}}));
+  const std::string summary = bookindex::Summarize(out);
+  EXPECT_NE(summary.find("pages numbered by    the PDF's page labels"), std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("first pages          1 \"Cover\" left out, 2 \"ii\" left out, 3 \"1\" is "
+                         "page 1, 4 \"2\" is page 2, 5 \"A-1\" left out"),
+            std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("0 with words before page 1, 3 with words and a label that is no arabic "
+                         "number; 3 words on them; 2 headings"),
+            std::string::npos)
+      << summary;
+}
+
+TEST(PageLabels, AnOffsetContradictingTheLabelsIsRefused) {
+  bookindex::BookOutput out;
+  std::string error;
+  EXPECT_FALSE(bookindex::BuildBook(Labelled(), {2}, {}, out, error));
+  EXPECT_NE(error.find("page labels number its pages, which a page offset would contradict"),
+            std::string::npos)
+      << error;
+}
+
+TEST(PageLabels, PositionsWhenAskedOrWhenTheLabelsAreThePositions) {
+  bookindex::BookInput asked = Labelled();
+  asked.positions = true;
+  bookindex::BookOutput out;
+  std::string error;
+  ASSERT_TRUE(bookindex::BuildBook(asked, {10}, {}, out, error)) << error;
+  EXPECT_EQ(out.numbering, bookindex::Numbering::kPositionsAsked);
+  EXPECT_EQ(Words(out.wordIndex)["Umschlag"], (std::vector<int>{11}));
+  EXPECT_EQ(Words(out.wordIndex)["Anhangseite"], (std::vector<int>{15}));
+
+  bookindex::BookInput plain = Labelled();
+  plain.labels = {"1", "2", "3", "4", "5"};
+  bookindex::BookOutput out2;
+  ASSERT_TRUE(bookindex::BuildBook(plain, {}, {}, out2, error)) << error;
+  EXPECT_EQ(out2.numbering, bookindex::Numbering::kNoLabels);
+  EXPECT_EQ(Words(out2.wordIndex)["Umschlag"], (std::vector<int>{1}));
+  EXPECT_NE(
+      bookindex::Summarize(out2).find("the PDF has no page labels, or they are its positions"),
+      std::string::npos);
+}
+
+TEST(PageLabels, AnOutlineGoingBackAfterMappingIsRefused) {
+  bookindex::BookInput input = Labelled();
+  input.headings = {{1, 4, "Zwei"}, {1, 3, "Eins"}};
+  bookindex::BookOutput out;
+  std::string error;
+  EXPECT_FALSE(bookindex::BuildBook(input, {}, {}, out, error));
+  EXPECT_NE(error.find("\"Eins\" (page 1) after \"Zwei\" (page 2)"), std::string::npos) << error;
+}
+
+TEST(PdfCaption, FromTitleAndAuthor) {
+  EXPECT_EQ(bookindex::PdfCaption("Das Buch", "Erika Muster"),
+            "Volltextsuche im Buch: Erika Muster: Das Buch");
+  EXPECT_EQ(bookindex::PdfCaption(" Das\n  Buch ", ""), "Volltextsuche im Buch: Das Buch");
+  EXPECT_EQ(bookindex::PdfCaption("", "Erika"), "Volltextsuche im Buch: Erika");
+  EXPECT_EQ(bookindex::PdfCaption(" ", "\t"), "Volltextsuche");
+}
+
+/* -------------------------------------------------------- typeset PDFs */
+
+std::string Fixture(const char* name) { return std::string(PDF_FIXTURE_DIR) + "/" + name; }
+
+bookindex::PdfBook Read(const char* name) {
+  bookindex::PdfBook book;
+  std::string error;
+  EXPECT_TRUE(bookindex::ReadPdf(Fixture(name), book, error)) << error;
+  return book;
+}
+
+bookindex::BookOutput Build(const bookindex::PdfBook& book) {
+  bookindex::BookInput input;
+  for (const bookindex::PdfPage& p : book.pages) {
+    input.pages.push_back(p.text);
+    input.labels.push_back(p.label);
+  }
+  input.headings = book.outline;
+  input.caption = "Volltextsuche";
+  bookindex::BookOutput out;
+  std::string error;
+  EXPECT_TRUE(bookindex::BuildBook(input, {}, {}, out, error)) << error;
+  return out;
+}
+
+TEST(Pdf, RomanFrontMatterIsLeftOutAndArabicLabelsArePages) {
+  const bookindex::PdfBook book = Read("frontmatter.pdf");
+  std::vector<std::string> labels;
+  for (const bookindex::PdfPage& p : book.pages) labels.push_back(p.label);
+  EXPECT_EQ(labels, (std::vector<std::string>{"i", "ii", "1", "2", "3", "4", "5"}));
+  EXPECT_EQ(book.title, "Probebuch über Seiten");
+  EXPECT_EQ(book.author, "Erika Muster");
+  EXPECT_EQ(bookindex::PdfCaption(book.title, book.author),
+            "Volltextsuche im Buch: Erika Muster: Probebuch über Seiten");
+
+  const bookindex::BookOutput out = Build(book);
+  const std::map<std::string, std::vector<int>> words = Words(out.wordIndex);
+  for (const char* w : {"Titelwort", "Vorspann", "Vorwortwort"}) EXPECT_EQ(words.count(w), 0u) << w;
+  const std::vector<std::pair<const char*, std::vector<int>>> expected = {
+      {"Anfangswort", {1}},  {"Grundwort", {2}},  {"Dingwort", {2}},
+      {"Nebenwort", {2}},    {"Mehrwort", {3}},   {"Tabellenwort", {4}},
+      {"Beispielwort", {5}}, {"Kapitel", {2, 3}}, {"Anhang", {4}}};
+  for (const auto& [word, pages] : expected) {
+    ASSERT_EQ(words.count(word), 1u) << word;
+    EXPECT_EQ(words.at(word), pages) << word;
+  }
+  EXPECT_EQ(out.pagesOtherLabel, 2);
+  EXPECT_EQ(out.headingsBeforeFirst, 1);  // Vorwort, on page ii
+}
+
+TEST(Pdf, OutlineTitlesAreNumberedAsThePagesPrintThem) {
+  const bookindex::PdfBook book = Read("frontmatter.pdf");
+  ASSERT_EQ(book.outline.size(), 9u);
+  EXPECT_EQ(book.outline[0].title, "Vorwort");
+  EXPECT_EQ(book.outline[0].page, 2);
+  EXPECT_EQ(Headings(Build(book).contents),
+            (std::vector<std::pair<int, std::string>>{{1, "Einführung"},
+                                                      {2, "1 Grundlagen"},
+                                                      {2, "1.1 Erste Dinge"},
+                                                      {2, "Nebenbei"},
+                                                      {3, "2 Vertiefung"},
+                                                      {3, "2.1 Mehr"},
+                                                      {4, "A Tabellen"},
+                                                      {5, "B Beispiele"}}));
+}
+
+TEST(Pdf, WordsAsTheyStandOnThePage) {
+  const bookindex::PdfBook book = Read("layout.pdf");
+  ASSERT_EQ(book.pages.size(), 1u);
+  // The logo's glyphs on one line, the margin note a block of its own, the
+  // footnote mark apart from its word, the accents set over their letters
+  // handed on as combining marks after them.
+  EXPECT_EQ(book.pages[0].text,
+            "Das LATEX-Kerns und LATEX stehen im Zusam-\n"
+            "menhang mit Fußnoten 1 und U\xCC\x88"
+            "bergro\xCC\x88ße.\n\nRandnotiz\n\n1 Fußnotentext");
+  const std::map<std::string, std::vector<int>> words = Words(Build(book).wordIndex);
+  for (const char* w :
+       {"LATEX-Kerns", "LATEX", "Zusammenhang", "Randnotiz", "Fußnoten", "Fußnotentext"}) {
+    ASSERT_EQ(words.count(w), 1u) << w;
+    EXPECT_EQ(words.at(w), (std::vector<int>{1})) << w;
+  }
+  for (const char* w : {"TEX-Kerns", "TEX", "Zusam", "menhang", "ZusamRandnotiz", "Fußnoten1"}) {
+    EXPECT_EQ(words.count(w), 0u) << w;
+  }
+}
+
+TEST(Pdf, AnOutlineGoingBackIsRefusedWithTheWayOut) {
+  const bookindex::PdfBook book = Read("goesback.pdf");
+  ASSERT_EQ(book.outline.size(), 2u);
+  bookindex::BookInput input;
+  for (const bookindex::PdfPage& p : book.pages) input.pages.push_back(p.text);
+  input.headings = book.outline;
+  input.caption = "Volltextsuche";
+  bookindex::BookOutput out;
+  std::string error;
+  EXPECT_FALSE(bookindex::BuildBook(input, {}, {}, out, error));
+  EXPECT_NE(error.find("\"Erste\" (page 1) after \"Zweite\" (page 2)"), std::string::npos) << error;
+  EXPECT_NE(error.find("--headings FILE"), std::string::npos) << error;
+}
+
+TEST(Pdf, WhatIsNoReadablePdfIsRefusedNamingIt) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {PDF_FIXTURE_DIR, ": not a file"},
+      {Fixture("missing.pdf"), ": cannot read the file"},
+      {Fixture("layout.log"), ": not a PDF that can be read"},
+  };
+  for (const auto& [path, message] : cases) {
+    bookindex::PdfBook book;
+    std::string error;
+    EXPECT_FALSE(bookindex::ReadPdf(path, book, error)) << path;
+    EXPECT_NE(error.find(path + message), std::string::npos) << error;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// Putting a page's glyphs together into words, lines and blocks by where
+// they stand, so that the text reads as the page does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bookindex {
+
+// One glyph as the PDF places it: its characters (UTF-8, one character and
+// any combining marks that go with it) and its box in points, y growing
+// downwards.
+struct Glyph {
+  std::string text;
+  double x1, y1, x2, y2;
+};
+
+// The page's text. Glyphs whose boxes share most of their height stand on
+// one line (so raised and lowered letters of a logo stay with their line);
+// on a line, a gap wider than a small part of the line's height separates
+// words, and a wide gap separates pieces of different columns. Pieces that
+// overlap horizontally and follow each other at about one line's distance
+// form a block (a column of body text, a margin note, a running head).
+// Lines are separated by '\n', blocks by an empty line; blocks stand in
+// the order of their tops, then of their left edges.
+std::string AssembleText(const std::vector<Glyph>& glyphs);
+
+}  // namespace bookindex
