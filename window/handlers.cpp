@@ -52,9 +52,9 @@ void OnTermChanged(HWND dialog, TermSlot slot) {
   SendMessageA(field, WM_GETTEXT, kTextSize, reinterpret_cast<LPARAM>(ws.termText));
   HWND list = GetDlgItem(dialog, IDC_HITS1 + slot);
   if (!list) return;
+  BeginFill(list);
   SendMessageA(list, LB_RESETCONTENT, 0, 0);
   SendMessageA(list, LB_SETHORIZONTALEXTENT, 0, 0);
-  BeginFill(list);
 
   const IndexRecord* hit = FindFirstHit(ws, slot);
   if (hit) {

@@ -64,7 +64,8 @@ struct Window {
 
   bool WaitPainted() const {
     for (;;) {
-      while (AnyUpdate()) SwitchToThread();
+      // Asking the server too often would slow the program being timed.
+      while (AnyUpdate()) Sleep(1);
       if (!RoundTrip()) return false;
       if (!AnyUpdate()) return true;
     }

@@ -50,6 +50,8 @@ def cases(t):
     partners = [(f2, p0), (f3, p1)]
     s = "set:%d:%s"
     return [
+        ("floor: distance 2 to 1, no term in use (no list filled)", alone + [(f1, "")],
+         [s % (d, "2"), s % (d, "1")]),
         ("one-letter prefix `%s` (101 lines)" % t["prefix1"], alone,
          [s % (f1, ""), s % (f1, t["prefix1"])]),
         ("star term `%s`, whole block, up to 100 hits" % t["star"], alone,
@@ -121,7 +123,9 @@ def main():
             worst = 0.0
             for name, scene, ops in cases(terms):
                 program.set(*scene)
-                worst = max(worst, row(args.book, name, program.time(args.reps, *ops)))
+                p95 = row(args.book, name, program.time(args.reps, *ops))
+                if not name.startswith("floor"):
+                    worst = max(worst, p95)
             print("worst p95 painted: %.1f ms (%s)" % (worst, "under 16 ms" if worst < 16
                                                         else "NOT under 16 ms"), flush=True)
             if worst >= 16:

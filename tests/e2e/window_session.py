@@ -148,10 +148,21 @@ class Program:
                 self.process.wait()
 
 
+def first_line(rect):
+    """The screen band of a list's first line, inside its border and left of
+    its vertical scroll bar. Only this band is compared: under Wine a list box
+    of whole-line height loses a line of height each time its horizontal
+    scroll bar hides and shows again, so the rest of its picture changes
+    with its history. The band tells an empty list from a filled one, and a
+    list of more than 100 hits still without its message on top."""
+    left, top, right, _ = rect
+    return [left + 3, top + 3, right - 24, top + 15]
+
+
 def shown_lists(program, rects):
-    """What the four lists show on the screen, as pixels per list."""
+    """What the first line of each of the four lists shows on the screen."""
     shot = program.desktop.screenshot()
-    return {i: crop(shot, rects[i]) for i in LISTS}
+    return {i: crop(shot, first_line(rects[i])) for i in LISTS}
 
 
 def whole_states(program, field_id, text):
@@ -172,8 +183,8 @@ def type_watched(program, field_id, text, rects, delay_ms=30):
 
     Returns (milliseconds from the last key until the field showed text and
     the window had painted, the screenshots' list pictures). The last key is
-    taken as pressed one delay before xdotool ended (it waits half a delay
-    after each press and each release), so the figure errs on the long side.
+    typed by an xdotool of its own, and the clock starts before that one is
+    started, so the figure errs on the long side by xdotool's start.
     """
     program.click_field(field_id)
     awaiting = subprocess.Popen(
@@ -191,8 +202,11 @@ def type_watched(program, field_id, text, rects, delay_ms=30):
     for w in watchers:
         w.start()
     try:
-        program.desktop.xdotool("type", "--delay", delay_ms, text)
-        last_key = time.time_ns() - delay_ms * 1000000
+        # xdotool waits half a delay after each press and each release, so
+        # the last key follows one delay after the one before it.
+        program.desktop.xdotool("type", "--delay", delay_ms, text[:-1])
+        last_key = time.time_ns()
+        program.desktop.xdotool("type", text[-1])
         out, err = awaiting.communicate(timeout=120)
         if awaiting.returncode != 0:
             raise AssertionError("paint_probe await: " + err.decode())
