@@ -2,8 +2,8 @@
 // Against the real controls: after every change a list must show what a
 // list box of the same styles shows when it is given the same lines one by
 // one with redrawing on (scroll bars, their ranges and positions, the top
-// line, the selection, the sideways extent), and it must have been painted
-// before the change returned.
+// line, the selection, the sideways extent, its size), it must have been
+// painted before the change returned, and never while it was not whole.
 #include <string>
 #include <vector>
 
@@ -167,6 +167,54 @@ TEST_F(RedrawTest, ClickedWordLineRefillsTheListWhole) {
   ListLook got = LookOf(Item(IDC_HITS1));
   EXPECT_EQ(got.lines.size(), 1u);
   ExpectSameLook(got, PlainlyFilled(IDC_HITS1, got), "after the click");
+}
+
+// What a list held each time it was erased or painted while a change was
+// handled. A list box draws its client area only then, so a list erased or
+// painted before its last line came would be seen empty or half filled.
+struct Painted {
+  int id;
+  UINT message;
+  Lines lines;
+};
+std::vector<Painted> painted;
+const char kOriginal[] = "redraw_test.original";
+
+LRESULT CALLBACK Watch(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC original = reinterpret_cast<WNDPROC>(GetPropA(list, kOriginal));
+  if (message == WM_PAINT || message == WM_ERASEBKGND) {
+    painted.push_back({GetDlgCtrlID(list), message, LookOf(list).lines});
+  }
+  return CallWindowProcA(original, list, message, wParam, lParam);
+}
+
+TEST_F(RedrawTest, ListsArePaintedOnlyWhole) {
+  for (int id : {IDC_HITS1, IDC_RESULTS}) {
+    HWND list = Item(id);
+    SetPropA(list, kOriginal, reinterpret_cast<HANDLE>(GetWindowLongPtrA(list, GWLP_WNDPROC)));
+    SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Watch));
+  }
+  Type(IDC_TERM2, "kern");
+  for (const char* term : {"kapitel", "k\xFC", "", "kapitel", "qx,", "kapitel03", "*it"}) {
+    painted.clear();
+    Type(IDC_TERM1, term);
+    for (int id : {IDC_HITS1, IDC_RESULTS}) {
+      Lines whole = LookOf(Item(id)).lines;
+      int paints = 0;
+      for (const Painted& p : painted) {
+        if (p.id != id) continue;
+        paints += p.message == WM_PAINT;
+        EXPECT_EQ(p.lines, whole) << "list " << id << " after \"" << term << "\", message "
+                                  << p.message;
+      }
+      EXPECT_EQ(paints, 1) << "list " << id << " after \"" << term << "\"";
+    }
+  }
+  for (int id : {IDC_HITS1, IDC_RESULTS}) {
+    HWND list = Item(id);
+    SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetPropA(list, kOriginal)));
+    RemovePropA(list, kOriginal);
+  }
 }
 
 }  // namespace
