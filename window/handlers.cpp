@@ -70,6 +70,9 @@ void OnTermChanged(HWND dialog, TermSlot slot) {
       }
     }
     if (ws.message) InsertMessageLine(list, ws.message);
+    // The vertical bar first, then the horizontal one, as when the lines
+    // came with redrawing on: under Wine a list of whole-line height sets
+    // its height anew as its bars come and go, in that order.
     RedrawOn(list);
     SendMessageA(list, LB_SETHORIZONTALEXTENT, widest, 0);
     ReleaseDC(dialog, dc);
