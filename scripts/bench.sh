@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs the benchmarks and prints the side-by-side table with SQLite FTS5,
 # then the instruction counts of the worst keystroke, the heap check of
-# keystrokes and the program's size and memory at start.
+# keystrokes, the program's size and memory at start, and the whole
+# keystroke in the real program under Wine (bench/window).
 #   scripts/bench.sh [extra booksearch_bench options, e.g. --benchmark_filter=sample]
-# Builds in build/bench (native, Release) and build/bench-win32 (the program);
-# the raw results stay in build/bench/bench.json.
+# Builds in build/bench (native, Release), build/bench-win32 (the program)
+# and build/bench-win32-synthetic (the program with the synthetic book); the
+# raw results stay in build/bench/bench.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -12,10 +14,15 @@ jobs=$(nproc)
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/bench -j "$jobs" --target booksearch_bench keystroke_probe \
-  keystroke_heap_test booksearch_native_start
+  keystroke_heap_test booksearch_native_start window_bench_terms synthetic
 cmake -S . -B build/bench-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/bench-win32 -j "$jobs" --target booksearch
+cmake --build build/bench-win32 -j "$jobs" --target booksearch probe paint_probe
+synthetic=$PWD/build/bench/bench/synthetic
+cmake -S . -B build/bench-win32-synthetic -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DBOOK_WORDINDEX="$synthetic/wordindex.bin" \
+  -DBOOK_CONTENTS="$synthetic/contents.bin" -DBOOK_CAPTION="$synthetic/caption.txt" >/dev/null
+cmake --build build/bench-win32-synthetic -j "$jobs" --target booksearch probe paint_probe
 
 echo "== check: no heap use in keystrokes"
 build/bench/bench/keystroke_heap_test --gtest_brief=1
@@ -32,4 +39,16 @@ bench/callgrind.sh build/bench
 
 echo "== size and memory at start"
 bench/footprint.sh build/bench-win32 build/bench
+
+echo "== the whole keystroke in booksearch.exe under Wine (bench/window)"
+build/bench/bench/window_bench_terms > build/bench-win32-synthetic/terms.json
+build/bench/bench/window_bench_terms data/wordindex.bin data/contents.bin \
+  > build/bench-win32/terms.json
+for book in synthetic sample; do
+  if [ $book = synthetic ]; then dir=build/bench-win32-synthetic caption=$synthetic/caption.txt
+  else dir=build/bench-win32 caption=data/caption.txt; fi
+  python3 bench/window/window_bench.py --book $book --exe $dir/booksearch.exe \
+    --probe $dir/tests/e2e/probe.exe --paint-probe $dir/bench/window/paint_probe.exe \
+    --caption "$caption" --terms $dir/terms.json --prefix "$PWD/$dir/wineprefix" || status=1
+done
 exit $status

@@ -22,6 +22,25 @@ static void AppendMessageLine(HWND list, const char* message) {
   SendMessageA(list, LB_SETCURSEL, 0, 0);
 }
 
+// A list is filled with its redrawing off and then painted once, whole: a
+// visible list box repaints itself and its scroll bars for every line it is
+// given, which under Wine costs milliseconds a line, and it would show the
+// list empty or half filled on the way. Turning redrawing on again brings
+// the scroll bars up to date; the paint happens before the handler goes on,
+// so that the list is never seen with new scroll bars around old lines.
+static void BeginFill(HWND list) { SendMessageA(list, WM_SETREDRAW, FALSE, 0); }
+
+static void RedrawOn(HWND list) { SendMessageA(list, WM_SETREDRAW, TRUE, 0); }
+
+static void PaintNow(HWND list) {
+  RedrawWindow(list, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+static void EndFill(HWND list) {
+  RedrawOn(list);
+  PaintNow(list);
+}
+
 // Searches the slot's term anew and fills its hit list: at most 100 word
 // lines, a message line at the top when the search left one, and a sideways
 // scroll range as wide as the widest word line in the dialog's default font.
@@ -33,6 +52,7 @@ void OnTermChanged(HWND dialog, TermSlot slot) {
   SendMessageA(field, WM_GETTEXT, kTextSize, reinterpret_cast<LPARAM>(ws.termText));
   HWND list = GetDlgItem(dialog, IDC_HITS1 + slot);
   if (!list) return;
+  BeginFill(list);
   SendMessageA(list, LB_RESETCONTENT, 0, 0);
   SendMessageA(list, LB_SETHORIZONTALEXTENT, 0, 0);
 
@@ -50,11 +70,17 @@ void OnTermChanged(HWND dialog, TermSlot slot) {
       }
     }
     if (ws.message) InsertMessageLine(list, ws.message);
+    // The vertical bar first, then the horizontal one, as when the lines
+    // came with redrawing on: under Wine a list of whole-line height sets
+    // its height anew as its bars come and go, in that order.
+    RedrawOn(list);
     SendMessageA(list, LB_SETHORIZONTALEXTENT, widest, 0);
     ReleaseDC(dialog, dc);
-  } else if (ws.message) {
-    AppendMessageLine(list, ws.message);
+  } else {
+    if (ws.message) AppendMessageLine(list, ws.message);
+    RedrawOn(list);
   }
+  PaintNow(list);
   RefreshCombinedList(dialog);
 }
 
@@ -98,11 +124,9 @@ void OnDistanceChanged(HWND dialog) {
   RefreshCombinedList(dialog);
 }
 
-// Rebuilds the result list from the current terms and distance: the range
-// lines, or one message line, or nothing while fewer than two terms are in use.
-void RefreshCombinedList(HWND dialog) {
-  HWND list = GetDlgItem(dialog, IDC_RESULTS);
-  if (!list) return;
+// The result list's lines: the range lines, or one message line, or nothing
+// while fewer than two terms are in use.
+static void FillCombinedList(HWND list) {
   SearchWorkspace& ws = searchWorkspace;
   SendMessageA(list, LB_RESETCONTENT, 0, 0);
   if (!CombineTerms(ws)) {
@@ -117,4 +141,13 @@ void RefreshCombinedList(HWND dialog) {
   do {
     SendMessageA(list, LB_ADDSTRING, 0, Text(ws.outputLine));
   } while (NextRangeLine(ws));
+}
+
+// Rebuilds the result list from the current terms and distance.
+void RefreshCombinedList(HWND dialog) {
+  HWND list = GetDlgItem(dialog, IDC_RESULTS);
+  if (!list) return;
+  BeginFill(list);
+  FillCombinedList(list);
+  EndFill(list);
 }

@@ -39,11 +39,13 @@ struct HWND__;
 struct HINSTANCE__;
 struct HRSRC__;
 struct HDC__;
+struct HRGN__;
 typedef HWND__* HWND;
 typedef HINSTANCE__* HINSTANCE;
 typedef HINSTANCE HMODULE;
 typedef HRSRC__* HRSRC;
 typedef HDC__* HDC;
+typedef HRGN__* HRGN;
 typedef void* HGLOBAL;
 
 typedef struct tagSIZE {
@@ -78,6 +80,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
 /* ---------------------------------------------------------- messages */
 
+#define WM_SETREDRAW 0x000B
 #define WM_SETTEXT 0x000C
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
@@ -164,7 +167,13 @@ BOOL GetWindowRect(HWND window, LPRECT rect);  // a dialog's only
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND window, UINT_PTR id);
 
-// Drawing: only measuring.
+// Drawing: only measuring. Nothing is drawn, so WM_SETREDRAW changes nothing
+// and RedrawWindow only checks its window.
+#define RDW_INVALIDATE 0x0001
+#define RDW_ERASE 0x0004
+#define RDW_UPDATENOW 0x0100
+#define RDW_FRAME 0x0400
+BOOL RedrawWindow(HWND window, const RECT* update, HRGN region, UINT flags);
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC context);
 BOOL GetTextExtentPoint32A(HDC context, LPCSTR text, int length, LPSIZE size);

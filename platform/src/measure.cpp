@@ -1,12 +1,14 @@
-// Device contexts for measuring text. The widths are fixed per byte, so
-// that every measure is known in advance: 6 pixels, 3 for a space or a
-// comma, every line 16 pixels high.
+// Drawing, which the stand-in leaves out, and device contexts for measuring
+// text. The widths are fixed per byte, so that every measure is known in
+// advance: 6 pixels, 3 for a space or a comma, every line 16 pixels high.
 
 #include "stand_in.h"
 
 struct HDC__ {
   HWND window;
 };
+
+BOOL RedrawWindow(HWND window, const RECT*, HRGN, UINT) { return IsWindow(window); }
 
 HDC GetDC(HWND window) {
   if (window != nullptr && !IsWindow(window)) return nullptr;
