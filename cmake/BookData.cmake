@@ -2,9 +2,10 @@
 # the validator's message rather than end up in the program. This file
 # refuses a directory given as a book file and defines the checker that
 # book_resources() (cmake/BookResources.cmake) runs on every build:
-# book_checker, built by book_checker_target. A cross build cannot run its
-# own programs, so there the checker is built for the build machine as a
-# separate project.
+# book_checker, built by book_checker_target, and the writer of the dialog
+# tests' fixture book: test_inputs, built by test_inputs_target. A cross
+# build cannot run its own programs, so there both are built for the build
+# machine as a separate project.
 include_guard(GLOBAL)
 
 foreach(input BOOK_WORDINDEX BOOK_CONTENTS BOOK_CAPTION)
@@ -20,17 +21,21 @@ if(CMAKE_CROSSCOMPILING)
   set(book_checker ${host_dir}/blockcheck/blockcheck${CMAKE_HOST_EXECUTABLE_SUFFIX})
   # The end-to-end test's expectations come from the same build.
   set(BOOKSEARCH_HOST_EXPECT ${host_dir}/support/expect${CMAKE_HOST_EXECUTABLE_SUFFIX})
+  set(test_inputs ${host_dir}/support/test_inputs${CMAKE_HOST_EXECUTABLE_SUFFIX})
   # No toolchain file is passed on: the project builds for the build machine.
   ExternalProject_Add(host_blockcheck
     SOURCE_DIR ${CMAKE_SOURCE_DIR}/tools/host
     BINARY_DIR ${host_dir}
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${BOOKSEARCH_HOST_CXX}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${host_dir} --target blockcheck expect
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${host_dir} --target blockcheck expect test_inputs
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${book_checker} ${BOOKSEARCH_HOST_EXPECT})
+    BUILD_BYPRODUCTS ${book_checker} ${BOOKSEARCH_HOST_EXPECT} ${test_inputs})
   set(book_checker_target host_blockcheck)
+  set(test_inputs_target host_blockcheck)
 else()
   set(book_checker $<TARGET_FILE:blockcheck>)
   set(book_checker_target blockcheck)
+  set(test_inputs $<TARGET_FILE:test_inputs>)
+  set(test_inputs_target test_inputs)
 endif()

@@ -9,6 +9,7 @@ prefix's own wineserver).
 
   e2e_test.py --exe booksearch.exe --probe probe.exe --caption caption.txt
               --wordindex wordindex.bin --contents contents.bin --work DIR
+              --window-tests window_tests.exe
               [--screenshot FILE] [unittest arguments]
 """
 import argparse
@@ -235,37 +236,6 @@ def tearDownModule():
     DESKTOP.close()
 
 
-# Window and control styles of the dialog template.
-WS_POPUP, WS_CHILD, WS_VISIBLE, WS_CAPTION = 0x80000000, 0x40000000, 0x10000000, 0x00C00000
-WS_BORDER, WS_SYSMENU, WS_VSCROLL, WS_HSCROLL = 0x00800000, 0x00080000, 0x00200000, 0x00100000
-WS_GROUP, WS_TABSTOP, DS_MODALFRAME, DS_SETFONT = 0x00020000, 0x00010000, 0x80, 0x40
-SS_LEFT, SS_CENTER, SS_NOPREFIX = 0, 1, 0x80
-ES_LEFT, ES_RIGHT, ES_NUMBER = 0, 2, 0x2000
-LBS_NOTIFY, LBS_USETABSTOPS = 1, 0x80
-LABEL = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT
-AMPERSAND = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER | SS_NOPREFIX
-TERM = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT
-HITS = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY
-CONTROLS = [  # id, class, style, x, y, width, height, text
-    (-1, "STATIC", LABEL, 10, 5, 500, 10, "Suchbegriffe (ein Stern als erstes Zeichen sucht alle "
-     "Worte, die den Suchbegriff an beliebiger Stelle enthalten)"),
-    (1002, "EDIT", TERM, 10, 15, 180, 10, ""),
-    (1003, "EDIT", TERM, 210, 15, 180, 10, ""),
-    (1004, "EDIT", TERM, 410, 15, 180, 10, ""),
-    (-1, "STATIC", AMPERSAND, 196, 16, 9, 10, "&"),
-    (-1, "STATIC", AMPERSAND, 396, 16, 9, 10, "&"),
-    (-1, "STATIC", LABEL, 10, 30, 500, 10,
-     "Gefundene Worte und Seitenzahlen (maximal 100 Worte, maximal 20 Seitenzahlen pro Wort)"),
-    (1005, "LISTBOX", HITS, 10, 40, 180, 204, ""),
-    (1006, "LISTBOX", HITS, 210, 40, 180, 204, ""),
-    (1007, "LISTBOX", HITS, 410, 40, 180, 204, ""),
-    (-1, "STATIC", LABEL, 10, 245, 500, 10, "Seitenzahlen und Kontext der verknüpften Suchbegriffe"),
-    (1008, "LISTBOX", HITS | LBS_USETABSTOPS, 10, 255, 580, 135, ""),
-    (-1, "STATIC", LABEL, 10, 392, 105, 10, "Unschärfe bei der Verknüpfung:"),
-    (1009, "EDIT", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_RIGHT | ES_NUMBER,
-     118, 391, 13, 10, ""),
-    (-1, "STATIC", LABEL, 134, 392, 50, 10, "Seite(n)"),
-]
 CLASS_ATOMS = {0x80: "BUTTON", 0x81: "EDIT", 0x82: "STATIC", 0x83: "LISTBOX"}
 
 
@@ -338,15 +308,28 @@ class Resources(unittest.TestCase):
                 self.assertEqual(bytes.fromhex(self.probe("dump", ARGS.exe, "BIN", name).strip()),
                                  f.read(), key)
 
+    # The template is the one the dialog tests check against the real controls
+    # (tests/window/template_test.cpp): window_tests.exe carries the same
+    # resource script compiled with the fixture book. Field by field equal, but
+    # for the caption, which is the book's.
     def test_dialog_template(self):
-        dialog, controls = parse_template(bytes.fromhex(self.probe("dump", ARGS.exe, 5, 102)
-                                                        .strip()))
-        self.assertEqual(dialog, dict(
-            version=1, signature=0xFFFF, help_id=0, ex_style=0,
-            style=WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-            rect=(0, 0, 600, 410), menu="", window_class="", caption=read_caption(),
-            font=(10, 0, 0, 1, "Arial")))
-        self.assertEqual([c[1] for c in controls], CONTROLS)
+        def template(image):
+            return parse_template(bytes.fromhex(self.probe("dump", image, 5, 102).strip()))
+
+        dialog, controls = template(ARGS.exe)
+        tested, tested_controls = template(ARGS.window_tests)
+        self.assertEqual(dialog.pop("caption"), read_caption())
+        tested.pop("caption")
+        self.assertEqual(dialog, tested)
+        self.assertEqual(controls, tested_controls)
+        # What the running window does not show: the extended form, no menu,
+        # no class of its own, the font, and no help id, extended style or
+        # creation data on any control.
+        self.assertEqual({key: dialog[key] for key in ("version", "signature", "help_id",
+                                                       "ex_style", "menu", "window_class",
+                                                       "font")},
+                         dict(version=1, signature=0xFFFF, help_id=0, ex_style=0, menu="",
+                              window_class="", font=(10, 0, 0, 1, "Arial")))
         self.assertEqual({c[0] for c in controls}, {(0, 0, 0)})  # help id, ex style, no data
 
 
@@ -600,6 +583,8 @@ def main():
     parser = argparse.ArgumentParser()
     for name in ("exe", "probe", "caption", "wordindex", "contents", "work"):
         parser.add_argument("--" + name, required=True)
+    # The dialog tests' program, whose template they check against the real controls.
+    parser.add_argument("--window-tests", required=True)
     parser.add_argument("--screenshot")
     ARGS, rest = parser.parse_known_args()
     for name, value in vars(ARGS).items():

@@ -1,6 +1,6 @@
 // The control handlers as the user meets them: typing terms and the
 // distance, clicking hit lines, and what the lists then show. The fixture
-// book is made by make_fixture_book.py.
+// book is written by test_inputs (tests/support).
 
 #include <algorithm>
 #include <cstdio>
