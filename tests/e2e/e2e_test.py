@@ -20,93 +20,22 @@ import shutil
 import struct
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import book  # noqa: E402
+from window_session import (IDC_DISTANCE, IDC_HITS1, IDC_HITS2, IDC_HITS3,  # noqa: E402,F401
+                            IDC_RESULTS, IDC_TERM1, IDC_TERM2, IDC_TERM3, WM_COMMAND, Desktop,
+                            wait_for)
 
 ARGS = None
-IDC_TERM1, IDC_TERM2, IDC_TERM3 = 1002, 1003, 1004
-IDC_HITS1, IDC_HITS2, IDC_HITS3 = 1005, 1006, 1007
-IDC_RESULTS, IDC_DISTANCE = 1008, 1009
-WM_COMMAND, WM_SYSCOMMAND, SC_CLOSE = 0x0111, 0x0112, 0xF060
+WM_SYSCOMMAND, SC_CLOSE = 0x0112, 0xF060
 LB_SETCURSEL = 0x0186
 
 
 def read_caption():
     with open(ARGS.caption, "rb") as f:
         return f.read().decode("cp1252").rstrip("\r\n")
-
-
-def wait_for(what, probe, timeout=20.0):
-    """Polls probe() until it returns something true; fails after timeout."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(0.1)
-
-
-class Desktop:
-    """One Xvfb and one Wine prefix for the whole run."""
-
-    def __init__(self, work):
-        self.work = work
-        os.makedirs(work, exist_ok=True)
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        with os.fdopen(read, "rb") as f:
-            while not number.endswith(b"\n"):
-                c = f.read(1)
-                if not c:
-                    raise RuntimeError("Xvfb did not start")
-                number += c
-        self.env = dict(os.environ)
-        self.env.update({
-            "DISPLAY": ":" + number.decode().strip(),
-            "WINEPREFIX": os.path.join(work, "wineprefix"),
-            "WINEDEBUG": "-all",
-            "LC_ALL": "C.UTF-8",
-            # No Mono or Gecko installer dialogs in a fresh prefix.
-            "WINEDLLOVERRIDES": "mscoree,mshtml=",
-        })
-        try:
-            self.prepare_prefix()
-        except BaseException:
-            self.close()
-            raise
-
-    def prepare_prefix(self):
-        fresh = not os.path.isdir(self.env["WINEPREFIX"])
-        self.run(["wineboot", "-i"], timeout=180)
-        if fresh:
-            # Unmanaged X11 windows: without a window manager, Wine would wait
-            # for one at every closed window.
-            self.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
-                      "/d", "N", "/f"])
-
-    def run(self, command, timeout=60, check=True):
-        result = subprocess.run(command, env=self.env, capture_output=True, timeout=timeout)
-        if check and result.returncode != 0:
-            raise AssertionError("%s failed (%d): %s" % (command, result.returncode,
-                                                          result.stderr.decode(errors="replace")))
-        return result.stdout.decode("utf-8")
-
-    def xdotool(self, *args):
-        self.run(["xdotool"] + [str(a) for a in args])
-
-    def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=60)
-        self.xvfb.terminate()
-        self.xvfb.wait(timeout=10)
 
 
 class Program:
@@ -229,7 +158,8 @@ DESKTOP = None
 
 def setUpModule():
     global DESKTOP
-    DESKTOP = Desktop(ARGS.work)
+    os.makedirs(ARGS.work, exist_ok=True)
+    DESKTOP = Desktop(os.path.join(ARGS.work, "wineprefix"))
 
 
 def tearDownModule():
@@ -571,7 +501,7 @@ class Window(unittest.TestCase):
         self.app.click_field(IDC_DISTANCE)  # the window becomes active
         self.app.settled(lambda s: s["focus"] == IDC_DISTANCE, "the focus in the distance field")
         self.app.probe("paint", self.app.caption)
-        whole = os.path.join(self.desktop.work, "screen.png")
+        whole = os.path.join(ARGS.work, "screen.png")
         self.desktop.run(["import", "-window", "root", whole])
         left, top, right, bottom = self.app.state()["rect"]
         self.desktop.run(["convert", whole, "-crop", "%dx%d+%d+%d" % (right - left, bottom - top,
