@@ -11,6 +11,12 @@ static const int kResultTabStop = 50;
 // Sets the tab stop and the first distance. Setting the distance text makes
 // the field report its change at once, so OnDistanceChanged runs inside.
 static void OnInitDialog(HWND dialog) {
+  // The lists take their whole-line height in the dialog's font now, not at
+  // the first search.
+  for (int id = IDC_HITS1; id <= IDC_RESULTS; id++) {
+    HWND list = GetDlgItem(dialog, id);
+    if (list) KeepListHeight(dialog, list);
+  }
   HWND results = GetDlgItem(dialog, IDC_RESULTS);
   if (results) {
     int stops[1] = {kResultTabStop};

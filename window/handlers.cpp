@@ -10,35 +10,72 @@ static LPARAM Text(const char* text) { return reinterpret_cast<LPARAM>(text); }
 
 static bool IsSlot(TermSlot slot) { return slot >= 0 && slot < kSlotCount; }
 
-// A message always stands as line 0 of its list, selected: inserted above the
-// word lines, or appended to a list just cleared.
-static void InsertMessageLine(HWND list, const char* message) {
+/* -------------------------------------------------------------- fills */
+
+// Every list is filled the same way: begun (redrawing off, lines cleared),
+// given its lines, and ended (the sideways extent set once, redrawing on,
+// the height kept, one paint). With redrawing off the list box neither
+// draws nor brings its scroll bars up to date for each line, which under
+// Wine costs milliseconds a line and would show the list empty or half
+// filled; so each scroll bar comes or goes at most once, when the final
+// state needs it.
+
+// The template's list heights in dialog units: the height a list is given
+// back after the platform has trimmed it.
+static int TemplateHeight(int id) { return id == IDC_RESULTS ? RESULTS_HEIGHT : HITS_HEIGHT; }
+
+// A list box of whole-line height cuts its window to its last whole line
+// each time its client area changes (a horizontal scroll bar shown or
+// hidden), and never grows back: after a few dozen searches a hit list
+// would be two lines high. Its height is therefore set to the template's,
+// cut once to whole lines with the scroll bars it now has, whenever it
+// differs. The list accepts that height as it is, so it moves at most once.
+void KeepListHeight(HWND dialog, HWND list) {
+  RECT frame, client, height = {0, 0, 0, TemplateHeight(GetDlgCtrlID(list))};
+  if (!GetWindowRect(list, &frame) || !GetClientRect(list, &client)) return;
+  MapDialogRect(dialog, &height);
+  int line = int(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+  int edges = (frame.bottom - frame.top) - client.bottom;
+  int wanted = height.bottom;
+  if (line > 0 && height.bottom - edges > line) wanted -= (height.bottom - edges) % line;
+  if (frame.bottom - frame.top == wanted) return;
+  SetWindowPos(list, nullptr, 0, 0, frame.right - frame.left, wanted,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A list that is empty and stays empty is left alone: nothing on it
+// changes, so nothing is cleared or painted.
+static bool BeginFill(HWND list, bool empty) {
+  if (empty && SendMessageA(list, LB_GETCOUNT, 0, 0) == 0) return false;
+  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+  // Each search shows its list from the left edge, wherever the reader had
+  // scrolled it.
+  SendMessageA(list, WM_HSCROLL, SB_LEFT, 0);
+  return true;
+}
+
+static void AddLine(HWND list, const char* line) {
+  SendMessageA(list, LB_ADDSTRING, 0, Text(line));
+}
+
+// A message always stands as line 0 of its list, selected: above the word
+// lines when there are any, else alone.
+static void AddMessageLine(HWND list, const char* message) {
   SendMessageA(list, LB_INSERTSTRING, 0, Text(message));
   SendMessageA(list, LB_SETCURSEL, 0, 0);
 }
 
-static void AppendMessageLine(HWND list, const char* message) {
-  SendMessageA(list, LB_ADDSTRING, 0, Text(message));
-  SendMessageA(list, LB_SETCURSEL, 0, 0);
-}
-
-// A list is filled with its redrawing off and then painted once, whole: a
-// visible list box repaints itself and its scroll bars for every line it is
-// given, which under Wine costs milliseconds a line, and it would show the
-// list empty or half filled on the way. Turning redrawing on again brings
-// the scroll bars up to date; the paint happens before the handler goes on,
-// so that the list is never seen with new scroll bars around old lines.
-static void BeginFill(HWND list) { SendMessageA(list, WM_SETREDRAW, FALSE, 0); }
-
-static void RedrawOn(HWND list) { SendMessageA(list, WM_SETREDRAW, TRUE, 0); }
-
-static void PaintNow(HWND list) {
+// The extent is set while redrawing is still off; turning redrawing on then
+// sets the vertical bar. The paint happens before the handler goes on, so
+// that the list is never seen with new scroll bars around old lines.
+static void EndFill(HWND dialog, HWND list, int extent) {
+  if (SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0) != extent) {
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, extent, 0);
+  }
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+  KeepListHeight(dialog, list);
   RedrawWindow(list, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
-}
-
-static void EndFill(HWND list) {
-  RedrawOn(list);
-  PaintNow(list);
 }
 
 // Searches the slot's term anew and fills its hit list: at most 100 word
@@ -52,35 +89,28 @@ void OnTermChanged(HWND dialog, TermSlot slot) {
   SendMessageA(field, WM_GETTEXT, kTextSize, reinterpret_cast<LPARAM>(ws.termText));
   HWND list = GetDlgItem(dialog, IDC_HITS1 + slot);
   if (!list) return;
-  BeginFill(list);
-  SendMessageA(list, LB_RESETCONTENT, 0, 0);
-  SendMessageA(list, LB_SETHORIZONTALEXTENT, 0, 0);
-
   const IndexRecord* hit = FindFirstHit(ws, slot);
+  if (!BeginFill(list, !hit && !ws.message)) {
+    RefreshCombinedList(dialog);
+    return;
+  }
+  int widest = 0;
   if (hit) {
-    int widest = 0;
     HDC dc = GetDC(dialog);
     for (; hit; hit = FindNextHit(hit, ws, slot)) {
       FormatHitLine(hit, ws);
-      SendMessageA(list, LB_ADDSTRING, 0, Text(ws.outputLine));
+      AddLine(list, ws.outputLine);
       SIZE size = {0, 0};
       int length = static_cast<int>(std::strlen(ws.outputLine));
       if (GetTextExtentPoint32A(dc, ws.outputLine, length, &size) && size.cx > widest) {
         widest = size.cx;
       }
     }
-    if (ws.message) InsertMessageLine(list, ws.message);
-    // The vertical bar first, then the horizontal one, as when the lines
-    // came with redrawing on: under Wine a list of whole-line height sets
-    // its height anew as its bars come and go, in that order.
-    RedrawOn(list);
-    SendMessageA(list, LB_SETHORIZONTALEXTENT, widest, 0);
     ReleaseDC(dialog, dc);
-  } else {
-    if (ws.message) AppendMessageLine(list, ws.message);
-    RedrawOn(list);
   }
-  PaintNow(list);
+  // More than 100 hits, or the reason the term found nothing.
+  if (ws.message) AddMessageLine(list, ws.message);
+  EndFill(dialog, list, widest);
   RefreshCombinedList(dialog);
 }
 
@@ -124,30 +154,26 @@ void OnDistanceChanged(HWND dialog) {
   RefreshCombinedList(dialog);
 }
 
-// The result list's lines: the range lines, or one message line, or nothing
-// while fewer than two terms are in use.
-static void FillCombinedList(HWND list) {
-  SearchWorkspace& ws = searchWorkspace;
-  SendMessageA(list, LB_RESETCONTENT, 0, 0);
-  if (!CombineTerms(ws)) {
-    if (ws.message) AppendMessageLine(list, ws.message);
-    return;
-  }
-  ResetRangeListing(ws);
-  if (!NextRangeLine(ws)) {
-    AppendMessageLine(list, kMsgNoCombination);
-    return;
-  }
-  do {
-    SendMessageA(list, LB_ADDSTRING, 0, Text(ws.outputLine));
-  } while (NextRangeLine(ws));
-}
-
-// Rebuilds the result list from the current terms and distance.
+// Rebuilds the result list from the current terms and distance: the range
+// lines, or one message line, or nothing while fewer than two terms are in
+// use. Its sideways extent stays the platform's 0.
 void RefreshCombinedList(HWND dialog) {
+  SearchWorkspace& ws = searchWorkspace;
   HWND list = GetDlgItem(dialog, IDC_RESULTS);
   if (!list) return;
-  BeginFill(list);
-  FillCombinedList(list);
-  EndFill(list);
+  bool combined = CombineTerms(ws);
+  if (!BeginFill(list, !combined && !ws.message)) return;
+  if (!combined) {
+    if (ws.message) AddMessageLine(list, ws.message);
+  } else {
+    ResetRangeListing(ws);
+    if (!NextRangeLine(ws)) {
+      AddMessageLine(list, kMsgNoCombination);
+    } else {
+      do {
+        AddLine(list, ws.outputLine);
+      } while (NextRangeLine(ws));
+    }
+  }
+  EndFill(dialog, list, 0);
 }
