@@ -11,7 +11,11 @@
 //   - dialog units: one horizontal unit is 2 pixels, one vertical unit 2
 //     pixels (base units 8 x 16);
 //   - text: every byte is 6 pixels wide, a space or a comma 3 pixels; every
-//     line is 16 pixels high, which is also a list box's line height.
+//     line is 16 pixels high, which is also a list box's line height;
+//   - a list box has no border; its horizontal scroll bar, 17 pixels high,
+//     shows while its extent is wider than the list (with redrawing on) and
+//     then, as under Wine, the list cuts itself to its last whole line each
+//     time its client height changes, and never grows back by itself.
 #pragma once
 
 #include <stddef.h>
@@ -88,6 +92,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
+#define WM_HSCROLL 0x0114
 
 #define SC_CLOSE 0xF060
 
@@ -111,6 +116,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define LB_SETTABSTOPS 0x0192
 #define LB_GETHORIZONTALEXTENT 0x0193
 #define LB_SETHORIZONTALEXTENT 0x0194
+#define LB_GETITEMHEIGHT 0x01A1
 #define LB_ERR (-1)
 
 /* ------------------------------------------------------------ styles */
@@ -122,6 +128,13 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define DS_SETFONT 0x40L
 
 #define LBS_USETABSTOPS 0x0080L
+
+#define SB_LEFT 6
+
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOACTIVATE 0x0010
 
 #define SW_HIDE 0
 #define SW_SHOW 5
@@ -163,7 +176,11 @@ BOOL ShowWindow(HWND window, int command);
 HWND GetFocus(void);
 HWND GetActiveWindow(void);
 int GetWindowTextA(HWND window, LPSTR buffer, int size);
-BOOL GetWindowRect(HWND window, LPRECT rect);  // a dialog's only
+BOOL GetWindowRect(HWND window, LPRECT rect);
+BOOL GetClientRect(HWND window, LPRECT rect);
+// Only a control's size; flags other than these are not known.
+BOOL SetWindowPos(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags);
+BOOL MapDialogRect(HWND dialog, LPRECT rect);
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND window, UINT_PTR id);
 

@@ -128,11 +128,41 @@ int GetWindowTextA(HWND window, LPSTR buffer, int size) {
   return int(SendMessageA(window, WM_GETTEXT, WPARAM(size), LPARAM(buffer)));
 }
 
-// Only a dialog has a place on the screen; controls are placed only so that
-// a list box knows how many lines it shows.
+// A dialog's rectangle is on the screen, a control's in the dialog's client
+// area, which starts at the dialog's top left corner.
 BOOL GetWindowRect(HWND window, LPRECT rect) {
-  if (!IsWindow(window) || window->parent != nullptr) return FALSE;
+  if (!IsWindow(window)) return FALSE;
   *rect = window->rect;
+  if (window->parent != nullptr) {
+    const RECT& dialog = window->parent->rect;
+    *rect = {rect->left + dialog.left, rect->top + dialog.top, rect->right + dialog.left,
+             rect->bottom + dialog.top};
+  }
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND window, LPRECT rect) {
+  if (!IsWindow(window)) return FALSE;
+  *rect = {0, 0, window->rect.right - window->rect.left, ClientHeight(window)};
+  return TRUE;
+}
+
+// A list box given a new size cuts it to whole lines, as it does whenever
+// its client area changes.
+BOOL SetWindowPos(HWND window, HWND, int, int, int cx, int cy, UINT flags) {
+  if (!IsWindow(window) || window->parent == nullptr) return FALSE;
+  if ((flags & SWP_NOSIZE) == 0) {
+    window->rect.right = window->rect.left + cx;
+    window->rect.bottom = window->rect.top + cy;
+    if (window->kind == WindowKind::kListBox) CutToWholeLines(window);
+  }
+  return TRUE;
+}
+
+BOOL MapDialogRect(HWND dialog, LPRECT rect) {
+  if (!IsWindow(dialog) || rect == nullptr) return FALSE;
+  *rect = {rect->left * kBaseUnitX / 4, rect->top * kBaseUnitY / 8, rect->right * kBaseUnitX / 4,
+           rect->bottom * kBaseUnitY / 8};
   return TRUE;
 }
 
