@@ -12,16 +12,23 @@ static bool IsSlot(TermSlot slot) { return slot >= 0 && slot < kSlotCount; }
 
 /* -------------------------------------------------------------- fills */
 
-// Every list is filled the same way: begun (redrawing off, lines cleared),
-// given its lines, and ended (the sideways extent set once, redrawing on,
-// the height kept, one paint). With redrawing off the list box neither
-// draws nor brings its scroll bars up to date for each line, which under
-// Wine costs milliseconds a line and would show the list empty or half
-// filled; so each scroll bar comes or goes at most once, when the final
-// state needs it.
+// Every list is filled the same way: begun (kept from drawing, lines
+// cleared), given its lines, and ended (the sideways extent set once,
+// redrawing on, the height kept, one paint of frame and lines). A list box
+// with its redrawing off neither draws nor brings its scroll bars up to date
+// for each line, which under Wine costs milliseconds a line and would show
+// the list empty or half filled; so each scroll bar comes or goes at most
+// once, when the final state needs it. The window itself is kept from
+// drawing too (the platform's WM_SETREDRAW), so that neither a scroll bar
+// coming or going nor the platform's cut of the height is seen before the
+// list shows its new lines.
+struct Fill {
+  HWND dialog, list;
+  RECT before;  // the list's window when the fill began, on the screen
+};
 
 // The template's list heights in dialog units: the height a list is given
-// back after the platform has trimmed it.
+// back after the platform has cut it.
 static int TemplateHeight(int id) { return id == IDC_RESULTS ? RESULTS_HEIGHT : HITS_HEIGHT; }
 
 // A list box of whole-line height cuts its window to its last whole line
@@ -45,13 +52,15 @@ void KeepListHeight(HWND dialog, HWND list) {
 
 // A list that is empty and stays empty is left alone: nothing on it
 // changes, so nothing is cleared or painted.
-static bool BeginFill(HWND list, bool empty) {
-  if (empty && SendMessageA(list, LB_GETCOUNT, 0, 0) == 0) return false;
-  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+static bool BeginFill(Fill& fill, bool empty) {
+  if (empty && SendMessageA(fill.list, LB_GETCOUNT, 0, 0) == 0) return false;
+  GetWindowRect(fill.list, &fill.before);
+  SendMessageA(fill.list, WM_SETREDRAW, FALSE, 0);
+  DefWindowProcA(fill.list, WM_SETREDRAW, FALSE, 0);
+  SendMessageA(fill.list, LB_RESETCONTENT, 0, 0);
   // Each search shows its list from the left edge, wherever the reader had
   // scrolled it.
-  SendMessageA(list, WM_HSCROLL, SB_LEFT, 0);
+  SendMessageA(fill.list, WM_HSCROLL, SB_LEFT, 0);
   return true;
 }
 
@@ -67,15 +76,27 @@ static void AddMessageLine(HWND list, const char* message) {
 }
 
 // The extent is set while redrawing is still off; turning redrawing on then
-// sets the vertical bar. The paint happens before the handler goes on, so
-// that the list is never seen with new scroll bars around old lines.
-static void EndFill(HWND dialog, HWND list, int extent) {
+// sets the vertical bar. Frame, bars and lines are painted together before
+// the handler goes on. The list box paints every pixel of its client area
+// itself, so no erase comes first to show it blank for a moment.
+static void EndFill(Fill& fill, int extent) {
+  HWND list = fill.list;
   if (SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0) != extent) {
     SendMessageA(list, LB_SETHORIZONTALEXTENT, extent, 0);
   }
   SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-  KeepListHeight(dialog, list);
-  RedrawWindow(list, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+  KeepListHeight(fill.dialog, list);
+  DefWindowProcA(list, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(list, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW);
+  // A list now shorter than before leaves a strip of the dialog that still
+  // shows its old bottom edge.
+  RECT after;
+  GetWindowRect(list, &after);
+  if (after.bottom < fill.before.bottom) {
+    RECT strip = {fill.before.left, after.bottom, fill.before.right, fill.before.bottom};
+    MapWindowPoints(nullptr, fill.dialog, reinterpret_cast<POINT*>(&strip), 2);
+    RedrawWindow(fill.dialog, &strip, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  }
 }
 
 // Searches the slot's term anew and fills its hit list: at most 100 word
@@ -90,7 +111,8 @@ void OnTermChanged(HWND dialog, TermSlot slot) {
   HWND list = GetDlgItem(dialog, IDC_HITS1 + slot);
   if (!list) return;
   const IndexRecord* hit = FindFirstHit(ws, slot);
-  if (!BeginFill(list, !hit && !ws.message)) {
+  Fill fill = {dialog, list, {}};
+  if (!BeginFill(fill, !hit && !ws.message)) {
     RefreshCombinedList(dialog);
     return;
   }
@@ -110,7 +132,7 @@ void OnTermChanged(HWND dialog, TermSlot slot) {
   }
   // More than 100 hits, or the reason the term found nothing.
   if (ws.message) AddMessageLine(list, ws.message);
-  EndFill(dialog, list, widest);
+  EndFill(fill, widest);
   RefreshCombinedList(dialog);
 }
 
@@ -162,7 +184,8 @@ void RefreshCombinedList(HWND dialog) {
   HWND list = GetDlgItem(dialog, IDC_RESULTS);
   if (!list) return;
   bool combined = CombineTerms(ws);
-  if (!BeginFill(list, !combined && !ws.message)) return;
+  Fill fill = {dialog, list, {}};
+  if (!BeginFill(fill, !combined && !ws.message)) return;
   if (!combined) {
     if (ws.message) AddMessageLine(list, ws.message);
   } else {
@@ -175,5 +198,5 @@ void RefreshCombinedList(HWND dialog) {
       } while (NextRangeLine(ws));
     }
   }
-  EndFill(dialog, list, 0);
+  EndFill(fill, 0);
 }

@@ -9,6 +9,8 @@
 //                         its handler before the message returns)
 //         click:ID:LINE   LB_SETCURSEL on a list (untimed, painted), then the
 //                         list's LBN_SELCHANGE sent to the dialog (timed)
+//         msg:MSG:WPARAM  a message sent to the dialog (the floor program's
+//                         choice of its states)
 //       Prints per repetition: microseconds until the message returned
 //       ("handled") and until the repaint it caused is done ("painted").
 //   paint_probe await CAPTION ID TEXT MS
@@ -85,6 +87,7 @@ double Now() {
 
 struct Op {
   bool click = false;
+  bool message = false;
   int id = 0;
   std::wstring text;  // set: the text
   int line = 0;       // click: the line
@@ -98,6 +101,11 @@ bool ParseOp(const std::wstring& arg, Op& op) {
   op.id = _wtoi(arg.substr(first + 1, second - first - 1).c_str());
   op.text = arg.substr(second + 1);
   if (kind == L"set") return true;
+  if (kind == L"msg") {
+    op.message = true;
+    op.line = _wtoi(op.text.c_str());
+    return true;
+  }
   op.click = true;
   op.line = _wtoi(op.text.c_str());
   return kind == L"click";
@@ -105,6 +113,11 @@ bool ParseOp(const std::wstring& arg, Op& op) {
 
 // Runs one op; returns the microseconds its timed message took.
 double Run(const Window& w, const Op& op) {
+  if (op.message) {
+    double start = Now();
+    SendMessageW(w.dialog, op.id, op.line, 0);
+    return Now() - start;
+  }
   HWND control = GetDlgItem(w.dialog, op.id);
   if (op.click) {
     SendMessageW(control, LB_SETCURSEL, op.line, 0);

@@ -35,10 +35,10 @@ def wait_for(what, probe, timeout=30.0):
 class Desktop:
     """One Xvfb and one Wine prefix."""
 
-    def __init__(self, prefix):
+    def __init__(self, prefix, screen="1280x1024x24"):
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", screen, "-nolisten", "tcp"],
             pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -102,10 +102,10 @@ def crop(shot, rect):
 class Program:
     """booksearch.exe, with probe.exe (state) and paint_probe.exe (timing)."""
 
-    def __init__(self, desktop, exe, probe, paint_probe, caption):
+    def __init__(self, desktop, exe, probe, paint_probe, caption, args=()):
         self.desktop, self.probe_exe, self.paint_probe_exe = desktop, probe, paint_probe
         self.caption = caption
-        self.process = subprocess.Popen(["wine", exe], env=desktop.env,
+        self.process = subprocess.Popen(["wine", exe] + list(args), env=desktop.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # The X server's view first: a probe started while the program itself
         # is still starting can hang in Wine.
@@ -148,21 +148,12 @@ class Program:
                 self.process.wait()
 
 
-def first_line(rect):
-    """The screen band of a list's first line, inside its border and left of
-    its vertical scroll bar. Only this band is compared: under Wine a list box
-    of whole-line height loses a line of height each time its horizontal
-    scroll bar hides and shows again, so the rest of its picture changes
-    with its history. The band tells an empty list from a filled one, and a
-    list of more than 100 hits still without its message on top."""
-    left, top, right, _ = rect
-    return [left + 3, top + 3, right - 24, top + 15]
-
-
 def shown_lists(program, rects):
-    """What the first line of each of the four lists shows on the screen."""
+    """What each of the four lists shows on the screen: its whole rectangle,
+    frame and scroll bars included, so that a list caught half drawn, with
+    bars that do not belong to its lines, or of another height shows."""
     shot = program.desktop.screenshot()
-    return {i: crop(shot, first_line(rects[i])) for i in LISTS}
+    return {i: crop(shot, rects[i]) for i in LISTS}
 
 
 def whole_states(program, field_id, text):
