@@ -18,9 +18,10 @@
 // up in the current set and brings each list that differs into that state;
 // a click on a word line sets the slot's field to the line's word, as
 // booksearch.exe does. A list is changed the cheapest way the platform
-// allows without showing it half done: redrawing off, its lines, its extent
-// once, redrawing on, its height given back where the platform cut it, one
-// paint. A list that is already in the state is not touched.
+// allows without showing it half done: kept from drawing, its lines, its
+// extent once, redrawing on, its height given back where the platform cut
+// it, one paint of frame and lines through a bitmap. A list that is already
+// in the state is not touched.
 #include <windows.h>
 
 #include <cstdio>
@@ -88,7 +89,8 @@ bool ReadStates(const wchar_t* path) {
       state = &sets[set][key];
     } else if (l.compare(0, 5, "list ") == 0) {
       int id, selection, extent, count;
-      if (!state || std::sscanf(l.c_str() + 5, "%d %d %d %d", &id, &selection, &extent, &count) != 4 ||
+      if (!state ||
+          std::sscanf(l.c_str() + 5, "%d %d %d %d", &id, &selection, &extent, &count) != 4 ||
           id < kFirstList || id > kResults || i + count >= lines.size()) {
         return false;
       }
@@ -105,8 +107,8 @@ bool ReadStates(const wchar_t* path) {
 
 // The template's height cut to whole lines with the bars the list has now.
 void KeepHeight(HWND dialog, HWND list) {
-  RECT frame, client, height = {0, 0, 0, GetDlgCtrlID(list) == kResults ? kResultsHeight
-                                                                         : kHitsHeight};
+  RECT frame, client,
+      height = {0, 0, 0, GetDlgCtrlID(list) == kResults ? kResultsHeight : kHitsHeight};
   GetWindowRect(list, &frame);
   GetClientRect(list, &client);
   MapDialogRect(dialog, &height);
@@ -123,7 +125,10 @@ void KeepHeight(HWND dialog, HWND list) {
 void Show(HWND dialog, int index, const ListState& want) {
   if (shown[index] == want) return;
   HWND list = GetDlgItem(dialog, kFirstList + index);
+  RECT before, after;
+  GetWindowRect(list, &before);
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  DefWindowProcW(list, WM_SETREDRAW, FALSE, 0);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   for (const std::wstring& line : want.lines) {
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
@@ -134,8 +139,40 @@ void Show(HWND dialog, int index, const ListState& want) {
   }
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   KeepHeight(dialog, list);
-  RedrawWindow(list, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+  DefWindowProcW(list, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(list, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW);
+  GetWindowRect(list, &after);
+  if (after.bottom < before.bottom) {
+    RECT strip = {before.left, after.bottom, before.right, before.bottom};
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&strip), 2);
+    RedrawWindow(dialog, &strip, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  }
   shown[index] = want;
+}
+
+// The list paints into a bitmap and puts it on the screen in one copy, so
+// that no flush of the window to the screen shows it half painted.
+WNDPROC listBoxProc = nullptr;
+
+LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) return 1;
+  if (message != WM_PAINT || wParam != 0) {
+    return CallWindowProcW(listBoxProc, list, message, wParam, lParam);
+  }
+  PAINTSTRUCT paint;
+  HDC screen = BeginPaint(list, &paint);
+  RECT client;
+  GetClientRect(list, &client);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HGDIOBJ before = SelectObject(memory, bitmap);
+  CallWindowProcW(listBoxProc, list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, before);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  EndPaint(list, &paint);
+  return 0;
 }
 
 std::wstring TextOf(HWND window) {
@@ -169,7 +206,12 @@ INT_PTR CALLBACK FloorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_INITDIALOG: {
       SetWindowTextW(dialog, caption.c_str());
       SetWindowPos(dialog, nullptr, 0, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-      for (int id = kFirstList; id <= kResults; id++) KeepHeight(dialog, GetDlgItem(dialog, id));
+      for (int id = kFirstList; id <= kResults; id++) {
+        HWND list = GetDlgItem(dialog, id);
+        KeepHeight(dialog, list);
+        listBoxProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListProc)));
+      }
       int stop = 50;
       SendMessageW(GetDlgItem(dialog, kResults), LB_SETTABSTOPS, 1,
                    reinterpret_cast<LPARAM>(&stop));

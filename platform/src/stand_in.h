@@ -20,6 +20,7 @@ struct HWND__ {
   int id = 0;
   RECT rect = {};  // in pixels; screen for a dialog, the dialog's client area for a control
   std::string text;
+  LONG_PTR windowProc = 0, userData = 0;  // kept, never called
 
   // Dialog.
   DLGPROC proc = nullptr;

@@ -159,6 +159,45 @@ BOOL SetWindowPos(HWND window, HWND, int, int, int cx, int cy, UINT flags) {
   return TRUE;
 }
 
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
+  RECT origin[2] = {};
+  if (from != nullptr) GetWindowRect(from, &origin[0]);
+  if (to != nullptr) GetWindowRect(to, &origin[1]);
+  for (UINT i = 0; i < count; i++) {
+    points[i].x += origin[0].left - origin[1].left;
+    points[i].y += origin[0].top - origin[1].top;
+  }
+  return 0;
+}
+
+LONG_PTR GetWindowLongPtrA(HWND window, int index) {
+  if (!IsWindow(window)) return 0;
+  return index == GWLP_WNDPROC ? window->windowProc : index == GWLP_USERDATA ? window->userData : 0;
+}
+
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
+  if (!IsWindow(window)) return 0;
+  LONG_PTR& field = index == GWLP_WNDPROC ? window->windowProc : window->userData;
+  if (index != GWLP_WNDPROC && index != GWLP_USERDATA) return 0;
+  LONG_PTR before = field;
+  field = value;
+  return before;
+}
+
+LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return proc != nullptr ? proc(window, message, wParam, lParam) : 0;
+}
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
+  if (!IsWindow(window) || message != WM_SETREDRAW) return 0;
+  if (wParam) {
+    window->style |= WS_VISIBLE;
+  } else {
+    window->style &= ~DWORD(WS_VISIBLE);
+  }
+  return 0;
+}
+
 BOOL MapDialogRect(HWND dialog, LPRECT rect) {
   if (!IsWindow(dialog) || rect == nullptr) return FALSE;
   *rect = {rect->left * kBaseUnitX / 4, rect->top * kBaseUnitY / 8, rect->right * kBaseUnitX / 4,
