@@ -4,8 +4,8 @@ own X server, timed from outside by probe.exe, and twenty characters typed
 through the X server (tests/e2e/window_session.py, shared with the tests).
 
   WINE_RUN_PREFIX=WINEPREFIX scripts/wine-run.sh --exec
-      window_bench.py --book NAME --exe booksearch.exe --probe probe.exe
-                      --caption caption.txt --terms terms.json [--reps 25]
+      python3 window_bench.py --book NAME --exe booksearch.exe --probe probe.exe
+      --caption caption.txt --terms terms.json [--reps 25]
 
 terms.json is what window_bench_terms prints for the book. Prints one table
 row per case: median, p95 and max of "handled" (the message returned) and

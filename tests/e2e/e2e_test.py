@@ -6,10 +6,9 @@ outside by probe.exe, a Win32 helper that runs under the same Wine server.
 Every test starts the program afresh and ends it. The X server and the Wine
 prefix come from scripts/wine-run.sh, which the test runs inside:
 
-  wine-run.sh --exec e2e_test.py --exe booksearch.exe --probe probe.exe
-              --caption caption.txt --wordindex wordindex.bin --contents contents.bin
-              --work DIR --window-tests window_tests.exe
-              [--screenshot FILE] [unittest arguments]
+  wine-run.sh --exec python3 e2e_test.py --exe booksearch.exe --probe probe.exe
+      --caption caption.txt --wordindex wordindex.bin --contents contents.bin
+      --work DIR --window-tests window_tests.exe [--screenshot FILE] [unittest arguments]
 """
 import argparse
 import json

@@ -4,9 +4,9 @@ X server, 30 ms apart, while a second term is in use. No key may be lost or
 come out of order, and once the field shows the text, the four lists must
 show what that text gives. Waits for states; times nothing.
 
-  wine-run.sh --exec typing_test.py --exe booksearch.exe --probe probe.exe
-                 --caption caption.txt --wordindex wordindex.bin --contents contents.bin
-                 [unittest arguments]
+  wine-run.sh --exec python3 typing_test.py --exe booksearch.exe --probe probe.exe
+      --caption caption.txt --wordindex wordindex.bin --contents contents.bin
+      [unittest arguments]
 """
 import argparse
 import os
