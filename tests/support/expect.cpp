@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "book.h"
 #include "cp1252.h"
+#include "decoded_book.h"
 #include "json_text.h"
 #include "model.h"
 
