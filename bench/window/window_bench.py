@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """The whole keystroke in the real program: booksearch.exe under Wine on its
-own X server, timed from outside by paint_probe.exe, beside the floor program
+own X server, timed from outside by probe.exe, beside the floor program
 (window_floor.exe) making the same list changes, and letters typed through
 the X server into both.
 
-  window_bench.py --book NAME --exe booksearch.exe --probe probe.exe
-                  --paint-probe paint_probe.exe --floor window_floor.exe
-                  --caption caption.txt --terms terms.json --prefix WINEPREFIX
-                  [--reps 25] [--work DIR]
+  WINE_RUN_PREFIX=WINEPREFIX WINE_RUN_SCREEN=1280x1800x24 scripts/wine-run.sh --exec
+      python3 window_bench.py --book NAME --exe booksearch.exe --probe probe.exe
+      --floor window_floor.exe --caption caption.txt --terms terms.json --work DIR
+      [--reps 25] [--typing-runs 5]
 
 terms.json is what window_bench_terms prints for the book. First every case
 is run once in booksearch.exe and the four lists are read after each step:
@@ -23,10 +23,7 @@ showed a list in a state that is no whole state of the typing.
 import argparse
 import json
 import os
-import subprocess
 import sys
-import threading
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "tests", "e2e"))
@@ -55,6 +52,8 @@ def row(book, program, case, samples, floor_p95=None):
 
 WM_APP = 0x8000
 FLOOR_CAPTION = "booksearch floor"
+FLOOR_TOP = 900
+TYPING_SETS = 1000  # the floor's sets of the typing runs are numbered from here
 
 
 def list_state(state, i):
@@ -126,44 +125,6 @@ def cases(t):
     ]
 
 
-def type_keys(program, field_id, keys, final_text, rects, delay_ms):
-    """Types keys through the X server while screenshots are taken; returns
-    (milliseconds from the last key until the field showed final_text and
-    the window had painted, the screenshots' list pictures)."""
-    program.click_field(field_id)
-    awaiting = subprocess.Popen(
-        ["wine", program.paint_probe_exe, "await", program.caption, str(field_id), final_text,
-         "60000"], env=program.desktop.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if awaiting.stdout.readline().strip() != b"ready":
-        raise AssertionError("paint_probe await: " + awaiting.stderr.read().decode())
-    shots, done = [], threading.Event()
-
-    def watch():
-        while not done.is_set():
-            shots.append(ws.shown_lists(program, rects))
-
-    watchers = [threading.Thread(target=watch) for _ in range(3)]
-    for w in watchers:
-        w.start()
-    try:
-        # xdotool waits half a delay after each press and each release.
-        if len(keys) > 1:
-            program.desktop.xdotool("key", "--delay", delay_ms, *keys[:-1])
-        last_key = time.time_ns()
-        program.desktop.xdotool("key", keys[-1])
-        out, err = awaiting.communicate(timeout=120)
-        if awaiting.returncode != 0:
-            raise AssertionError("paint_probe await: " + err.decode())
-        final = int(out.split()[0])
-        settled = len(shots) + 3
-        ws.wait_for("pictures of the settled window", lambda: len(shots) >= settled)
-    finally:
-        done.set()
-        for w in watchers:
-            w.join()
-    return (final - last_key) / 1e6, shots
-
-
 def typing_runs(t):
     """(name, text the field ends with, keys, the field's texts on the way,
     delay between letters in ms). Appending: the longest word of letters,
@@ -196,7 +157,7 @@ def prepare_typing(program, t):
         states = {}
         for text in dict.fromkeys(texts):
             program.set((ws.IDC_TERM1, text))
-            for i, pixels in ws.shown_lists(program, rects).items():
+            for i, pixels in ws.shown_lists(rects).items():
                 valid[i].add(pixels)
             states[(ws.IDC_TERM1, text)] = program.state()
         prepared.append((name, final, keys, delay, rects, valid, states))
@@ -211,14 +172,14 @@ def typing(program, scene, prepared, runs, floor=False):
     for n, (name, final, keys, delay, rects, valid, states) in enumerate(prepared):
         ops = ["set:%d:%s" % pair for pair in scene]
         if floor:
-            ops = ["msg:%d:%d" % (WM_APP, 1000 + n)] + ops
+            ops = ["msg:%d:%d" % (WM_APP, TYPING_SETS + n)] + ops
         program.time(1, *(ops + ops[-1:]))
         rects = program.list_rects() if floor else rects
         expected = states[(ws.IDC_TERM1, final)]
         failures, times, pictures = [], [], 0
         for run in range(runs):
             program.set((ws.IDC_TERM1, ""))
-            ms, shots = type_keys(program, ws.IDC_TERM1, keys, final, rects, delay)
+            ms, shots = ws.type_watched(program, ws.IDC_TERM1, keys, final, rects, delay)
             times.append(ms)
             pictures += len(shots)
             state = program.state()
@@ -244,43 +205,39 @@ def typing(program, scene, prepared, runs, floor=False):
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("book", "exe", "probe", "paint-probe", "floor", "caption", "terms", "prefix"):
+    for name in ("book", "exe", "probe", "floor", "caption", "terms", "work"):
         parser.add_argument("--" + name, required=True)
     parser.add_argument("--reps", type=int, default=25)
     parser.add_argument("--typing-runs", type=int, default=5)
-    parser.add_argument("--work", default=None, help="where the floor's states are written")
     args = parser.parse_args()
     with open(args.terms, encoding="utf-8") as f:
         terms = json.load(f)
-    with open(args.caption, "rb") as f:
-        caption = f.read().decode("cp1252").rstrip("\r\n")
-    work = args.work or os.path.dirname(os.path.abspath(args.prefix))
-    # Room for the floor's window below the program's.
-    desktop = ws.Desktop(os.path.abspath(args.prefix), screen="1280x1800x24")
+    ws.require("window_bench")
+    os.makedirs(args.work, exist_ok=True)
+    probe = ws.Probe(os.path.abspath(args.probe))
     status = 0
     program = floor = None
     try:
-        program = ws.Program(desktop, os.path.abspath(args.exe), os.path.abspath(args.probe),
-                             os.path.abspath(args.paint_probe), caption)
+        program = ws.Program(os.path.abspath(args.exe), probe, ws.read_caption(args.caption))
         # The states the floor is to show, from booksearch.exe itself.
         all_cases = cases(terms)
         sets = []
         for name, scene, ops in all_cases:
             sets.append(capture(program, ["set:%d:%s" % pair for pair in scene] + ops))
         typing_scene, prepared = prepare_typing(program, terms)
-        sets += [{}] * (1000 - len(sets))
+        sets += [{}] * (TYPING_SETS - len(sets))
         sets += [p[6] for p in prepared]
-        states_file = os.path.join(work, "floor-states-%s.txt" % args.book)
+        states_file = os.path.join(args.work, "floor-states-%s.txt" % args.book)
         write_states(states_file, sets)
-        floor = ws.Program(desktop, os.path.abspath(args.floor), os.path.abspath(args.probe),
-                           os.path.abspath(args.paint_probe), FLOOR_CAPTION,
-                           args=[windows_path(args.exe), windows_path(states_file), FLOOR_CAPTION,
-                                 "900"])
+        # The floor's window stands below the program's, on a screen tall
+        # enough for both (WINE_RUN_SCREEN).
+        floor = ws.Program(os.path.abspath(args.floor), probe, FLOOR_CAPTION,
+                           args=[windows_path(args.exe), windows_path(states_file),
+                                 FLOOR_CAPTION, FLOOR_TOP], top=FLOOR_TOP)
         print("| book | case | program | n | handled median | p95 | max | painted median | "
               "p95 | max | p95 / floor's |")
         print("|---|---|---|---|---|---|---|---|---|---|---|", flush=True)
-        worst = []
-        floor_only = None
+        ratios = []
         for n, (name, scene, ops) in enumerate(all_cases):
             pick = "msg:%d:%d" % (WM_APP, n)
             scene_ops = ["set:%d:%s" % pair for pair in scene]
@@ -288,10 +245,8 @@ def main():
             floor_p95 = row(args.book, "floor", name, floor.time(args.reps, pick, *ops))
             program.set(*scene)
             p95 = row(args.book, "booksearch", name, program.time(args.reps, *ops), floor_p95)
-            if n == 0:
-                floor_only = floor_p95
-            worst.append((p95 / floor_p95, name))
-        for ratio, name in worst:
+            ratios.append((p95 / floor_p95, name))
+        for ratio, name in ratios:
             target = 2.0 if name.startswith("floor") else 1.25
             if ratio > target:
                 print("MISSED: %s: %.2fx the floor's p95 (target %.2fx)" % (name, ratio, target))
@@ -320,7 +275,6 @@ def main():
         for p in (floor, program):
             if p is not None:
                 p.end()
-        desktop.close()
     return status
 
 
