@@ -233,7 +233,7 @@ def main():
         # enough for both (WINE_RUN_SCREEN).
         floor = ws.Program(os.path.abspath(args.floor), probe, FLOOR_CAPTION,
                            args=[windows_path(args.exe), windows_path(states_file),
-                                 FLOOR_CAPTION, FLOOR_TOP], top=FLOOR_TOP)
+                                 FLOOR_CAPTION, str(FLOOR_TOP)], top=FLOOR_TOP)
         print("| book | case | program | n | handled median | p95 | max | painted median | "
               "p95 | max | p95 / floor's |")
         print("|---|---|---|---|---|---|---|---|---|---|---|", flush=True)
