@@ -24,7 +24,11 @@ static bool IsSlot(TermSlot slot) { return slot >= 0 && slot < kSlotCount; }
 // list shows its new lines.
 struct Fill {
   HWND dialog, list;
-  RECT before;  // the list's window when the fill began, on the screen
+  bool measured;  // a hit list: its word lines set the sideways extent
+  bool begun = false;
+  int widest = 0;
+  HDC dc = nullptr;  // the dialog's, for measuring
+  RECT before = {};  // the list's window when the fill began, on the screen
 };
 
 // The template's list heights in dialog units: the height a list is given
@@ -50,10 +54,10 @@ void KeepListHeight(HWND dialog, HWND list) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// A list that is empty and stays empty is left alone: nothing on it
-// changes, so nothing is cleared or painted.
-static bool BeginFill(Fill& fill, bool empty) {
-  if (empty && SendMessageA(fill.list, LB_GETCOUNT, 0, 0) == 0) return false;
+// The fill begins with its first line; a list that gets none begins only if
+// it has lines to lose.
+static void BeginFill(Fill& fill) {
+  fill.begun = true;
   GetWindowRect(fill.list, &fill.before);
   SendMessageA(fill.list, WM_SETREDRAW, FALSE, 0);
   DefWindowProcA(fill.list, WM_SETREDRAW, FALSE, 0);
@@ -61,28 +65,44 @@ static bool BeginFill(Fill& fill, bool empty) {
   // Each search shows its list from the left edge, wherever the reader had
   // scrolled it.
   SendMessageA(fill.list, WM_HSCROLL, SB_LEFT, 0);
-  return true;
 }
 
-static void AddLine(HWND list, const char* line) {
-  SendMessageA(list, LB_ADDSTRING, 0, Text(line));
+// A word line of a hit list is measured in the dialog's default font: the
+// widest sets the sideways extent.
+static void AddLine(Fill& fill, const char* line) {
+  if (!fill.begun) BeginFill(fill);
+  SendMessageA(fill.list, LB_ADDSTRING, 0, Text(line));
+  if (!fill.measured) return;
+  if (!fill.dc) fill.dc = GetDC(fill.dialog);
+  SIZE size = {0, 0};
+  int length = static_cast<int>(std::strlen(line));
+  if (GetTextExtentPoint32A(fill.dc, line, length, &size) && size.cx > fill.widest) {
+    fill.widest = size.cx;
+  }
 }
 
 // A message always stands as line 0 of its list, selected: above the word
-// lines when there are any, else alone.
-static void AddMessageLine(HWND list, const char* message) {
-  SendMessageA(list, LB_INSERTSTRING, 0, Text(message));
-  SendMessageA(list, LB_SETCURSEL, 0, 0);
+// lines when there are any, else alone. It is never measured.
+static void AddMessageLine(Fill& fill, const char* message) {
+  if (!fill.begun) BeginFill(fill);
+  SendMessageA(fill.list, LB_INSERTSTRING, 0, Text(message));
+  SendMessageA(fill.list, LB_SETCURSEL, 0, 0);
 }
 
 // The extent is set while redrawing is still off; turning redrawing on then
 // sets the vertical bar. Frame, bars and lines are painted together before
 // the handler goes on. The list box paints every pixel of its client area
-// itself, so no erase comes first to show it blank for a moment.
-static void EndFill(Fill& fill, int extent) {
+// itself, so no erase comes first to show it blank for a moment. A list
+// that was empty and got no line is left as it was: nothing on it changed.
+static void EndFill(Fill& fill) {
   HWND list = fill.list;
-  if (SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0) != extent) {
-    SendMessageA(list, LB_SETHORIZONTALEXTENT, extent, 0);
+  if (fill.dc) ReleaseDC(fill.dialog, fill.dc);
+  if (!fill.begun) {
+    if (SendMessageA(list, LB_GETCOUNT, 0, 0) == 0) return;
+    BeginFill(fill);
+  }
+  if (SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0) != fill.widest) {
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, fill.widest, 0);
   }
   SendMessageA(list, WM_SETREDRAW, TRUE, 0);
   KeepListHeight(fill.dialog, list);
@@ -110,29 +130,14 @@ void OnTermChanged(HWND dialog, TermSlot slot) {
   SendMessageA(field, WM_GETTEXT, kTextSize, reinterpret_cast<LPARAM>(ws.termText));
   HWND list = GetDlgItem(dialog, IDC_HITS1 + slot);
   if (!list) return;
-  const IndexRecord* hit = FindFirstHit(ws, slot);
-  Fill fill = {dialog, list, {}};
-  if (!BeginFill(fill, !hit && !ws.message)) {
-    RefreshCombinedList(dialog);
-    return;
-  }
-  int widest = 0;
-  if (hit) {
-    HDC dc = GetDC(dialog);
-    for (; hit; hit = FindNextHit(hit, ws, slot)) {
-      FormatHitLine(hit, ws);
-      AddLine(list, ws.outputLine);
-      SIZE size = {0, 0};
-      int length = static_cast<int>(std::strlen(ws.outputLine));
-      if (GetTextExtentPoint32A(dc, ws.outputLine, length, &size) && size.cx > widest) {
-        widest = size.cx;
-      }
-    }
-    ReleaseDC(dialog, dc);
+  Fill fill = {dialog, list, true};
+  for (const IndexRecord* hit = FindFirstHit(ws, slot); hit; hit = FindNextHit(hit, ws, slot)) {
+    FormatHitLine(hit, ws);
+    AddLine(fill, ws.outputLine);
   }
   // More than 100 hits, or the reason the term found nothing.
-  if (ws.message) AddMessageLine(list, ws.message);
-  EndFill(fill, widest);
+  if (ws.message) AddMessageLine(fill, ws.message);
+  EndFill(fill);
   RefreshCombinedList(dialog);
 }
 
@@ -183,20 +188,18 @@ void RefreshCombinedList(HWND dialog) {
   SearchWorkspace& ws = searchWorkspace;
   HWND list = GetDlgItem(dialog, IDC_RESULTS);
   if (!list) return;
-  bool combined = CombineTerms(ws);
-  Fill fill = {dialog, list, {}};
-  if (!BeginFill(fill, !combined && !ws.message)) return;
-  if (!combined) {
-    if (ws.message) AddMessageLine(list, ws.message);
+  Fill fill = {dialog, list, false};
+  if (!CombineTerms(ws)) {
+    if (ws.message) AddMessageLine(fill, ws.message);
   } else {
     ResetRangeListing(ws);
     if (!NextRangeLine(ws)) {
-      AddMessageLine(list, kMsgNoCombination);
+      AddMessageLine(fill, kMsgNoCombination);
     } else {
       do {
-        AddLine(list, ws.outputLine);
+        AddLine(fill, ws.outputLine);
       } while (NextRangeLine(ws));
     }
   }
-  EndFill(fill, 0);
+  EndFill(fill);
 }
