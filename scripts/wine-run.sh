@@ -12,8 +12,9 @@
 # directory), one per build tree: made on first use, then reused. Runs of one
 # prefix share its wineserver, and with it its windows, so they take turns:
 # each holds a lock on the prefix from start to end. The X server is our own
-# Xvfb, on a display it picks itself, unless WINE_RUN_DISPLAY names one (the
-# user's, for scripts/run.sh). Missing wine or Xvfb is a failure, never a
+# Xvfb, on a display it picks itself and of WINE_RUN_SCREEN's size (default
+# 1280x1024x24), unless WINE_RUN_DISPLAY names one (the user's, for
+# scripts/run.sh). Missing wine or Xvfb is a failure, never a
 # skip. Only what this script started is stopped, by PID, and the prefix's
 # own wineserver.
 set -euo pipefail

@@ -23,13 +23,18 @@ static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM 
   RECT client;
   GetClientRect(list, &client);
   HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-  HGDIOBJ before = SelectObject(memory, bitmap);
-  CallWindowProcA(own, list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-  BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, before);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
+  HBITMAP bitmap = memory ? CreateCompatibleBitmap(screen, client.right, client.bottom) : nullptr;
+  if (bitmap) {
+    HGDIOBJ before = SelectObject(memory, bitmap);
+    CallWindowProcA(own, list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, before);
+    DeleteObject(bitmap);
+  } else {
+    // Without a bitmap the list paints straight to the screen.
+    CallWindowProcA(own, list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(screen), PRF_CLIENT);
+  }
+  if (memory) DeleteDC(memory);
   EndPaint(list, &paint);
   return 0;
 }
