@@ -110,6 +110,17 @@
       (item) => item.getAttribute("aria-selected") === "true");
   }
 
+  // Tab goes round the dialog: from the last stop to the first and back.
+  const stops = [terms[0], terms[1], terms[2], lists[0], lists[1], lists[2], lists[3], distance];
+  document.addEventListener("keydown", (event) => {
+    if (event.key !== "Tab") return;
+    const at = stops.indexOf(document.activeElement);
+    const to = event.shiftKey ? (at <= 0 ? stops.length - 1 : -1) : (at === stops.length - 1 ? 0 : -1);
+    if (at < 0 || to < 0) return;
+    event.preventDefault();
+    stops[to].focus();
+  });
+
   // The distance field takes typed digits only; pasted text goes in as it is.
   distance.addEventListener("beforeinput", (event) => {
     if (event.inputType === "insertText" && event.data && /[^0-9]/.test(event.data)) {
