@@ -467,7 +467,7 @@ for (const info of BOOKS) {
         const s = await state(page);
         assert.deepEqual([s.fields.term1, s.fields.term2, s.fields.term3], [a, c, terms.term]);
         await assertLists(book, s, "after 40 keys");
-        await page.screenshot({ path: ARGS.screenshot });
+        await (await page.$("main")).screenshot({ path: ARGS.screenshot });
       });
     }
   });
