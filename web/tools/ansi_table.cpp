@@ -2,7 +2,8 @@
 // field gives them under Wine: for every UTF-16 code unit put into the field
 // (as pasting puts it), the byte the program reads back with the ANSI
 // WM_GETTEXT, and for every byte the character the field then shows. The
-// output is web/cp1252_tables.inc.
+// output is web/cp1252_tables.inc; the Windows build's test web_code_page_tables
+// checks that it still is what Wine gives.
 #include <windows.h>
 
 #include <cstdio>
