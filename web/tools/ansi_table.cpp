@@ -9,8 +9,8 @@
 #include <cstdio>
 
 int wmain() {
-  HWND edit = CreateWindowExA(0, "EDIT", "", WS_POPUP | WS_BORDER, 0, 0, 400, 30, nullptr,
-                              nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND edit = CreateWindowExA(0, "EDIT", "", WS_POPUP | WS_BORDER, 0, 0, 400, 30, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
   if (!edit) return 1;
   std::printf("// Written by web/tools/ansi_table.cpp under Wine (code page %u); do not edit.\n",
               GetACP());
