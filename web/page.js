@@ -163,5 +163,14 @@
     document.documentElement.setAttribute("data-ready", "");
   }
 
-  WebAssembly.instantiate(bytesOf("engine"), imports).then((result) => start(result.instance));
+  // The module is small: compiled at once, the page is live with its first
+  // task; a browser that refuses to compile on the main thread gets it later.
+  const code = bytesOf("engine");
+  let instance = null;
+  try {
+    instance = new WebAssembly.Instance(new WebAssembly.Module(code), imports);
+  } catch (error) {
+    WebAssembly.instantiate(code, imports).then((result) => start(result.instance));
+  }
+  if (instance) start(instance);
 })();
