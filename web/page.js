@@ -48,12 +48,28 @@
     return item;
   }
 
+  // The selected line carries the list's one option id, so that assistive
+  // technology follows the selection (aria-activedescendant).
+  function mark(list, item) {
+    const id = `${list.id}-selected`;
+    const old = document.getElementById(id);
+    if (old) old.removeAttribute("id");
+    if (item) {
+      item.id = id;
+      list.setAttribute("aria-activedescendant", id);
+    } else {
+      list.removeAttribute("aria-activedescendant");
+    }
+  }
+
   function show() {
     filling.forEach((fill, i) => {
       if (!fill) return;
       filling[i] = null;
       const list = lists[i];
-      list.replaceChildren(...fill.lines.map((line, k) => option(line, k === fill.selected)));
+      const items = fill.lines.map((line, k) => option(line, k === fill.selected));
+      list.replaceChildren(...items);
+      mark(list, fill.selected >= 0 ? items[fill.selected] : null);
       list.scrollTop = 0;
       list.scrollLeft = 0;
     });
@@ -101,6 +117,7 @@
     if (items[index].getAttribute("aria-selected") === "true") return;
     for (const item of items) item.setAttribute("aria-selected", "false");
     items[index].setAttribute("aria-selected", "true");
+    mark(lists[list], items[index]);
     items[index].scrollIntoView({ block: "nearest" });
     if (list !== RESULTS) hitSelected(list, items[index].textContent);
   }

@@ -45,6 +45,9 @@ function state(page) {
         selected: options.map((o, i) => (o.getAttribute("aria-selected") === "true" ? i : -1))
           .filter((i) => i >= 0),
         top: $(id).scrollTop,
+        // The selected option, as the listbox names it for assistive technology.
+        active: $(id).getAttribute("aria-activedescendant") ?
+          options.indexOf(document.getElementById($(id).getAttribute("aria-activedescendant"))) : -1,
       };
     }
     return out;
@@ -111,6 +114,7 @@ function assertSelection(s, what) {
     const list = s.lists[id];
     const message = list.lines.length > 0 && list.lines[0].startsWith("[");
     assert.deepEqual(list.selected, message ? [0] : [], `${what}: selection of ${id}`);
+    assert.equal(list.active, message ? 0 : -1, `${what}: active descendant of ${id}`);
   }
 }
 
@@ -286,6 +290,7 @@ for (const info of BOOKS) {
       await clickLine(page, "results", results.length - 1);
       s = await state(page);
       assert.deepEqual(s.lists.results.selected, [results.length - 1]);
+      assert.equal(s.lists.results.active, results.length - 1);
       assert.deepEqual(s.lists.results.lines, results);
       assert.deepEqual([s.fields.term1, s.fields.term3], [a, c]);
       await emptyField(page, "term3");
