@@ -4,9 +4,10 @@
 // the tests' model of the search (tests/support/expect).
 //
 //   node page_test.mjs --expect EXPECT --book NAME,PAGE,WORDINDEX,CONTENTS,CAPTION...
-//                      [--screenshot FILE] [--steps N]
+//                      [--markup PAGE,WORDINDEX,CONTENTS,CAPTION] [--screenshot FILE] [--steps N]
 // EXPECT is the tests' expect command; each --book names a book's page and
-// its files; FILE receives the page after 40 keys of real typing.
+// its files; --markup a book whose caption and headings hold markup; FILE
+// receives the page after 40 keys of real typing.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import { after, before, describe, test } from "node:test";
@@ -17,13 +18,16 @@ import { Book, LISTED } from "./expect.mjs";
 
 const { values: ARGS } = parseArgs({ options: {
   expect: { type: "string" }, book: { type: "string", multiple: true },
-  screenshot: { type: "string" }, steps: { type: "string", default: "150" } } });
+  markup: { type: "string" }, screenshot: { type: "string" },
+  steps: { type: "string", default: "150" } } });
 if (!ARGS.expect || !ARGS.book) throw new Error("usage: page_test.mjs --expect EXPECT --book ...");
 const EXPECT = ARGS.expect;
 const BOOKS = ARGS.book.map((b) => {
   const [name, page, wordindex, contents, caption] = b.split(",");
   return { name, page, wordindex, contents, caption };
 });
+const MARKUP = ARGS.markup && (([page, wordindex, contents, caption]) =>
+  ({ page, wordindex, contents, caption }))(ARGS.markup.split(","));
 
 const FIELDS = ["term1", "term2", "term3", "distance"];
 const LISTS = ["hits1", "hits2", "hits3", "results"];
@@ -183,6 +187,12 @@ function random(seed) {
   };
 }
 
+function captionOf(file) {
+  const raw = fs.readFileSync(file);
+  const end = raw.indexOf(0x0a);
+  return cp1252(raw.subarray(0, end < 0 ? raw.length : end)).replace(/\r$/, "");
+}
+
 // ------------------------------------------------------------ the tests
 
 let browser;
@@ -217,9 +227,7 @@ for (const info of BOOKS) {
 
     test("opens with the caption, empty fields and lists, distance 1, focus in the first field", async () => {
       const page = await fresh();
-      const raw = fs.readFileSync(info.caption);
-      const end = raw.indexOf(0x0a);
-      const caption = cp1252(raw.subarray(0, end < 0 ? raw.length : end)).replace(/\r$/, "");
+      const caption = captionOf(info.caption);
       assert.equal(await page.title(), caption);
       assert.equal(await page.$eval("h1", (h) => h.textContent), caption);
       const s = await state(page);
@@ -475,5 +483,41 @@ for (const info of BOOKS) {
         await (await page.$("main")).screenshot({ path: ARGS.screenshot });
       });
     }
+  });
+}
+
+// Headings and a caption are the book's text: whatever they hold is shown as
+// text, never taken as markup.
+if (MARKUP) {
+  describe("a book whose caption and headings hold markup", () => {
+    test("shows them as text and runs none of it", async () => {
+      const book = await new Book(EXPECT, MARKUP.wordindex, MARKUP.contents).load();
+      const { page, errors } = await open(browser, MARKUP.page);
+      try {
+        const caption = captionOf(MARKUP.caption);
+        assert.ok(caption.includes("<script>") && caption.includes("<img"), caption);
+        assert.equal(await page.title(), caption);
+        assert.equal(await page.$eval("h1", (h) => h.textContent), caption);
+        for (const [a, c, distance] of [["apfel", "kern", 0], ["birne", "kern", 1], ["apfel", "birne", 2]]) {
+          await setText(page, "term1", a);
+          await setText(page, "term2", c);
+          await setText(page, "distance", String(distance));
+          const s = await state(page);
+          const expected = await book.resultList([a, c, ""], distance);
+          assert.ok(expected.some((line) => /<(img|b|script)/.test(line)), expected.join("\n"));
+          await assertLists(book, s, `${a} & ${c} at ${distance}`);
+        }
+        assert.deepEqual(await page.evaluate(() => ({
+          pwned: window.__pwned === undefined ? "nothing ran" : window.__pwned,
+          elements: document.querySelectorAll("img, b, i, script:not([type]), title").length,
+          scripts: document.scripts.length,
+          options: [...document.querySelectorAll("[role=listbox] *")].every((e) => e.getAttribute("role") === "option"),
+        })), { pwned: "nothing ran", elements: 2, scripts: 4, options: true });
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.close();
+        book.end();
+      }
+    });
   });
 }
