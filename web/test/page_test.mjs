@@ -340,6 +340,31 @@ for (const info of BOOKS) {
       await assertLists(book, s, "after the arrow key");
     });
 
+    // As the Windows test puts lines into the list box from outside: a line
+    // the term buffer holds is taken, a longer one is not.
+    test("a line of 999 characters is taken, one of 1000 is not", async () => {
+      const page = await fresh();
+      for (const [length, taken] of [[999, true], [1000, false]]) {
+        await page.evaluate((length) => {
+          const item = document.createElement("div");
+          item.setAttribute("role", "option");
+          item.setAttribute("aria-selected", "false");
+          item.textContent = "a".repeat(length);
+          document.getElementById("hits1").prepend(item);
+        }, length);
+        await clickLine(page, "hits1", 0);
+        const s = await state(page);
+        if (taken) {
+          assert.equal(s.fields.term1, "a".repeat(999));
+          assert.deepEqual(s.lists.hits1.lines, [book.texts.not_found]);
+        } else {
+          assert.equal(s.fields.term1, "a".repeat(999));
+          assert.deepEqual(s.lists.hits1.selected, [0]);
+          assert.equal(s.lists.hits1.lines[0].length, 1000);
+        }
+      }
+    });
+
     test("the distance field takes typed digits only and follows at once", async () => {
       const page = await fresh();
       const [a, c] = terms.pair;
