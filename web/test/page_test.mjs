@@ -277,6 +277,12 @@ for (const info of BOOKS) {
       assert.equal(hits.lines.length, 101);
       assert.equal(hits.lines[0], book.texts.too_many_hits);
       assert.deepEqual([hits.selected, hits.top], [[0], 0]);
+      // A list scrolled down is filled anew from the top.
+      await page.$eval("#hits2", (l) => { l.scrollTop = 400; });
+      await page.waitForFunction(() => document.getElementById("hits2").scrollTop > 0);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r))));
+      await setText(page, "term2", terms.many);
+      assert.equal((await state(page)).lists.hits2.top, 0);
       await typeInto(page, "term3", terms.term);
       s = await state(page);
       assert.deepEqual(s.lists.results.lines, [book.texts.combine_refused]);
