@@ -24,7 +24,6 @@
   // Each list box is filled while the engine runs and shown whole when the
   // engine returns: its lines and which one is selected.
   const filling = [null, null, null, null];
-  const scrolled = [false, false, false, false];
 
   function text(pointer, length) {
     return String.fromCharCode.apply(null, new Uint16Array(memory.buffer, pointer, length));
@@ -64,6 +63,10 @@
   }
 
   function show() {
+    // Where the lists stand, read before any of them changes: the page's
+    // layout is up to date but for the field, so reading costs nothing.
+    const scrolled = filling.map((fill, i) => fill && (lists[i].scrollTop !== 0 ||
+      lists[i].scrollLeft !== 0));
     filling.forEach((fill, i) => {
       if (!fill) return;
       filling[i] = null;
@@ -71,12 +74,11 @@
       const items = fill.lines.map((line, k) => option(line, k === fill.selected));
       list.replaceChildren(...items);
       mark(list, fill.selected >= 0 ? items[fill.selected] : null);
-      // Back to the top, as a list box filled anew; a list that was not
-      // scrolled is left alone, so that no layout is forced here.
+      // Back to the top, as a list box filled anew; a list at the top is
+      // left alone, so that no layout is forced here.
       if (scrolled[i]) {
         list.scrollTop = 0;
         list.scrollLeft = 0;
-        scrolled[i] = false;
       }
     });
   }
@@ -165,9 +167,6 @@
     terms.forEach((field, slot) => field.addEventListener("input", () => termChanged(slot)));
     distance.addEventListener("input", distanceChanged);
     lists.forEach((list, i) => {
-      list.addEventListener("scroll", () => {
-        scrolled[i] = list.scrollTop !== 0 || list.scrollLeft !== 0;
-      }, { passive: true });
       list.addEventListener("click", (event) => {
         const item = event.target.closest('[role="option"]');
         if (item && item.parentNode === list) {

@@ -332,6 +332,13 @@ for (const info of BOOKS) {
       let s = await state(page);
       assert.equal(s.fields.term2, word);
       assert.deepEqual(s.lists.hits2.lines, await book.hitList(word));
+      // A line far down is scrolled into view to be clicked; the list of its
+      // word starts at the top.
+      await setText(page, "term3", terms.many);
+      await clickLine(page, "hits3", 60);
+      s = await state(page);
+      assert.equal(s.fields.term3, (await book.hitList(terms.many))[60].split(",")[0]);
+      assert.equal(s.lists.hits3.top, 0);
       await setText(page, "term1", terms.many);
       await clickLine(page, "hits1", 0);
       s = await state(page);
