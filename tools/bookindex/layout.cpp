@@ -32,11 +32,116 @@ constexpr double kLineStep = 1.6;
 constexpr double kSmall = 0.8;
 constexpr double kRaised = 0.2;
 
-double Height(const Glyph& g) { return std::max(g.y2 - g.y1, 0.01); }
+// Glyphs of one word drawn in one go touch exactly and share their box's
+// height; this much slack in points allows for rounding.
+constexpr double kTouch = 0.01;
+// A line takes no word more than this many times taller or shorter than
+// the words that set its height: a music line's glyphs, a big initial or a
+// heading letter of another column stay off a line of text.
+constexpr double kTaller = 2.0;
+// Words of one line may cover each other by this part of the line's height
+// (kerning, an italic's overhang); more is a word of another line.
+constexpr double kCover = 0.25;
+// A glyph drawn again over itself (poor man's bold) is off by less than
+// this part of the height.
+constexpr double kSamePlace = 0.1;
+
+bool IsDigit(const std::string& s) { return s.size() == 1 && s[0] >= '0' && s[0] <= '9'; }
+
+// Glyphs that follow each other in the reader's order and touch: a word, a
+// piece of one (the letters of a logo set apart) or a mark.
+struct Word {
+  std::vector<size_t> glyphs;
+  double x1, y1, x2, y2;
+  double size;
+  bool digits;
+  double Height() const { return std::max(y2 - y1, 0.01); }
+};
+
+// Whether `m` is a footnote's mark beside the word `w`: a number of at
+// most three digits in smaller type, raised. Font sizes tell small type
+// where both are known; box heights, which some fonts make tall for their
+// size, only where they are not.
+bool IsMark(const Word& m, const Word& w) {
+  if (!m.digits || m.glyphs.size() > 3 || w.digits) return false;
+  const bool smaller = m.size > 0 && w.size > 0 ? m.size < kSmall * w.size
+                                                : m.Height() < kSmall * w.Height();
+  return smaller && m.y2 < w.y2 - kRaised * w.Height();
+}
+
+double Overlap(double a1, double a2, double b1, double b2) {
+  return std::min(a2, b2) - std::max(a1, b1);
+}
+
+bool Compatible(double a, double b) { return std::max(a, b) <= kTaller * std::min(a, b); }
+
+// Whether every glyph of `a` is drawn again in `b` at nearly its place.
+bool DrawnAgain(const std::vector<Glyph>& glyphs, const Word& a, const Word& b) {
+  const double slack = kSamePlace * std::max(a.Height(), b.Height());
+  for (size_t i : a.glyphs) {
+    bool found = false;
+    for (size_t j : b.glyphs) {
+      const Glyph &g = glyphs[i], &o = glyphs[j];
+      if (g.text == o.text && std::fabs(g.x1 - o.x1) < slack && std::fabs(g.y1 - o.y1) < slack) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+// Runs of touching glyphs as the PDF draws them; a run in other type drawn
+// over the end of the one before (the raised A of a logo over its L) joins
+// it. Runs that only touch are put together on their line.
+std::vector<Word> Words(const std::vector<Glyph>& glyphs) {
+  std::vector<Word> runs;
+  for (size_t i = 0; i < glyphs.size(); i++) {
+    const Glyph& g = glyphs[i];
+    if (!runs.empty()) {
+      Word& r = runs.back();
+      const Glyph& last = glyphs[r.glyphs.back()];
+      if (std::fabs(g.x1 - last.x2) <= kTouch && std::fabs(g.y1 - last.y1) <= kTouch &&
+          std::fabs(g.y2 - last.y2) <= kTouch && g.size == last.size) {
+        r.glyphs.push_back(i);
+        r.x2 = std::max(r.x2, g.x2);
+        r.digits = r.digits && IsDigit(g.text);
+        continue;
+      }
+    }
+    runs.push_back({{i}, g.x1, g.y1, std::max(g.x2, g.x1), g.y2, g.size, IsDigit(g.text)});
+  }
+  std::vector<Word> words;
+  for (Word& r : runs) {
+    if (!words.empty()) {
+      Word& w = words.back();
+      const Glyph& last = glyphs[w.glyphs.back()];
+      const double h = std::min(w.Height(), r.Height());
+      const bool otherType =
+          r.size != last.size || std::fabs(r.Height() - (last.y2 - last.y1)) > kSamePlace * h;
+      if (r.x1 < w.x2 && r.x1 > last.x1 && otherType && Compatible(w.Height(), r.Height()) &&
+          Overlap(w.y1, w.y2, r.y1, r.y2) >= kSameLine * h && !IsMark(w, r) && !IsMark(r, w)) {
+        if (DrawnAgain(glyphs, r, w)) continue;
+        w.glyphs.insert(w.glyphs.end(), r.glyphs.begin(), r.glyphs.end());
+        w.x2 = std::max(w.x2, r.x2);
+        w.y1 = std::min(w.y1, r.y1);
+        w.y2 = std::max(w.y2, r.y2);
+        w.digits = w.digits && r.digits;
+        continue;
+      }
+      if (DrawnAgain(glyphs, r, w)) continue;
+    }
+    words.push_back(std::move(r));
+  }
+  return words;
+}
 
 struct Line {
-  double top, bottom;  // of its tallest glyph
-  std::vector<size_t> glyphs;
+  double top = 0, bottom = 0;  // of the word with the most glyphs: its height is the line's
+  size_t letters = 0;  // that word's glyphs
+  double widest = 0;   // the widest word's width
+  std::vector<size_t> words;  // by left edge
   double Height() const { return bottom - top; }
   double Middle() const { return (top + bottom) / 2; }
 };
@@ -47,69 +152,83 @@ struct Piece {
   std::string text;
 };
 
-std::vector<Line> Lines(const std::vector<Glyph>& glyphs) {
-  std::vector<size_t> order(glyphs.size());
+enum class Fit { kNo, kYes, kDrawnAgain };
+
+// Whether the word may stand on the line: no word of the line covers it,
+// unless it only draws that word's glyphs again.
+Fit FitsBeside(const std::vector<Glyph>& glyphs, const std::vector<Word>& words, const Line& line,
+               const Word& w) {
+  const double cover = kCover * std::min(line.Height(), w.Height());
+  auto it = std::lower_bound(line.words.begin(), line.words.end(), w.x1 - line.widest,
+                             [&](size_t k, double x) { return words[k].x1 < x; });
+  for (; it != line.words.end() && words[*it].x1 < w.x2; ++it) {
+    const Word& o = words[*it];
+    if (Overlap(o.x1, o.x2, w.x1, w.x2) <= cover) continue;
+    return DrawnAgain(glyphs, w, o) ? Fit::kDrawnAgain : Fit::kNo;
+  }
+  return Fit::kYes;
+}
+
+std::vector<Line> Lines(const std::vector<Glyph>& glyphs, const std::vector<Word>& words) {
+  std::vector<size_t> order(words.size());
   std::iota(order.begin(), order.end(), 0);
-  auto middle = [&](size_t i) { return (glyphs[i].y1 + glyphs[i].y2) / 2; };
+  auto middle = [&](size_t i) { return (words[i].y1 + words[i].y2) / 2; };
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return middle(a) < middle(b); });
   std::vector<Line> lines;
   for (size_t i : order) {
-    const Glyph& g = glyphs[i];
-    const double h = Height(g);
+    const Word& w = words[i];
+    const double h = w.Height();
     size_t best = lines.size();
     double bestShare = kSameLine;
-    for (size_t k = lines.size(); k-- > 0;) {
+    bool again = false;
+    for (size_t k = lines.size(); k-- > 0 && !again;) {
       const Line& l = lines[k];
-      if (l.bottom + 2 * l.Height() < g.y1) break;  // lines above stay behind
-      const double overlap = std::min(l.bottom, g.y2) - std::max(l.top, g.y1);
-      const double share = overlap / std::min(h, l.Height());
-      if (share >= bestShare) {
+      if (l.bottom + 2 * l.Height() < w.y1) break;  // lines above stay behind
+      if (!Compatible(h, l.Height())) continue;
+      const double share = Overlap(l.top, l.bottom, w.y1, w.y2) / std::min(h, l.Height());
+      if (share < kSameLine) continue;
+      const Fit fit = FitsBeside(glyphs, words, l, w);
+      if (fit == Fit::kDrawnAgain) again = true;
+      if (fit == Fit::kYes && share >= bestShare) {
         bestShare = share;
         best = k;
       }
     }
-    if (best == lines.size()) {
-      lines.push_back({g.y1, std::max(g.y2, g.y1 + 0.01), {}});
-    } else if (h > lines[best].Height()) {
-      lines[best].top = g.y1;
-      lines[best].bottom = g.y2;
+    if (again) continue;
+    if (best == lines.size()) lines.emplace_back();
+    Line& l = lines[best];
+    if (w.glyphs.size() > l.letters) {
+      l.top = w.y1;
+      l.bottom = std::max(w.y2, w.y1 + 0.01);
+      l.letters = w.glyphs.size();
     }
-    lines[best].glyphs.push_back(i);
+    l.widest = std::max(l.widest, w.x2 - w.x1);
+    auto at = std::upper_bound(l.words.begin(), l.words.end(), w.x1,
+                               [&](double x, size_t k) { return x < words[k].x1; });
+    l.words.insert(at, i);
   }
   std::stable_sort(lines.begin(), lines.end(),
                    [](const Line& a, const Line& b) { return a.Middle() < b.Middle(); });
   return lines;
 }
 
-void CutLine(const std::vector<Glyph>& glyphs, Line& line, size_t index,
-             std::vector<Piece>& pieces) {
-  std::stable_sort(line.glyphs.begin(), line.glyphs.end(),
-                   [&](size_t a, size_t b) { return glyphs[a].x1 < glyphs[b].x1; });
+void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words, const Line& line,
+             size_t index, std::vector<Piece>& pieces) {
   const double h = line.Height();
-  // A footnote mark is its own word: "Text1" and "1Text" are "Text" and "1".
-  auto mark = [&](const Glyph& g) {
-    return g.text.size() == 1 && g.text[0] >= '0' && g.text[0] <= '9' && Height(g) < kSmall * h &&
-           g.y2 < line.bottom - kRaised * h;
-  };
-  const Glyph* last = nullptr;
-  for (size_t i : line.glyphs) {
-    const Glyph& g = glyphs[i];
-    // The same glyph drawn twice over itself (poor man's bold) counts once.
-    if (last != nullptr && last->text == g.text && std::fabs(last->x1 - g.x1) < 0.05 * h &&
-        std::fabs(last->y1 - g.y1) < 0.05 * h) {
-      continue;
-    }
-    const double gap = last == nullptr ? 0 : g.x1 - pieces.back().x2;
+  const Word* last = nullptr;
+  for (size_t k : line.words) {
+    const Word& w = words[k];
+    const double gap = last == nullptr ? 0 : w.x1 - pieces.back().x2;
     if (last == nullptr || gap > kColumnGap * h) {
-      pieces.push_back({index, g.x1, g.x2, line.top, line.bottom, {}});
-    } else if (gap > kWordGap * h || mark(g) != mark(*last)) {
+      pieces.push_back({index, w.x1, w.x2, line.top, line.bottom, {}});
+    } else if (gap > kWordGap * h || IsMark(w, *last) || IsMark(*last, w)) {
       pieces.back().text += ' ';
     }
     Piece& p = pieces.back();
-    p.text += g.text;
-    p.x2 = std::max(p.x2, g.x2);
-    last = &g;
+    for (size_t g : w.glyphs) p.text += glyphs[g].text;
+    p.x2 = std::max(p.x2, w.x2);
+    last = &w;
   }
 }
 
@@ -121,9 +240,10 @@ size_t Root(std::vector<size_t>& parent, size_t i) {
 }  // namespace
 
 std::string AssembleText(const std::vector<Glyph>& glyphs) {
-  std::vector<Line> lines = Lines(glyphs);
+  const std::vector<Word> words = Words(glyphs);
+  const std::vector<Line> lines = Lines(glyphs, words);
   std::vector<Piece> pieces;  // in line order, each line's from left to right
-  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, lines[k], k, pieces);
+  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines[k], k, pieces);
 
   std::vector<size_t> parent(pieces.size());
   std::iota(parent.begin(), parent.end(), 0);
