@@ -21,8 +21,11 @@ constexpr double kWordGap = 0.1;
 // of body text split here by an unusually loose space stays in its block.
 constexpr double kColumnGap = 0.8;
 // Glyphs share a line when their boxes overlap by this part of the lower
-// box: raised and lowered letters of a logo still do, the next line's do not.
+// box: raised and lowered letters of a logo still do, the next line's do
+// not, nor a table cell's set a little lower beside this one. A glyph
+// alone (a low opening quote) needs less.
 constexpr double kSameLine = 0.5;
+constexpr double kSameLineGlyph = 0.3;
 // Pieces one above the other belong to one block when their middles are at
 // most this far apart (a line step is about 1.35 heights).
 constexpr double kLineStep = 1.6;
@@ -164,6 +167,12 @@ Fit FitsBeside(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
   for (; it != line.words.end() && words[*it].x1 < w.x2; ++it) {
     const Word& o = words[*it];
     if (Overlap(o.x1, o.x2, w.x1, w.x2) <= cover) continue;
+    // A glyph alone over a word (the ring of a copyright sign, a quote
+    // kerned under a letter) is no word of another line.
+    if (w.glyphs.size() == 1 || o.glyphs.size() == 1) {
+      if (DrawnAgain(glyphs, w, o)) return Fit::kDrawnAgain;
+      continue;
+    }
     return DrawnAgain(glyphs, w, o) ? Fit::kDrawnAgain : Fit::kNo;
   }
   return Fit::kYes;
@@ -180,14 +189,15 @@ std::vector<Line> Lines(const std::vector<Glyph>& glyphs, const std::vector<Word
     const Word& w = words[i];
     const double h = w.Height();
     size_t best = lines.size();
-    double bestShare = kSameLine;
+    const double least = w.glyphs.size() == 1 ? kSameLineGlyph : kSameLine;
+    double bestShare = least;
     bool again = false;
     for (size_t k = lines.size(); k-- > 0 && !again;) {
       const Line& l = lines[k];
       if (l.bottom + 2 * l.Height() < w.y1) break;  // lines above stay behind
       if (!Compatible(h, l.Height())) continue;
       const double share = Overlap(l.top, l.bottom, w.y1, w.y2) / std::min(h, l.Height());
-      if (share < kSameLine) continue;
+      if (share < least) continue;
       const Fit fit = FitsBeside(glyphs, words, l, w);
       if (fit == Fit::kDrawnAgain) again = true;
       if (fit == Fit::kYes && share >= bestShare) {
@@ -215,10 +225,12 @@ std::vector<Line> Lines(const std::vector<Glyph>& glyphs, const std::vector<Word
 
 void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words, const Line& line,
              size_t index, std::vector<Piece>& pieces) {
-  const double h = line.Height();
   const Word* last = nullptr;
   for (size_t k : line.words) {
     const Word& w = words[k];
+    // Gaps are measured by the words beside them, so that type of another
+    // size elsewhere on the line (the next column's) does not change them.
+    const double h = last == nullptr ? 0 : std::max(last->Height(), w.Height());
     const double gap = last == nullptr ? 0 : w.x1 - pieces.back().x2;
     if (last == nullptr || gap > kColumnGap * h) {
       pieces.push_back({index, w.x1, w.x2, line.top, line.bottom, {}});
