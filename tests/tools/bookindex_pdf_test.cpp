@@ -433,7 +433,8 @@ INSTANTIATE_TEST_SUITE_P(
         // a combining grave after a blank parts the words it stands between
         // (poppler hands on the umlauts above decomposed).
         {"marks.pdf",
-         "Schreibwerk 1 und 2 Anpa\xC3\x9F" "bare Klassen\n"
+         "Schreibwerk 1 und 2 Anpa\xC3\x9F"
+         "bare Klassen\n"
          "verify that \xCC\x80PREEMPT RT \xCC\x80 is reported",
          {"Schreibwerk", "Anpaßbare", "Klassen", "that", "PREEMPT", "RT", "is"},
          {"Schreibwerk1", "2Anpaßbare"}},

@@ -1,5 +1,19 @@
-// Glyphs to lines by vertical overlap, lines to pieces by horizontal gaps,
-// pieces to blocks by being stacked on each other.
+// Glyphs to words by following each other, words to lines by vertical
+// overlap, lines to pieces by horizontal gaps, pieces to blocks by being
+// stacked on each other.
+//
+// Poppler's own text layout gets these wrong, and this one right (the
+// typeset test pages show each): two lines pulled over each other by a
+// negative space, which poppler breaks up word by word (overlap.tex); a
+// line of one column beside a big letter of the other (columns.tex); the
+// words of a page after a line that runs past its right edge, which poppler
+// leaves out when asked for the page's area (pastedge.tex); a footnote's
+// mark glued before or after its word, which poppler runs into the word
+// (marks.tex); the raised and lowered letters of a logo, which it sets
+// apart, and a margin note beside a line ending in a hyphen (layout.tex).
+// Poppler's words are kept where they are sound: the glyphs it hands over
+// one after the other, touching, stay one word, so that lines overlapping
+// or a tall glyph nearby can no longer mix two lines letter by letter.
 
 #include "layout.h"
 
@@ -11,7 +25,7 @@ namespace bookindex {
 
 namespace {
 
-// Measured in heights of the line's tallest glyph box, which is about the
+// Measured in heights of the glyph boxes beside a gap, which are about the
 // font size. Letters of a word touch or overlap (their boxes follow the
 // advances, kerns pull them together); a word space is a third of the
 // height or more, even in a tight line.
@@ -67,8 +81,8 @@ struct Word {
 // size, only where they are not.
 bool IsMark(const Word& m, const Word& w) {
   if (!m.digits || m.glyphs.size() > 3 || w.digits) return false;
-  const bool smaller = m.size > 0 && w.size > 0 ? m.size < kSmall * w.size
-                                                : m.Height() < kSmall * w.Height();
+  const bool smaller =
+      m.size > 0 && w.size > 0 ? m.size < kSmall * w.size : m.Height() < kSmall * w.Height();
   return smaller && m.y2 < w.y2 - kRaised * w.Height();
 }
 
@@ -142,9 +156,9 @@ std::vector<Word> Words(const std::vector<Glyph>& glyphs) {
 
 struct Line {
   double top = 0, bottom = 0;  // of the word with the most glyphs: its height is the line's
-  size_t letters = 0;  // that word's glyphs
-  double widest = 0;   // the widest word's width
-  std::vector<size_t> words;  // by left edge
+  size_t letters = 0;          // that word's glyphs
+  double widest = 0;           // the widest word's width
+  std::vector<size_t> words;   // by left edge
   double Height() const { return bottom - top; }
   double Middle() const { return (top + bottom) / 2; }
 };
@@ -233,13 +247,17 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words, c
     const double h = last == nullptr ? 0 : std::max(last->Height(), w.Height());
     const double gap = last == nullptr ? 0 : w.x1 - pieces.back().x2;
     if (last == nullptr || gap > kColumnGap * h) {
-      pieces.push_back({index, w.x1, w.x2, line.top, line.bottom, {}});
+      pieces.push_back({index, w.x1, w.x2, w.y1, w.y2, {}});
     } else if (gap > kWordGap * h || IsMark(w, *last) || IsMark(*last, w)) {
       pieces.back().text += ' ';
     }
+    // A piece is as high as its own words: a word of another column on
+    // the line may sit a little higher or lower.
     Piece& p = pieces.back();
     for (size_t g : w.glyphs) p.text += glyphs[g].text;
     p.x2 = std::max(p.x2, w.x2);
+    p.top = std::min(p.top, w.y1);
+    p.bottom = std::max(p.bottom, w.y2);
     last = &w;
   }
 }

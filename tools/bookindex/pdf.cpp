@@ -57,11 +57,14 @@ std::vector<Glyph> PageGlyphs(PopplerPage* page) {
     for (guint k = 0; k < count && *p != 0; k++) {
       const gunichar c = g_utf8_get_char(p);
       const gchar* next = g_utf8_next_char(p);
-      while (a != nullptr && static_cast<const PopplerTextAttributes*>(a->data)->end_index < static_cast<gint>(k)) {
+      while (a != nullptr &&
+             static_cast<const PopplerTextAttributes*>(a->data)->end_index < static_cast<gint>(k)) {
         a = a->next;
       }
-      const PopplerTextAttributes* at = a != nullptr ? static_cast<const PopplerTextAttributes*>(a->data) : nullptr;
-      const double size = at != nullptr && at->start_index <= static_cast<gint>(k) ? at->font_size : 0;
+      const PopplerTextAttributes* at =
+          a != nullptr ? static_cast<const PopplerTextAttributes*>(a->data) : nullptr;
+      const double size =
+          at != nullptr && at->start_index <= static_cast<gint>(k) ? at->font_size : 0;
       const PopplerRectangle& r = rects[k];
       if (g_unichar_isspace(c)) {
         afterBlank = true;
@@ -73,7 +76,8 @@ std::vector<Glyph> PageGlyphs(PopplerPage* page) {
       } else {
         // A mark of its own shows over what follows it and takes no room.
         const double x2 = g_unichar_ismark(c) ? r.x1 : r.x2;
-        glyphs.push_back({std::string(p, static_cast<size_t>(next - p)), r.x1, r.y1, x2, r.y2, size});
+        glyphs.push_back(
+            {std::string(p, static_cast<size_t>(next - p)), r.x1, r.y1, x2, r.y2, size});
         afterBlank = false;
       }
       p = next;

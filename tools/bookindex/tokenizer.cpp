@@ -160,7 +160,6 @@ static size_t Continuation(const std::vector<Char>& t, size_t i) {
   return std::string::npos;
 }
 
-
 // The word without joiners at its edges.
 static std::string Trimmed(const std::string& word) {
   size_t first = 0, last = word.size();
