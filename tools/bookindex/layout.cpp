@@ -4,16 +4,15 @@
 //
 // Poppler's own text layout gets these wrong, and this one right (the
 // typeset test pages show each): two lines pulled over each other by a
-// negative space, which poppler breaks up word by word (overlap.tex); a
-// line of one column beside a big letter of the other (columns.tex); the
-// words of a page after a line that runs past its right edge, which poppler
-// leaves out when asked for the page's area (pastedge.tex); a footnote's
-// mark glued before or after its word, which poppler runs into the word
-// (marks.tex); the raised and lowered letters of a logo, which it sets
-// apart, and a margin note beside a line ending in a hyphen (layout.tex).
-// Poppler's words are kept where they are sound: the glyphs it hands over
-// one after the other, touching, stay one word, so that lines overlapping
-// or a tall glyph nearby can no longer mix two lines letter by letter.
+// negative space, which poppler breaks up word by word and partly runs
+// together ("ZweiteZeile", overlap.tex); the words after a line that runs
+// past the page's right edge, which poppler leaves out when asked for the
+// page's area (pastedge.tex); a footnote's mark set before or after its
+// word, which poppler runs into the word ("2Anpaßbare", marks.tex).
+// Poppler's words are kept where they are sound: glyphs it hands over one
+// after the other, touching, stay one word, so that overlapping lines or a
+// tall glyph of another column (columns.tex) cannot mix two lines letter
+// by letter.
 
 #include "layout.h"
 
