@@ -52,9 +52,10 @@ constexpr double kRaised = 0.2;
 // height; this much slack in points allows for rounding.
 constexpr double kTouch = 0.01;
 // A line takes no word more than this many times taller or shorter than
-// the words that set its height: a music line's glyphs, a big initial or a
-// heading letter of another column stay off a line of text.
-constexpr double kTaller = 2.0;
+// the words that set its height: a music line's glyphs (three times and
+// more) stay off a line of text, the small boxes of dot leaders (about
+// twice) stay on it.
+constexpr double kTaller = 2.5;
 // Words of one line may cover each other by this part of the line's height
 // (kerning, an italic's overhang); more is a word of another line.
 constexpr double kCover = 0.25;
