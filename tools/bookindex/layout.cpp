@@ -199,12 +199,16 @@ std::vector<Line> Lines(const std::vector<Glyph>& glyphs, const std::vector<Word
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return middle(a) < middle(b); });
   std::vector<Line> lines;
+  // Among lines of even share, a word goes on the line of the word the PDF
+  // drew before it (a table cell's text drawn over its neighbour's).
+  std::vector<size_t> lineOf(words.size(), SIZE_MAX);
   for (size_t i : order) {
     const Word& w = words[i];
     const double h = w.Height();
     size_t best = lines.size();
     const double least = w.glyphs.size() == 1 ? kSameLineGlyph : kSameLine;
     double bestShare = least;
+    const size_t before = i > 0 ? lineOf[i - 1] : SIZE_MAX;
     bool again = false;
     for (size_t k = lines.size(); k-- > 0 && !again;) {
       const Line& l = lines[k];
@@ -214,13 +218,14 @@ std::vector<Line> Lines(const std::vector<Glyph>& glyphs, const std::vector<Word
       if (share < least) continue;
       const Fit fit = FitsBeside(glyphs, words, l, w);
       if (fit == Fit::kDrawnAgain) again = true;
-      if (fit == Fit::kYes && share >= bestShare) {
+      if (fit == Fit::kYes && (share > bestShare || (share == bestShare && best != before))) {
         bestShare = share;
         best = k;
       }
     }
     if (again) continue;
     if (best == lines.size()) lines.emplace_back();
+    lineOf[i] = best;
     Line& l = lines[best];
     if (w.glyphs.size() > l.letters) {
       l.top = w.y1;
@@ -246,9 +251,11 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words, c
     // size elsewhere on the line (the next column's) does not change them.
     const double h = last == nullptr ? 0 : std::max(last->Height(), w.Height());
     const double gap = last == nullptr ? 0 : w.x1 - pieces.back().x2;
+    // A glyph set over a word (a callout's circle) does not go on with it.
+    const bool over = last != nullptr && w.x1 < last->x2 - kCover * h;
     if (last == nullptr || gap > kColumnGap * h) {
       pieces.push_back({index, w.x1, w.x2, w.y1, w.y2, {}});
-    } else if (gap > kWordGap * h || IsMark(w, *last) || IsMark(*last, w)) {
+    } else if (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w)) {
       pieces.back().text += ' ';
     }
     // A piece is as high as its own words: a word of another column on
