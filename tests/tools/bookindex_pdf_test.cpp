@@ -102,6 +102,37 @@ TEST(Layout, WordGapsFootnoteMarksAndOverprints) {
   EXPECT_EQ(bookindex::AssembleText({}), "");
 }
 
+TEST(Layout, GlyphsOfOtherLinesAndOtherTypeKeepTheirPlace) {
+  struct Case {
+    const char* name;
+    std::vector<Glyph> glyphs;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      // A table cell's text drawn over the next cell's: the word drawn
+      // after "if" goes on its line, not on the cell's that it touches.
+      {"CellDrawnOverItsNeighbour",
+       Join({Set("button-9", 150, 100), Set("exit if", 160, 100), Set("machine", 196.6, 100)}),
+       "button-9\nexit if machine"},
+      // Dot leaders' boxes are small and low, and stay on their line.
+      {"DotLeaders",
+       Join({Set("Titel", 100, 100, 9),
+             {{".", 130, 104.9, 132, 109}, {".", 140, 104.9, 142, 109}, {".", 150, 104.9, 152, 109}},
+             Set("15", 160, 100, 9)}),
+       "Titel . . . 15"},
+      // A low opening quote shares little of the line's height.
+      {"LowOpeningQuote",
+       Join({Set("Die", 100, 100, 9.87), {{"\xE2\x80\x9D", 117, 106.5, 122.4, 116.4}},
+             Set("german", 122, 100, 9.87)}),
+       "Die \xE2\x80\x9Dgerman"},
+      // A callout's circle set over a word is no letter of it.
+      {"CircleOverAWord",
+       Join({Set("Tab-Widgets hinzu", 100, 100, 9), {{"y", 112, 105.7, 122, 118.6}}}),
+       "Tab-Widgets y hinzu"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bookindex::AssembleText(c.glyphs), c.text) << c.name;
+}
+
 TEST(Layout, NonAsciiGlyphsPassThroughUnchanged) {
   // A letter with its combining mark, a ligature, a CJK letter.
   std::vector<Glyph> glyphs = {{"U\xCC\x88", 100, 100, 105, 110},
