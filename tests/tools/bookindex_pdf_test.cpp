@@ -116,13 +116,15 @@ TEST(Layout, GlyphsOfOtherLinesAndOtherTypeKeepTheirPlace) {
        "button-9\nexit if machine"},
       // Dot leaders' boxes are small and low, and stay on their line.
       {"DotLeaders",
-       Join({Set("Titel", 100, 100, 9),
-             {{".", 130, 104.9, 132, 109}, {".", 140, 104.9, 142, 109}, {".", 150, 104.9, 152, 109}},
-             Set("15", 160, 100, 9)}),
+       Join(
+           {Set("Titel", 100, 100, 9),
+            {{".", 130, 104.9, 132, 109}, {".", 140, 104.9, 142, 109}, {".", 150, 104.9, 152, 109}},
+            Set("15", 160, 100, 9)}),
        "Titel . . . 15"},
       // A low opening quote shares little of the line's height.
       {"LowOpeningQuote",
-       Join({Set("Die", 100, 100, 9.87), {{"\xE2\x80\x9D", 117, 106.5, 122.4, 116.4}},
+       Join({Set("Die", 100, 100, 9.87),
+             {{"\xE2\x80\x9D", 117, 106.5, 122.4, 116.4}},
              Set("german", 122, 100, 9.87)}),
        "Die \xE2\x80\x9Dgerman"},
       // A callout's circle set over a word is no letter of it.
