@@ -62,6 +62,13 @@ constexpr double kCover = 0.25;
 // A glyph drawn again over itself (poor man's bold) is off by less than
 // this part of the height.
 constexpr double kSamePlace = 0.1;
+// A word is tried on at most this many lines of its height: more lines
+// over each other than that are no text to read (and a PDF that piles up
+// thousands costs no more than a page).
+constexpr size_t kMostLinesTried = 32;
+// Likewise the pieces after a piece that are tried as its block's next line
+// (a page's line step holds a few lines of some dozen pieces each).
+constexpr size_t kMostPiecesTried = 1024;
 
 bool IsDigit(const std::string& s) { return s.size() == 1 && s[0] >= '0' && s[0] <= '9'; }
 
@@ -95,6 +102,9 @@ bool Compatible(double a, double b) { return std::max(a, b) <= kTaller * std::mi
 // Whether every glyph of `a` is drawn again in `b` at nearly its place.
 bool DrawnAgain(const std::vector<Glyph>& glyphs, const Word& a, const Word& b) {
   const double slack = kSamePlace * std::max(a.Height(), b.Height());
+  if (a.x1 < b.x1 - slack || a.x2 > b.x2 + slack || a.y1 < b.y1 - slack || a.y2 > b.y2 + slack) {
+    return false;
+  }
   for (size_t i : a.glyphs) {
     bool found = false;
     for (size_t j : b.glyphs) {
@@ -210,12 +220,14 @@ std::vector<Line> Lines(const std::vector<Glyph>& glyphs, const std::vector<Word
     double bestShare = least;
     const size_t before = i > 0 ? lineOf[i - 1] : SIZE_MAX;
     bool again = false;
-    for (size_t k = lines.size(); k-- > 0 && !again;) {
+    size_t tried = 0;
+    for (size_t k = lines.size(); k-- > 0 && !again && tried < kMostLinesTried;) {
       const Line& l = lines[k];
       if (l.bottom + 2 * l.Height() < w.y1) break;  // lines above stay behind
       if (!Compatible(h, l.Height())) continue;
       const double share = Overlap(l.top, l.bottom, w.y1, w.y2) / std::min(h, l.Height());
       if (share < least) continue;
+      tried++;
       const Fit fit = FitsBeside(glyphs, words, l, w);
       if (fit == Fit::kDrawnAgain) again = true;
       if (fit == Fit::kYes && (share > bestShare || (share == bestShare && best != before))) {
@@ -287,7 +299,7 @@ std::string AssembleText(const std::vector<Glyph>& glyphs) {
   for (size_t a = 0; a < pieces.size(); a++) {
     const Piece& p = pieces[a];
     const double middle = (p.top + p.bottom) / 2;
-    for (size_t b = a + 1; b < pieces.size(); b++) {
+    for (size_t b = a + 1; b < pieces.size() && b - a <= kMostPiecesTried; b++) {
       const Piece& q = pieces[b];
       if (q.line == p.line) continue;
       const double step = kLineStep * std::max(p.bottom - p.top, q.bottom - q.top);
