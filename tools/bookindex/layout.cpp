@@ -43,8 +43,10 @@ constexpr double kSameLineGlyph = 0.3;
 // most this far apart (a line step is about 1.35 heights).
 constexpr double kLineStep = 1.6;
 
-// A line's share of height below which a raised digit is a mark set in
-// smaller type, such as a footnote's number.
+// A raised number is a mark set in smaller type, such as a footnote's,
+// when its font size (or, where sizes are not known, its box) is below this
+// share of its word's, and its box ends this share of the word's height
+// above the word's.
 constexpr double kSmall = 0.8;
 constexpr double kRaised = 0.2;
 
