@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One command from a book's PDF to its search program: installs what is
 # needed (scripts/setup.sh), builds bookindex, makes the book's blocks and
-# caption, and builds booksearch.exe with them (the build checks the blocks).
+# caption, and builds booksearch.exe and the web page booksearch.html with
+# them (the build checks the blocks).
 #   scripts/build-book.sh BOOK.pdf [--caption TEXT] [--out DIR] [-- BOOKINDEX-OPTIONS...]
 # The caption defaults to the PDF's title and author. DIR (default
 # build/books/NAME, NAME from the PDF's file name) receives blocks/ and win32/.
@@ -67,5 +68,6 @@ cmake -S "$root" -B "$out/win32" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DBOOK_WORDINDEX="$out/blocks/wordindex.bin" -DBOOK_CONTENTS="$out/blocks/contents.bin" \
   -DBOOK_CAPTION="$out/blocks/caption.txt" >/dev/null
-cmake --build "$out/win32" --target booksearch
+cmake --build "$out/win32" --target booksearch booksearch_page
 echo "build-book: the search program for $pdf is $out/win32/booksearch.exe"
+echo "build-book: its web page is $out/win32/booksearch.html"
