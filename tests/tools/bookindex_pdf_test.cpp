@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "blocks.h"
-#include "book.h"
+#include "build_book.h"
 #include "cp1252.h"
 #include "layout.h"
 #include "outline.h"
@@ -394,8 +394,9 @@ TEST(Pdf, AnOutlineGoingBackIsRefusedWithTheWayOut) {
 
 TEST(Pdf, WhatIsNoReadablePdfIsRefusedNamingIt) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {PDF_FIXTURE_DIR, ": not a file"},
-      {Fixture("missing.pdf"), ": cannot read the file"},
+      {PDF_FIXTURE_DIR, ": is a directory, not a file"},
+      {"/dev/null", ": is no plain file"},
+      {Fixture("missing.pdf"), ": cannot read: No such file or directory"},
       {Fixture("layout.log"), ": not a PDF that can be read"},
   };
   for (const auto& [path, message] : cases) {

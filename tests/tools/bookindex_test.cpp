@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "blocks.h"
-#include "book.h"
+#include "build_book.h"
 #include "cp1252.h"
 #include "outline.h"
 #include "textfile.h"
@@ -255,12 +255,15 @@ TEST(Headings, PutIntoWindows1252WithVisibleReplacements) {
   EXPECT_EQ(report.replaced, 6);
 }
 
-TEST(Headings, HasNumber) {
-  for (const char* t : {"2 Titel", "2. Titel", "2.3 Titel", "2.3.1 Titel", "10.12. Titel"}) {
-    EXPECT_TRUE(bookindex::HasNumber(t)) << t;
-  }
-  for (const char* t : {"Titel 2", "2Titel", "3D-Modelle", "2.", "2.x Titel", "2..3 Titel", ""}) {
-    EXPECT_FALSE(bookindex::HasNumber(t)) << t;
+TEST(Headings, LeadingNumber) {
+  const std::pair<const char*, const char*> numbered[] = {
+      {"2 Titel", "2"},         {"2. Titel", "2."},         {"2.3 Titel", "2.3"},
+      {"2.3.1 Titel", "2.3.1"}, {"10.12. Titel", "10.12."}, {"IV Anhang", "IV"},
+      {"A Tabellen", "A"},      {"A.2 Felder", "A.2"}};
+  for (const auto& [title, number] : numbered) EXPECT_EQ(bookindex::LeadingNumber(title), number);
+  for (const char* t : {"Titel 2", "2Titel", "3D-Modelle", "2.", "2.x Titel", "2..3 Titel", "",
+                        "Index", "2  Titel", "2 "}) {
+    EXPECT_EQ(bookindex::LeadingNumber(t), "") << t;
   }
 }
 

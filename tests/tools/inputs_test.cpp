@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "book.h"
+#include "build_book.h"
 #include "files.h"
 #include "textfile.h"
 

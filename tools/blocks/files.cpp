@@ -13,16 +13,22 @@
 namespace blocks {
 
 bool ReadFile(const std::string& path, std::string& bytes, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
+  // What is no plain file is named before it is opened: a directory opens
+  // for reading on some systems and fails only when read, and a pipe or a
+  // device would wait or never end.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
     error = Format("%s: cannot read: %s", path.c_str(), std::strerror(errno));
     return false;
   }
-  // A directory opens for reading on some systems and fails only when read.
-  struct stat st;
-  if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    error = Format("%s: is a directory, not a file", path.c_str());
+  if (!S_ISREG(st.st_mode)) {
+    error = Format("%s: %s", path.c_str(),
+                   S_ISDIR(st.st_mode) ? "is a directory, not a file" : "is no plain file");
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    error = Format("%s: cannot read: %s", path.c_str(), std::strerror(errno));
     return false;
   }
   bytes.clear();

@@ -7,8 +7,9 @@
 
 namespace blocks {
 
-// The whole content of a file. False with `error` ("PATH: is a directory,
-// not a file", "PATH: cannot read: ...") when it cannot be read.
+// The whole content of a plain file. False with `error` ("PATH: is a
+// directory, not a file", "PATH: is no plain file", "PATH: cannot
+// read: ...") when it cannot be read.
 bool ReadFile(const std::string& path, std::string& bytes, std::string& error);
 
 // Moves each written file (first) over its target (second), all or none:

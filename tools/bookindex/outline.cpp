@@ -2,6 +2,8 @@
 
 #include "outline.h"
 
+#include <glib.h>
+
 #include <cstdlib>
 #include <set>
 
@@ -14,8 +16,7 @@ using blocks::Format;
 
 /* ---------------------------------------------------------- headings file */
 
-// A decimal number of at most 6 digits making up the whole field.
-static bool ParseNumber(const std::string& field, int& value) {
+bool ParseNumber(const std::string& field, int& value) {
   if (field.empty() || field.size() > 6) return false;
   value = 0;
   for (char c : field) {
@@ -114,58 +115,7 @@ bool ParseHeadingsFile(const std::string& text, std::vector<OutlineEntry>& entri
 
 /* ------------------------------------------------- numbering, conversion */
 
-bool HasNumber(const std::string& title) {
-  size_t i = 0;
-  for (;;) {
-    const size_t digits = i;
-    while (i < title.size() && title[i] >= '0' && title[i] <= '9') i++;
-    if (i == digits) return false;
-    if (i < title.size() && title[i] == '.') i++;
-    if (i >= title.size()) return false;
-    if (title[i] == ' ') return true;
-    if (title[i] < '0' || title[i] > '9' || title[i - 1] != '.') return false;
-  }
-}
-
-std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entries,
-                                          const HeadingOptions& options, HeadingReport& report) {
-  std::vector<blocks::Heading> headings;
-  int number[3] = {0, 0, 0};
-  for (const OutlineEntry& e : entries) {
-    if (e.level > 3) {
-      report.deeper++;
-      continue;
-    }
-    std::string title;
-    for (char c : e.title) title += (static_cast<unsigned char>(c) < 0x20) ? ' ' : c;
-    bool plain = false;
-    for (const std::string& u : options.unnumbered) plain = plain || u == e.title;
-    if (!plain && e.level >= 1) {
-      number[e.level - 1]++;
-      for (int k = e.level; k < 3; k++) number[k] = 0;
-      if (options.numbering && !HasNumber(title)) {
-        std::string prefix = std::to_string(number[0]);
-        if (e.level == 1) prefix += ".";
-        for (int k = 1; k < e.level; k++) prefix += "." + std::to_string(number[k]);
-        title = prefix + " " + title;
-        report.numbered++;
-      }
-    }
-    blocks::Heading h;
-    h.page = e.page;
-    h.level = e.level;
-    report.replaced += static_cast<int>(blocks::Utf8ToCp1252(title, h.text, '?'));
-    headings.push_back(std::move(h));
-  }
-  return headings;
-}
-
-/* ------------------------------------------------------ the PDF outline */
-
-// The number a title begins with, followed by a space and more text:
-// "2", "2.", "2.3.1", a Roman "IV" or a letter with sections such as "A" or
-// "A.2". Empty when there is none.
-static std::string LeadingNumber(const std::string& title) {
+std::string LeadingNumber(const std::string& title) {
   size_t i = 0;
   auto digits = [&]() {
     const size_t from = i;
@@ -193,35 +143,58 @@ static std::string LeadingNumber(const std::string& title) {
   return title.substr(0, i);
 }
 
-// A title or a line of a page reduced for comparison: letters in lower
-// case without their accents, digits, other scripts' letters as they are
-// (ligatures spelt out), everything else dropped. Logos set in small capitals and titles
-// with other quotes or spacing then still compare equal.
-static std::string MatchKey(const std::string& utf8) {
-  static const char* const kLigatures[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
-  std::string key;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const char32_t c = blocks::NextUtf8(utf8, i);
-    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-      key += static_cast<char>(c);
-    } else if (c >= 'A' && c <= 'Z') {
-      key += static_cast<char>(c - 'A' + 'a');
-    } else if (c >= 0xFB00 && c <= 0xFB06) {
-      key += kLigatures[c - 0xFB00];
-    } else if (c >= 0xC0 && c <= 0xFF) {
-      // Composed and decomposed letters compare alike: by their base.
-      static const char kBase[] =
-          "aaaaaaaceeeeiiiidnooooo ouuuuyts"
-          "aaaaaaaceeeeiiiidnooooo ouuuuyty";
-      if (kBase[c - 0xC0] != ' ') key += kBase[c - 0xC0];
-      if (c == 0xDF) key += 's';
-    } else if (c >= 0x300 && c <= 0x36F) {
+std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entries,
+                                          const HeadingOptions& options, HeadingReport& report) {
+  std::vector<blocks::Heading> headings;
+  int number[3] = {0, 0, 0};
+  for (const OutlineEntry& e : entries) {
+    if (e.level > 3) {
+      report.deeper++;
       continue;
-    } else if (c > 0xFF && c != 0xFFFD) {
-      blocks::AppendUtf8(key, c);
     }
+    std::string title;
+    for (char c : e.title) title += (static_cast<unsigned char>(c) < 0x20) ? ' ' : c;
+    bool plain = false;
+    for (const std::string& u : options.unnumbered) plain = plain || u == e.title;
+    if (!plain && e.level >= 1) {
+      number[e.level - 1]++;
+      for (int k = e.level; k < 3; k++) number[k] = 0;
+      if (options.numbering && LeadingNumber(title).empty()) {
+        std::string prefix = std::to_string(number[0]);
+        if (e.level == 1) prefix += ".";
+        for (int k = 1; k < e.level; k++) prefix += "." + std::to_string(number[k]);
+        title = prefix + " " + title;
+        report.numbered++;
+      }
+    }
+    blocks::Heading h;
+    h.page = e.page;
+    h.level = e.level;
+    report.replaced += static_cast<int>(blocks::Utf8ToCp1252(title, h.text, '?'));
+    headings.push_back(std::move(h));
   }
+  return headings;
+}
+
+/* ------------------------------------------------------ the PDF outline */
+
+// A title or a line of a page reduced for comparison: its letters and
+// digits, case folded and without their accents (ligatures spelt out),
+// everything else dropped. Logos set in small capitals, composed and
+// decomposed letters and titles with other quotes or spacing then still
+// compare equal.
+static std::string MatchKey(const std::string& utf8) {
+  gchar* valid = g_utf8_make_valid(utf8.data(), static_cast<gssize>(utf8.size()));
+  gchar* folded = g_utf8_casefold(valid, -1);
+  gchar* decomposed = g_utf8_normalize(folded, -1, G_NORMALIZE_NFKD);
+  std::string key;
+  for (const gchar* p = decomposed; *p != 0; p = g_utf8_next_char(p)) {
+    const gunichar c = g_utf8_get_char(p);
+    if (g_unichar_isalnum(c)) key.append(p, g_utf8_next_char(p) - p);
+  }
+  g_free(decomposed);
+  g_free(folded);
+  g_free(valid);
   return key;
 }
 

@@ -18,6 +18,10 @@ struct OutlineEntry {
   std::string title;
 };
 
+// A decimal number of at most 6 digits making up the whole field, as a
+// headings file's page and level and a PDF's arabic page label are written.
+bool ParseNumber(const std::string& field, int& value);
+
 // Reads a headings file: UTF-8 lines "page<TAB>level<TAB>heading", level 1
 // to 3, pages from 1 to 1799 and never decreasing, a section only after a
 // chapter and a subsection only after a section; empty lines and lines
@@ -39,14 +43,16 @@ struct HeadingReport {
 
 // The headings of the contents block, in the order given: levels deeper
 // than 3 dropped, numbered by the chapter, section and subsection in force
-// unless their titles begin with a number already, controls turned into
+// unless their titles begin with a number already (LeadingNumber), controls turned into
 // spaces and text put into Windows-1252.
 std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entries,
                                           const HeadingOptions& options, HeadingReport& report);
 
-// True when a title begins with a number such as "2", "2." or "2.3.1"
-// followed by a space.
-bool HasNumber(const std::string& title);
+// The number a title begins with, followed by one space and more text:
+// "2", "2.", "2.3.1", a Roman "IV" or a letter with sections such as "A" or
+// "A.2". Empty when there is none. The one test of whether a title is
+// numbered already, for outlines and headings files alike.
+std::string LeadingNumber(const std::string& title);
 
 // The entries of a PDF outline numbered as the book numbers them. A title
 // that begins with its number ("1 Einleitung", "2.3 Felder", "IV Anhang",

@@ -4,14 +4,11 @@
 #include "pdf.h"
 
 #include <poppler.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
+#include "files.h"
 #include "layout.h"
 #include "messages.h"
 
@@ -104,34 +101,6 @@ void ReadOutline(PopplerDocument* doc, PopplerIndexIter* iter, int level, PdfBoo
   } while (poppler_index_iter_next(iter));
 }
 
-bool ReadFile(const std::string& path, std::string& data, std::string& error) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    error = Format("%s: cannot read the file: %s", path.c_str(), std::strerror(errno));
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    error = Format("%s: not a file", path.c_str());
-    return false;
-  }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    error = Format("%s: cannot read the file: %s", path.c_str(), std::strerror(errno));
-    return false;
-  }
-  data.clear();
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
-    error = Format("%s: cannot read the file", path.c_str());
-    return false;
-  }
-  return true;
-}
-
 // One line, blanks and controls collapsed into single spaces.
 std::string OneLine(const std::string& text) {
   std::string out;
@@ -154,7 +123,7 @@ std::string PdfCaption(const std::string& title, const std::string& author) {
 
 bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
   std::string data;
-  if (!ReadFile(path, data, error)) return false;
+  if (!blocks::ReadFile(path, data, error)) return false;
   GBytes* bytes = g_bytes_new(data.data(), data.size());
   GError* gerror = nullptr;
   GObjectPtr<PopplerDocument> doc(poppler_document_new_from_bytes(bytes, nullptr, &gerror));

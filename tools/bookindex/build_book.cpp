@@ -1,6 +1,6 @@
 // Building the book's blocks from its pages and headings, and writing them.
 
-#include "book.h"
+#include "build_book.h"
 
 #include <sys/stat.h>
 
@@ -36,13 +36,8 @@ std::vector<std::string> SplitPages(const std::string& text) {
 
 // A label that is an arabic number: its value; otherwise 0.
 static int ArabicLabel(const std::string& label) {
-  if (label.empty() || label.size() > 6) return 0;
   int value = 0;
-  for (char c : label) {
-    if (c < '0' || c > '9') return 0;
-    value = value * 10 + (c - '0');
-  }
-  return value;
+  return ParseNumber(label, value) ? value : 0;
 }
 
 // The number each page's words go to (below 1: left out), and how.
