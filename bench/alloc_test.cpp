@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string>
 
-#include "book.h"
+#include "bench_books.h"
 #include "dialog_driver.h"
 #include "resource.h"
 #include "window.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "book.h"
+#include "bench_books.h"
 #include "cp1252.h"
 #include "dialog_driver.h"
 #include "peer.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "book.h"
+#include "bench_books.h"
 #include "cp1252.h"
 #include "dialog_driver.h"
 #include "resource.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "book.h"
+#include "bench_books.h"
 
 namespace bench {
 

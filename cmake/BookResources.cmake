@@ -1,12 +1,13 @@
 # One recipe for the program's resources with a book: the resource script
 # data/booksearch.rc compiled with a book's caption and two blocks, for the
 # program, for the dialog tests' fixture book and for the benchmarks'
-# synthetic book alike. Needs cmake/BookData.cmake, whose block check it uses.
+# synthetic book alike. Needs cmake/HostTools.cmake, included first at the
+# top level, for the block checker.
 include_guard(GLOBAL)
 
 find_program(BOOKSEARCH_WINDRES i686-w64-mingw32-windres REQUIRED)
 if(NOT DEFINED book_checker OR NOT DEFINED book_checker_target)
-  message(FATAL_ERROR "BookResources.cmake: include cmake/BookData.cmake first")
+  message(FATAL_ERROR "BookResources.cmake: include cmake/HostTools.cmake first")
 endif()
 
 # book_resources(<name> WORDINDEX <file> CONTENTS <file> CAPTION <file>)
@@ -18,7 +19,7 @@ endif()
 # and writes copies of the bytes it checked to <name>/checked/, rewritten only when
 # their content changes; the script embeds those copies, never the files as
 # given, so the resources are rebuilt exactly when a checked block changes.
-# The header <name>/book.h with the caption follows its content the same
+# The header <name>/book_inputs.h with the caption follows its content the same
 # way. Inputs written by the build must come from custom commands of the
 # calling directory.
 function(book_resources name)
@@ -47,9 +48,9 @@ function(book_resources name)
 
   add_custom_target(${name}_header ALL
     COMMAND ${CMAKE_COMMAND} -DCAPTION=${arg_CAPTION} -DWORDINDEX=${wordindex}
-            -DCONTENTS=${contents} -DOUTPUT=${dir}/book.h -P ${data}/book_header.cmake
+            -DCONTENTS=${contents} -DOUTPUT=${dir}/book_inputs.h -P ${data}/book_header.cmake
     DEPENDS ${arg_CAPTION}
-    BYPRODUCTS ${dir}/book.h
+    BYPRODUCTS ${dir}/book_inputs.h
     COMMENT "Writing the caption and block paths of ${name} for the resource script"
     VERBATIM)
 
@@ -66,7 +67,7 @@ function(book_resources name)
     COMMAND ${BOOKSEARCH_WINDRES} -O ${format} -I ${dir} -I ${data} ${data}/booksearch.rc
             -o ${out}
     DEPENDS ${data}/booksearch.rc ${data}/resource.h ${data}/booksearch.ico
-            ${data}/booksearch.manifest ${dir}/book.h ${wordindex} ${contents}
+            ${data}/booksearch.manifest ${dir}/book_inputs.h ${wordindex} ${contents}
     COMMENT "Compiling the resource script with ${name}"
     VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${out})

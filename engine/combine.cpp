@@ -36,24 +36,18 @@ bool CombineTerms(SearchWorkspace& ws) {
     int32_t e = PageDistance >= kMarkCount - 1 - s ? kMarkCount - 1 : s + PageDistance;
     int32_t lo = kMarkCount, hi = -1;
     bool present = true;
+    // Every term's first page follows s down, whether or not the window
+    // qualifies; none yet (kMarkCount) lies past every window.
     for (int t = 0; t < kSlotCount; t++) {
       if (ws.pageMarks[t][s] != 0) first[t] = s;
       if (first[t] > e) {
         present = false;
-        break;
-      }
-      if (ws.pageMarks[t][first[t]] == 1) {
+      } else if (ws.pageMarks[t][first[t]] == 1) {
         if (first[t] < lo) lo = first[t];
         if (first[t] > hi) hi = first[t];
       }
     }
-    if (!present) {
-      // The other terms' first pages still have to follow s down.
-      for (int t = 0; t < kSlotCount; t++) {
-        if (ws.pageMarks[t][s] != 0) first[t] = s;
-      }
-      continue;
-    }
+    if (!present) continue;
     if (lo > hi) continue;  // only wildcards: nothing to bound a stretch
     if (hi + 1 >= runLo && lo <= runHi + 1) {
       if (lo < runLo) runLo = lo;

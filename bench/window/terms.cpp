@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "book.h"
+#include "bench_books.h"
 #include "cp1252.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "blocks.h"
-#include "book.h"
+#include "decoded_book.h"
 #include "engine.h"
 #include "model.h"
 

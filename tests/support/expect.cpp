@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "book.h"
+#include "decoded_book.h"
 #include "cp1252.h"
 #include "model.h"
 

@@ -6,8 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -100,8 +101,9 @@ class FilesTest : public testing::Test {
     dir_ = pattern;
   }
   void TearDown() override {
-    std::string command = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::error_code failure;
+    std::filesystem::remove_all(dir_, failure);
+    ASSERT_FALSE(failure) << dir_ << ": " << failure.message();
   }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   void Write(const std::string& name, const std::string& text) const {
@@ -116,17 +118,13 @@ class FilesTest : public testing::Test {
     struct stat st;
     return ::lstat(Path(name).c_str(), &st) == 0;
   }
+  // Every name in the folder, hidden ones too, sorted by name.
   std::vector<std::string> Listing() const {
     std::vector<std::string> names;
-    const std::string command = "ls -A '" + dir_ + "'";
-    std::FILE* p = ::popen(command.c_str(), "r");
-    char line[256];
-    while (p != nullptr && std::fgets(line, sizeof line, p) != nullptr) {
-      std::string name = line;
-      if (!name.empty() && name.back() == '\n') name.pop_back();
-      names.push_back(name);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
     }
-    if (p != nullptr) ::pclose(p);
+    std::sort(names.begin(), names.end());
     return names;
   }
   std::string dir_;

@@ -15,6 +15,8 @@
 #include <numeric>
 #include <set>
 
+#include "shipped.h"
+
 namespace synthbook {
 namespace {
 
@@ -64,19 +66,8 @@ class Weighted {
 
 /* ------------------------------------------------------- shape of the index */
 
-constexpr int kRecords = 15998;
-constexpr int kWithShorterKey = 13112;
+using namespace shipped;
 constexpr int kRoots = kRecords - kWithShorterKey;
-constexpr int kKeysOfTwo = 106;
-constexpr int kTwoCodePrefixes = 413;
-constexpr int kKeyCodesTotal = 199167;  // makes the block 825,460 bytes
-constexpr int kWithCapitals = 9994;
-constexpr int kOnePage = 7363;
-constexpr int kOver20 = 1250;
-constexpr int kOver100 = 274;
-constexpr int kPageEntries = 181566;
-constexpr int kMaxPageCount = 1567;
-constexpr int kLastPage = 1671;
 
 const char kAe = '\xE4', kOe = '\xF6', kUe = '\xFC';
 
@@ -97,6 +88,7 @@ constexpr int PrefixesOf(const FirstCode* codes, size_t n) {
 }
 static_assert(PrefixesOf(kFirstCodes, std::size(kFirstCodes)) == kTwoCodePrefixes,
               "the first codes must share out the two-code prefixes exactly");
+static_assert(std::size(kFirstCodes) == static_cast<size_t>(kFirstCodeCount));
 
 // Second characters in order of preference after a consonant, a vowel and a
 // digit.
@@ -624,14 +616,6 @@ std::string HeadingText(const std::string& number, size_t length, Random& random
 }
 
 /* ------------------------------------------------------ shape of the contents */
-
-constexpr int kChapters = 27, kSections = 156, kSubsections = 395;
-constexpr int kSectionsWithSubs = 107, kLastWithSubs = 22, kSamePage = 125;
-constexpr int kFirstPage = 3, kLastHeadingPage = 1661, kInForce = 132;
-constexpr size_t kHeadingBytes = 17197;
-constexpr int kOddHeadings = 297;
-// Heading lengths of each level, 1..3.
-constexpr size_t kMin[4] = {0, 8, 11, 11}, kMax[4] = {0, 44, 68, 64};
 
 // The number of sections of each chapter, and of subsections of each section.
 struct Outline {

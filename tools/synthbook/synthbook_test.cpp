@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "shipped.h"
+
 namespace {
 
 class SynthBookTest : public testing::TestWithParam<uint64_t> {};
 
 TEST_P(SynthBookTest, BlocksPassTheValidatorsAndMatchTheShippedFigures) {
+  using namespace synthbook::shipped;
   std::vector<uint8_t> words, contents;
   std::string error;
   ASSERT_TRUE(synthbook::MakeBlocks(GetParam(), words, contents, error)) << error;
@@ -18,73 +21,72 @@ TEST_P(SynthBookTest, BlocksPassTheValidatorsAndMatchTheShippedFigures) {
 
   synthbook::WordIndexStats w;
   ASSERT_TRUE(blocks::ComputeWordIndexFigures(words, w, error)) << error;
-  EXPECT_EQ(w.size, 825460u);
-  EXPECT_EQ(w.records, 15998u);
-  EXPECT_EQ(w.minKey, 2);
-  EXPECT_EQ(w.maxKey, 40);
-  EXPECT_EQ(w.keysOfTwo, 106u);
+  EXPECT_EQ(w.size, kIndexBytes);
+  EXPECT_EQ(w.records, size_t{kRecords});
+  EXPECT_EQ(w.minKey, kMinKey);
+  EXPECT_EQ(w.maxKey, kMaxKey);
+  EXPECT_EQ(w.keysOfTwo, size_t{kKeysOfTwo});
+  // German vocabulary: keys of 10 and 11 codes are the commonest.
   for (size_t n = 0; n < w.keyLengths.size(); n++) {
     if (n != 10 && n != 11) {
       EXPECT_LT(w.keyLengths[n], std::min(w.keyLengths[10], w.keyLengths[11])) << n;
     }
   }
   EXPECT_EQ(w.minPages, 1);
-  EXPECT_EQ(w.maxPages, 1567);
-  EXPECT_EQ(w.onePage, 7363u);
-  EXPECT_EQ(w.over20, 1250u);
-  EXPECT_EQ(w.over100, 274u);
-  EXPECT_EQ(w.minPage, 1);
-  EXPECT_EQ(w.maxPage, 1671);
-  EXPECT_EQ(w.pageEntries, 181566u);
-  EXPECT_EQ(w.withCapitals, 9994u);
-  EXPECT_EQ(w.codesUsed, 43u);
-  EXPECT_EQ(w.firstCodes, 32u);
-  EXPECT_EQ(w.twoCodePrefixes, 413u);
-  EXPECT_EQ(w.withShorterKey, 13112u);
+  EXPECT_EQ(w.maxPages, kMaxPageCount);
+  EXPECT_EQ(w.onePage, size_t{kOnePage});
+  EXPECT_EQ(w.over20, size_t{kOver20});
+  EXPECT_EQ(w.over100, size_t{kOver100});
+  EXPECT_EQ(w.minPage, kFirstIndexPage);
+  EXPECT_EQ(w.maxPage, kLastPage);
+  EXPECT_EQ(w.pageEntries, size_t{kPageEntries});
+  EXPECT_EQ(w.withCapitals, size_t{kWithCapitals});
+  EXPECT_EQ(w.codesUsed, size_t{kCodesUsed});
+  EXPECT_EQ(w.firstCodes, size_t{kFirstCodeCount});
+  EXPECT_EQ(w.twoCodePrefixes, size_t{kTwoCodePrefixes});
+  EXPECT_EQ(w.withShorterKey, size_t{kWithShorterKey});
 
   synthbook::ContentsStats c;
   ASSERT_TRUE(blocks::ComputeContentsFigures(contents, c, error)) << error;
-  EXPECT_EQ(c.size, 19808u);
-  EXPECT_EQ(c.records, 578u);
+  const size_t records = kChapters + kSections + kSubsections;
+  EXPECT_EQ(c.size, kContentsBytes);
+  EXPECT_EQ(c.records, records);
   EXPECT_EQ(c.perLevel[0], 0u);
-  EXPECT_EQ(c.perLevel[1], 27u);
-  EXPECT_EQ(c.perLevel[2], 156u);
-  EXPECT_EQ(c.perLevel[3], 395u);
-  EXPECT_EQ(c.minPage, 3);
-  EXPECT_EQ(c.maxPage, 1661);
-  EXPECT_EQ(c.samePage, 125u);
-  EXPECT_EQ(c.minRecord, 12u);
-  EXPECT_EQ(c.maxRecord, 72u);
-  EXPECT_EQ(c.oddHeadings, 297u);
-  EXPECT_EQ(c.evenHeadings, 281u);
-  EXPECT_EQ(c.minHeading[1], 8u);
-  EXPECT_EQ(c.maxHeading[1], 44u);
-  EXPECT_EQ(c.minHeading[2], 11u);
-  EXPECT_EQ(c.maxHeading[2], 68u);
-  EXPECT_EQ(c.minHeading[3], 11u);
-  EXPECT_EQ(c.maxHeading[3], 64u);
-  const size_t pairs[][3] = {{1, 2, 27}, {2, 1, 4},  {2, 2, 44}, {2, 3, 107},
-                             {3, 1, 22}, {3, 2, 85}, {3, 3, 288}};
-  for (const auto& p : pairs)
-    EXPECT_EQ(c.Pairs(static_cast<int>(p[0]), static_cast<int>(p[1])), p[2])
-        << p[0] << " then " << p[1];
-  EXPECT_EQ(c.maxInForce, 132u);
+  EXPECT_EQ(c.perLevel[1], size_t{kChapters});
+  EXPECT_EQ(c.perLevel[2], size_t{kSections});
+  EXPECT_EQ(c.perLevel[3], size_t{kSubsections});
+  EXPECT_EQ(c.minPage, kFirstPage);
+  EXPECT_EQ(c.maxPage, kLastHeadingPage);
+  EXPECT_EQ(c.samePage, size_t{kSamePage});
+  EXPECT_EQ(c.minRecord, kMinRecord);
+  EXPECT_EQ(c.maxRecord, kMaxRecord);
+  EXPECT_EQ(c.oddHeadings, size_t{kOddHeadings});
+  EXPECT_EQ(c.evenHeadings, records - kOddHeadings);
+  for (int level = 1; level <= 3; level++) {
+    EXPECT_EQ(c.minHeading[level], kMin[level]) << level;
+    EXPECT_EQ(c.maxHeading[level], kMax[level]) << level;
+  }
+  for (const LevelPair& p : kLevelPairs)
+    EXPECT_EQ(c.Pairs(p.a, p.b), p.count) << p.a << " then " << p.b;
+  EXPECT_EQ(c.maxInForce, size_t{kInForce});
   EXPECT_TRUE(c.numbered);
 }
 
-TEST_P(SynthBookTest, SameSeedSameBytes) {
+INSTANTIATE_TEST_SUITE_P(Seeds, SynthBookTest, testing::Values(synthbook::kDefaultSeed, 1, 20231));
+
+// Determinism needs one seed, not every seed of the figures: each book costs
+// seconds under the sanitizers.
+TEST(SynthBookSeedTest, SameSeedSameBytesOtherSeedOtherBytes) {
   std::vector<uint8_t> w1, c1, w2, c2;
   std::string error;
-  ASSERT_TRUE(synthbook::MakeBlocks(GetParam(), w1, c1, error)) << error;
-  ASSERT_TRUE(synthbook::MakeBlocks(GetParam(), w2, c2, error)) << error;
+  ASSERT_TRUE(synthbook::MakeBlocks(synthbook::kDefaultSeed, w1, c1, error)) << error;
+  ASSERT_TRUE(synthbook::MakeBlocks(synthbook::kDefaultSeed, w2, c2, error)) << error;
   EXPECT_EQ(w1, w2);
   EXPECT_EQ(c1, c2);
-  ASSERT_TRUE(synthbook::MakeBlocks(GetParam() + 1, w2, c2, error)) << error;
+  ASSERT_TRUE(synthbook::MakeBlocks(synthbook::kDefaultSeed + 1, w2, c2, error)) << error;
   EXPECT_NE(w1, w2);
   EXPECT_NE(c1, c2);
 }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, SynthBookTest, testing::Values(synthbook::kDefaultSeed, 1, 20231));
 
 // The figures are computed from the block, not taken from the generator: a
 // heading numbered under the wrong chapter is noticed.

@@ -1,6 +1,6 @@
 // Books and terms for the benchmarks.
 
-#include "book.h"
+#include "bench_books.h"
 
 #include <algorithm>
 #include <cstring>

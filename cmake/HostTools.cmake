@@ -1,18 +1,11 @@
-# The book's blocks are build inputs; a faulty one must stop the build with
-# the validator's message rather than end up in the program. This file
-# refuses a directory given as a book file and defines the checker that
-# book_resources() (cmake/BookResources.cmake) runs on every build:
-# book_checker, built by book_checker_target, and the writer of the dialog
-# tests' fixture book: test_inputs, built by test_inputs_target. A cross
-# build cannot run its own programs, so there both are built for the build
-# machine as a separate project.
+# The programs the build itself runs on the build machine: blockcheck, which
+# book_resources() (cmake/BookResources.cmake) runs on every build to check a
+# book's blocks; test_inputs, the writer of the dialog tests' fixture book;
+# and expect, which gives the end-to-end tests their expected lines. Defines
+# book_checker, test_inputs and BOOKSEARCH_HOST_EXPECT with the targets that
+# build them. A cross build cannot run its own programs, so there they are
+# built for the build machine as a separate project.
 include_guard(GLOBAL)
-
-foreach(input BOOK_WORDINDEX BOOK_CONTENTS BOOK_CAPTION)
-  if(IS_DIRECTORY "${${input}}")
-    message(FATAL_ERROR "${input} names a directory (${${input}}); it must name a file")
-  endif()
-endforeach()
 
 if(CMAKE_CROSSCOMPILING)
   include(ExternalProject)

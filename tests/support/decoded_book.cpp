@@ -1,6 +1,6 @@
 // Decoding the two blocks for the tests.
 
-#include "book.h"
+#include "decoded_book.h"
 
 #include <algorithm>
 #include <cstdio>
