@@ -357,6 +357,19 @@ TEST(Pdf, OutlineTitlesAreNumberedAsThePagesPrintThem) {
                                                       {5, "B Beispiele"}}));
 }
 
+TEST(Pdf, TitlesBeginningWithAnotherOrOverTwoLinesGetTheirOwnNumbers) {
+  EXPECT_EQ(Headings(Build(Read("headings.pdf")).contents),
+            (std::vector<std::pair<int, std::string>>{
+                {1, "1 Bibliotheken"},
+                {1, "1.1 Bibliothek libapt-pkg"},
+                {1, "1.2 Bibliothek libapt-pkg-perl"},
+                {2, "2 Paketoperationen"},
+                {2, "2.1 Paketoperationen und deren Abfolge"},
+                {2,
+                 "2.2 Ein Abschnitt mit einem so langen Titel, dass ihn die Seite auf zwei "
+                 "Zeilen setzen muss"}}));
+}
+
 TEST(Pdf, WordsAsTheyStandOnThePage) {
   const bookindex::PdfBook book = Read("layout.pdf");
   ASSERT_EQ(book.pages.size(), 1u);

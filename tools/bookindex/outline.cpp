@@ -5,6 +5,7 @@
 #include <glib.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "cp1252.h"
@@ -198,12 +199,23 @@ static std::string MatchKey(const std::string& utf8) {
   return key;
 }
 
-// A line of the page is the title (or, for a title broken over lines, its
-// beginning).
-static bool LineIsTitle(const std::string& line, const std::string& titleKey) {
-  const std::string key = MatchKey(line);
+// Whether the page's line k (its text given as `first`, the number before
+// it cut off) begins the title and the lines after it in its block
+// complete it, as a title set over several lines stands. With `loose`, a
+// line that is only the title's beginning (10 letters at least) is taken
+// too, as where the rest of a broken title stands apart.
+static bool TitleAt(const std::vector<std::string>& lines, size_t k, const std::string& first,
+                    const std::string& titleKey, bool loose) {
+  std::string key = MatchKey(first);
   if (key.empty()) return false;
-  return key == titleKey || (key.size() >= 10 && titleKey.compare(0, key.size(), key) == 0);
+  if (loose)
+    return key == titleKey || (key.size() >= 10 && titleKey.compare(0, key.size(), key) == 0);
+  for (size_t next = k + 1; key.size() < titleKey.size() && next < lines.size() &&
+                            !lines[next].empty() && titleKey.compare(0, key.size(), key) == 0;
+       next++) {
+    key += MatchKey(lines[next]);
+  }
+  return key == titleKey;
 }
 
 // The page's lines without their leading blanks; an empty line between
@@ -227,40 +239,64 @@ static std::vector<std::string> PageLines(const std::string& page) {
 // above it, also in the block before), without one, or not at all.
 enum class Printed { kNumbered, kPlain, kNotFound };
 
-static Printed FindOnPage(const std::string& page, const std::string& title, std::string& number) {
+// `others` are the title keys of the other entries leading to the page: a
+// line that is one of them whole is never taken for the beginning of this
+// title, so that "Bibliothek libapt-pkg-perl" does not take the number of
+// "Bibliothek libapt-pkg" printed above it.
+static Printed FindOnPage(const std::string& page, const std::string& title,
+                          const std::vector<std::string>& others, std::string& number) {
   const std::string titleKey = MatchKey(title);
   if (titleKey.empty()) return Printed::kNotFound;
   const std::vector<std::string> lines = PageLines(page);
   bool plain = false;
-  for (size_t k = 0; k < lines.size(); k++) {
-    if (lines[k].empty()) continue;
-    const std::string lead = LeadingNumber(lines[k]);
-    if (!lead.empty() && LineIsTitle(lines[k].substr(lead.size() + 1), titleKey)) {
-      number = lead;
-      return Printed::kNumbered;
+  auto another = [&](size_t k, const std::string& text) {
+    for (const std::string& o : others) {
+      if (o != titleKey && TitleAt(lines, k, text, o, false)) return true;
     }
-    if (!LineIsTitle(lines[k], titleKey)) continue;
-    size_t above = k;
-    while (above > 0 && lines[above - 1].empty()) above--;
-    if (above > 0) {
-      const std::string& line = lines[above - 1];
-      const bool sameBlock = above == k;
-      const size_t space = line.find(' ');
-      const std::string last = space == std::string::npos ? line : line.substr(space + 1);
-      const std::string lead = LeadingNumber(last + " x");
-      const bool alone = space == std::string::npos && sameBlock;
-      static const std::set<std::string> kWords = {"Kapitel", "Teil", "Anhang",  "Abschnitt",
-                                                   "Chapter", "Part", "Appendix"};
-      const bool afterWord = space != std::string::npos && last.find(' ') == std::string::npos &&
-                             kWords.count(line.substr(0, space)) > 0;
-      if (!lead.empty() && lead.size() == last.size() && (alone || afterWord)) {
-        number = lead;
-        return Printed::kNumbered;
+    return false;
+  };
+  // The whole title first; only a page that has it nowhere is read loosely.
+  for (const bool loose : {false, true}) {
+    for (size_t k = 0; k < lines.size(); k++) {
+      if (lines[k].empty()) continue;
+      const std::string lead = LeadingNumber(lines[k]);
+      if (!lead.empty()) {
+        const std::string rest = lines[k].substr(lead.size() + 1);
+        if (TitleAt(lines, k, rest, titleKey, loose) && !(loose && another(k, rest))) {
+          number = lead;
+          return Printed::kNumbered;
+        }
       }
+      if (!TitleAt(lines, k, lines[k], titleKey, loose) || (loose && another(k, lines[k]))) {
+        continue;
+      }
+      size_t above = k;
+      while (above > 0 && lines[above - 1].empty()) above--;
+      if (above > 0) {
+        const std::string& line = lines[above - 1];
+        const bool sameBlock = above == k;
+        const size_t space = line.find(' ');
+        const std::string last = space == std::string::npos ? line : line.substr(space + 1);
+        const std::string lead = LeadingNumber(last + " x");
+        // A number alone above the title, in its block or, set apart as a
+        // long title's hanging number is, in the block before with a dot
+        // that a page number never has.
+        const bool alone =
+            space == std::string::npos && (sameBlock || last.find('.') != std::string::npos);
+        static const std::set<std::string> kWords = {"Kapitel", "Teil", "Anhang",  "Abschnitt",
+                                                     "Chapter", "Part", "Appendix"};
+        const bool afterWord = space != std::string::npos && last.find(' ') == std::string::npos &&
+                               kWords.count(line.substr(0, space)) > 0;
+        if (!lead.empty() && lead.size() == last.size() && (alone || afterWord)) {
+          number = lead;
+          return Printed::kNumbered;
+        }
+      }
+      plain = true;
     }
-    plain = true;
+    if (plain) return Printed::kPlain;
   }
-  return plain ? Printed::kPlain : Printed::kNotFound;
+  return Printed::kNotFound;
 }
 
 // The next number after `number` at its own last place: 3 after 2, B after
@@ -289,6 +325,11 @@ std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries
   // The numbers in force: chapter, section, subsection; empty when the book
   // has not numbered that level yet or the higher level changed.
   std::string number[3];
+  // The title keys of the headings leading to each page.
+  std::map<int, std::vector<std::string>> onPage;
+  for (const OutlineEntry& e : entries) {
+    if (e.level >= 1 && e.level <= 3) onPage[e.page].push_back(MatchKey(e.title));
+  }
   for (const OutlineEntry& e : entries) {
     out.push_back(e);
     if (e.level < 1 || e.level > 3) continue;
@@ -298,7 +339,7 @@ std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries
     std::string found = LeadingNumber(e.title);
     if (found.empty() && e.page >= 1 && e.page <= static_cast<int>(pages.size())) {
       std::string printed;
-      const Printed how = FindOnPage(pages[e.page - 1], e.title, printed);
+      const Printed how = FindOnPage(pages[e.page - 1], e.title, onPage[e.page], printed);
       if (how == Printed::kPlain) continue;
       if (how == Printed::kNumbered) {
         found = printed;
