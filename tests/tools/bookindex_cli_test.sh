@@ -179,6 +179,87 @@ goes_back)
   [ "$failures" -eq 0 ] || fail "the outline going back"
   ;;
 
+no_text)
+  # A scan: the PDF is named and said to have no text.
+  refused "a PDF without text" \
+    "bookindex: $pdfs/notext.pdf: the PDF has no text: none of its 2 pages holds a character (scanned pages?" \
+    "$pdfs/notext.pdf"
+  [ "$failures" -eq 0 ] || fail "the PDF without text"
+  ;;
+
+labels_no_numbers)
+  # Labels that number no page: said so, with the way out, which works.
+  refused "labels that give no number" \
+    "$pdfs/labels.pdf: the PDF's page labels give no arabic page numbers (2 pages with words are labelled \"Umschlag\", \"Umschlag\"), so no word has a page; --pdf-positions numbers the pages by their position instead" \
+    "$pdfs/labels.pdf"
+  [ "$failures" -eq 0 ] || fail "the labels that give no number"
+  "$bookindex" "$pdfs/labels.pdf" --pdf-positions --out "$work/positions" >"$work/summary.txt"
+  grep -qF 'page numbers         1 to 2;' "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  ;;
+
+deep_outline)
+  # An outline nested 100000 deep is read without running out of stack.
+  "$bookindex" "$pdfs/deep.pdf" --out "$work/deep" >"$work/summary.txt" 2>"$work/err.txt" ||
+    fail "exit status $?: $(cat "$work/err.txt")"
+  grep -qF 'the outline is nested more deeply than is read; its entries below level 64 are left out' \
+    "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
+  grep -qF 'records              3: 1 of level 1, 1 of level 2, 1 of level 3' "$work/summary.txt" ||
+    fail "summary: $(cat "$work/summary.txt")"
+  grep -qF '61 below level 3 left out' "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  ;;
+
+messages)
+  # Each says what is wrong and where.
+  printf 'x' >"$work/file"
+  status=0
+  "$bookindex" --text "$work/pages.txt" --out "$work/file" 2>"$work/err.txt" || status=$?
+  [ "$status" -eq 1 ] && grep -qF "$work/file: is no directory: --out names the folder" "$work/err.txt" ||
+    fail "a file as the output folder: exit status $status: $(cat "$work/err.txt")"
+  [ "$(cat "$work/file")" = x ] || fail "the file in place of the output folder changed"
+  printf '9999999\t1\tFern\n' >"$work/far.tsv"
+  refused "a headings page of seven digits" 'line 1 ("Fern"): page 9999999 is not below 1800' \
+    --text "$work/pages.txt" --headings "$work/far.tsv"
+  [ "$failures" -eq 0 ] || fail "the headings page of seven digits"
+  "$bookindex" --quiet --text "$work/pages.txt" --out "$work/plain"
+  check() {  # check NAME STATUS MESSAGE COMMAND...
+    local name=$1 want=$2 message=$3 status=0
+    shift 3
+    "$@" >"$work/out.txt" 2>"$work/err.txt" || status=$?
+    if [ "$status" -ne "$want" ] || ! grep -qF -- "$message" "$work/out.txt" "$work/err.txt"; then
+      echo "FAIL: $name: exit status $status: $(cat "$work/out.txt" "$work/err.txt")" >&2
+      failures=$((failures + 1))
+    fi
+  }
+  check "blockcheck --wordindex without a file" 2 "blockcheck: --wordindex needs a file" \
+    "$blockcheck" --contents "$work/plain/contents.bin" --wordindex
+  check "blockcheck --copy-to a missing folder" 1 \
+    "$work/missing: no such directory; --copy-to names the directory" \
+    "$blockcheck" --contents "$work/plain/contents.bin" --copy-to "$work/missing"
+  [ ! -e "$work/missing" ] || fail "blockcheck made the missing folder"
+  build_book=$src/scripts/build-book.sh
+  check "build-book --help" 0 "usage: scripts/build-book.sh BOOK.pdf" "$build_book" --help
+  check "build-book with an unknown option" 2 "build-book: unknown option --kaption" \
+    "$build_book" "$pdfs/words.pdf" --kaption x
+  check "build-book with a directory" 1 "build-book: $work: is a directory, not a PDF" \
+    "$build_book" "$work"
+  check "build-book with a missing file" 1 "build-book: $work/fehlt.pdf: no such file" \
+    "$build_book" "$work/fehlt.pdf"
+  # A failed run leaves no folder behind, the folders above it that it made
+  # included; the default folder keeps the PDF's letters.
+  cp "$pdfs/notext.pdf" "$work/Kurzbeschreibung für Anfänger.pdf"
+  check "build-book on a PDF without text" 1 "the PDF has no text" \
+    env BOOKINDEX="$bookindex" "$build_book" "$work/Kurzbeschreibung für Anfänger.pdf" \
+    --out "$work/neu/buch"
+  [ ! -e "$work/neu" ] || fail "build-book left $(find "$work/neu")"
+  books=$src/build/books
+  before=$(ls -A "$books" 2>/dev/null || true)
+  check "build-book's default folder" 1 \
+    "build-book: the book's folder is $(realpath -m "$books")/Kurzbeschreibung_fuer_Anfaenger" \
+    env BOOKINDEX="$bookindex" "$build_book" "$work/Kurzbeschreibung für Anfänger.pdf"
+  [ "$(ls -A "$books" 2>/dev/null || true)" = "$before" ] || fail "build-book left a folder in $books"
+  [ "$failures" -eq 0 ] || fail "$failures messages not as they should be"
+  ;;
+
 sample_book)
   # The sample book, rebuilt, equals the committed one byte for byte.
   BOOKINDEX=$bookindex "$src/scripts/make-sample-book.sh" "$work/sample" >/dev/null

@@ -248,10 +248,16 @@ TEST(Headings, PutIntoWindows1252WithVisibleReplacements) {
   bookindex::HeadingOptions options;
   options.numbering = false;
   bookindex::HeadingReport report;
-  const std::vector<blocks::Heading> headings = bookindex::MakeHeadings(
-      {{1, 1, "Grüße – „Zitat“ € Ελλάδα"}, {1, 2, "Zeile\teins\nzwei"}}, options, report);
+  const std::vector<blocks::Heading> headings =
+      bookindex::MakeHeadings({{1, 1, "Grüße – „Zitat“ € Ελλάδα"},
+                               {1, 2, "Zeile\teins\nzwei"},
+                               {1, 3,
+                                "Ent\x7F"
+                                "fernt"}},
+                              options, report);
   EXPECT_EQ(headings[0].text, W("Grüße – „Zitat“ € ") + "??????");
   EXPECT_EQ(headings[1].text, "Zeile eins zwei");
+  EXPECT_EQ(headings[2].text, "Ent fernt");
   EXPECT_EQ(report.replaced, 6);
 }
 
@@ -306,6 +312,7 @@ TEST(HeadingsFile, RefusesMalformedLinesNamingThem) {
       {"3\t1\t\n", "line 1: empty heading"},
       {"3\t1\tA\n1800\t1\tAnhang\n",
        "line 2 (\"Anhang\"): page 1800 is not below 1800, where the contents block ends"},
+      {"9999999\t1\tA\n", "line 1 (\"A\"): page 9999999 is not below 1800"},
       {"5\t1\tA\n\n# Kommentar\n4\t2\tB\n",
        "line 4 (\"B\"): page 4 comes after page 5 on line 1: pages must not decrease"},
       {"3\t1\tA\n5\t2\tB\tC\n",

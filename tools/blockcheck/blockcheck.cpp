@@ -1,6 +1,9 @@
 // blockcheck: validates a word index block and a contents block, so that the
 // build stops on a faulty book instead of shipping it.
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -60,6 +63,13 @@ int main(int argc, char** argv) {
   const char* copyTo = nullptr;
   for (int i = 1; i < argc; i++) {
     const bool hasValue = i + 1 < argc;
+    for (const char* option : {"--wordindex", "--contents", "--stamp", "--copy-to"}) {
+      if (!hasValue && std::strcmp(argv[i], option) == 0) {
+        std::fprintf(stderr, "blockcheck: %s needs a %s\n%s", option,
+                     std::strcmp(option, "--copy-to") == 0 ? "directory" : "file", kUsage);
+        return 2;
+      }
+    }
     if (std::strcmp(argv[i], "--wordindex") == 0 && hasValue) {
       given.push_back({argv[++i], "wordindex.bin", blocks::ValidateWordIndex, {}});
     } else if (std::strcmp(argv[i], "--contents") == 0 && hasValue) {
@@ -84,6 +94,12 @@ int main(int argc, char** argv) {
   for (Block& b : given) ok = Check(b) && ok;
   if (!ok) return 1;
   if (copyTo != nullptr) {
+    struct stat st;
+    if (::stat(copyTo, &st) != 0 || !S_ISDIR(st.st_mode)) {
+      std::fprintf(stderr, "%s: %s; --copy-to names the directory the checked blocks go into\n",
+                   copyTo, errno == ENOENT ? "no such directory" : "is no directory");
+      return 1;
+    }
     for (const Block& b : given) {
       if (!WriteIfChanged(std::string(copyTo) + "/" + b.name, b.bytes)) return 1;
     }

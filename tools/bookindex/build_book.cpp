@@ -76,9 +76,40 @@ static bool PageNumbers(const BookInput& input, const PageMap& map, BookOutput& 
   return true;
 }
 
+// Why no page gave an index word: a PDF without text (its pages are
+// pictures), page labels that number no page, or words all left out.
+static void NoWordMessage(const BookInput& input, const BookOutput& out,
+                          const std::vector<std::string>& otherLabels, std::string& error) {
+  const std::string where = input.source.empty() ? "" : input.source + ": ";
+  bool text = false;
+  for (const std::string& p : input.pages) {
+    text = text || p.find_first_not_of(" \t\r\n\f") != std::string::npos;
+  }
+  if (!text && !input.labels.empty()) {
+    error = where + Format(
+                        "the PDF has no text: none of its %zu pages holds a character (scanned "
+                        "pages? bookindex reads the text a PDF holds, not pictures of pages)",
+                        input.pages.size());
+  } else if (!text) {
+    error = where + "no text: the pages hold no character";
+  } else if (out.numbering == Numbering::kLabels && out.pagesOtherLabel > 0) {
+    std::string labels;
+    for (const std::string& l : otherLabels) labels += (labels.empty() ? "" : ", ") + l;
+    error = where + Format(
+                        "the PDF's page labels give no arabic page numbers (%d pages with words "
+                        "are labelled %s%s), so no word has a page; --pdf-positions numbers the "
+                        "pages by their position instead",
+                        out.pagesOtherLabel, labels.c_str(),
+                        out.pagesOtherLabel > static_cast<int>(otherLabels.size()) ? ", ..." : "");
+  } else {
+    error = where + "word index: no index word in the text: a block needs at least one record";
+  }
+}
+
 static bool BuildWords(const BookInput& input, const std::vector<int>& numbers, BookOutput& out,
                        std::string& error) {
   WordList list;
+  std::vector<std::string> otherLabels;  // the first few labels of pages left out
   for (size_t i = 0; i < input.pages.size(); i++) {
     const int index = static_cast<int>(i) + 1;
     const int page = numbers[i];
@@ -87,6 +118,7 @@ static bool BuildWords(const BookInput& input, const std::vector<int>& numbers, 
     if (page < 1) {
       if (out.numbering == Numbering::kLabels && ArabicLabel(input.labels[i]) == 0) {
         out.pagesOtherLabel++;
+        if (otherLabels.size() < 3) otherLabels.push_back(Quote(input.labels[i]));
       } else {
         out.pagesBeforeFirst++;
       }
@@ -103,7 +135,7 @@ static bool BuildWords(const BookInput& input, const std::vector<int>& numbers, 
     for (const std::string& w : words) list.Add(w, page);
   }
   if (list.Occurrences() == 0) {
-    error = "word index: no index word in the text: a block needs at least one record";
+    NoWordMessage(input, out, otherLabels, error);
     return false;
   }
   return blocks::BuildWordIndex(list.Entries(), out.wordIndex, error);
@@ -172,6 +204,12 @@ static bool WriteWhole(const std::string& path, const void* data, size_t size) {
 bool WriteBook(const std::string& dir, const BookOutput& book, std::string& error) {
   if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
     error = Format("%s: cannot make the directory: %s", dir.c_str(), std::strerror(errno));
+    return false;
+  }
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    error =
+        Format("%s: is no directory: --out names the folder the three files go into", dir.c_str());
     return false;
   }
   const std::string caption = book.caption + "\n";

@@ -19,6 +19,7 @@ struct PageMap {
 };
 
 struct BookInput {
+  std::string source;                  // the PDF or text file, for messages; may be empty
   std::vector<std::string> pages;      // UTF-8 text of page index 1, 2, ...
   std::vector<std::string> labels;     // a PDF's page labels, one per page; none for text pages
   bool positions = false;              // number a PDF's pages by position despite its labels

@@ -229,6 +229,7 @@ int main(int argc, char** argv) {
   if (a.positions && a.pdf.empty()) return Usage("--pdf-positions applies to a PDF");
 
   bookindex::BookInput input;
+  input.source = !a.pdf.empty() ? a.pdf : a.textFile;
   input.positions = a.positions;
   std::string error;
   bookindex::PdfBook book;
@@ -253,6 +254,11 @@ int main(int argc, char** argv) {
     input.headingPagesAreIndexes = false;
   } else if (!a.pdf.empty()) {
     input.headings = std::move(book.outline);
+    if (book.outlineCut) {
+      std::fprintf(stderr,
+                   "bookindex: the outline is nested more deeply than is read; its "
+                   "entries below level 64 are left out\n");
+    }
     if (book.outlineWithoutPage > 0) {
       std::fprintf(stderr, "bookindex: %d outline entries lead to no page and are left out\n",
                    book.outlineWithoutPage);

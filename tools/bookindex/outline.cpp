@@ -88,6 +88,13 @@ bool ParseHeadingsFile(const std::string& text, std::vector<OutlineEntry>& entri
           lineNo, line.c_str());
       return false;
     }
+    if (page.size() > 6 && page.find_first_not_of("0123456789") == std::string::npos) {
+      error = Format(
+          "headings file line %d (\"%s\"): page %s is not below %d, where the contents block "
+          "ends",
+          lineNo, e.title.c_str(), page.c_str(), blocks::kPageLimit);
+      return false;
+    }
     if (!ParseNumber(page, e.page) || e.page < 1) {
       error = Format("headings file line %d (\"%s\"): page \"%s\" is not a number from 1", lineNo,
                      e.title.c_str(), page.c_str());
@@ -154,7 +161,10 @@ std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entri
       continue;
     }
     std::string title;
-    for (char c : e.title) title += (static_cast<unsigned char>(c) < 0x20) ? ' ' : c;
+    for (char c : e.title) {
+      const unsigned char b = static_cast<unsigned char>(c);
+      title += b < 0x20 || b == 0x7F ? ' ' : c;
+    }
     bool plain = false;
     for (const std::string& u : options.unnumbered) plain = plain || u == e.title;
     if (!plain && e.level >= 1) {

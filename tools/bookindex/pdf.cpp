@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "files.h"
 #include "layout.h"
@@ -81,24 +82,39 @@ int ActionPage(PopplerDocument* doc, const PopplerAction* action) {
   return page;
 }
 
-void ReadOutline(PopplerDocument* doc, PopplerIndexIter* iter, int level, PdfBook& book) {
-  do {
-    PopplerAction* action = poppler_index_iter_get_action(iter);
+// Depth first without recursion, down to kDeepest levels: the levels below
+// 3 are only counted, to be dropped later, and poppler's check of each
+// entry against its parents costs time in the depth, so an outline nested
+// thousands deep would take hours.
+constexpr size_t kDeepest = 64;
+
+void ReadOutline(PopplerDocument* doc, PdfBook& book) {
+  std::vector<PopplerIndexIter*> open;
+  if (PopplerIndexIter* top = poppler_index_iter_new(doc)) open.push_back(top);
+  while (!open.empty()) {
+    PopplerAction* action = poppler_index_iter_get_action(open.back());
     const int page = ActionPage(doc, action);
     const std::string title =
         action != nullptr && action->any.title != nullptr ? action->any.title : "";
     poppler_action_free(action);
     if (page >= 1 && page <= static_cast<int>(book.pages.size())) {
-      book.outline.push_back({level, page, title});
+      book.outline.push_back({static_cast<int>(open.size()), page, title});
     } else {
       book.outlineWithoutPage++;
     }
-    PopplerIndexIter* child = poppler_index_iter_get_child(iter);
-    if (child != nullptr) {
-      ReadOutline(doc, child, level + 1, book);
+    if (PopplerIndexIter* child = poppler_index_iter_get_child(open.back())) {
+      if (open.size() < kDeepest) {
+        open.push_back(child);
+        continue;
+      }
+      book.outlineCut = true;
       poppler_index_iter_free(child);
     }
-  } while (poppler_index_iter_next(iter));
+    while (!open.empty() && !poppler_index_iter_next(open.back())) {
+      poppler_index_iter_free(open.back());
+      open.pop_back();
+    }
+  }
 }
 
 // One line, blanks and controls collapsed into single spaces.
@@ -147,11 +163,7 @@ bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
     }
     book.pages.push_back(std::move(p));
   }
-  PopplerIndexIter* iter = poppler_index_iter_new(doc.get());
-  if (iter != nullptr) {
-    ReadOutline(doc.get(), iter, 1, book);
-    poppler_index_iter_free(iter);
-  }
+  ReadOutline(doc.get(), book);
   return true;
 }
 

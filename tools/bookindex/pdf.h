@@ -18,6 +18,7 @@ struct PdfBook {
   std::vector<PdfPage> pages;         // PDF position 1, 2, ...
   std::vector<OutlineEntry> outline;  // pages as PDF positions
   int outlineWithoutPage = 0;         // entries that lead to no page, left out
+  bool outlineCut = false;            // nested deeper than is read; the deepest left unread
   std::string title, author;          // from the document information, UTF-8
 };
 
