@@ -260,6 +260,48 @@ messages)
   [ "$failures" -eq 0 ] || fail "$failures messages not as they should be"
   ;;
 
+stopped_run)
+  # Killed between the renames of the three outputs (strace kills it at the
+  # fifth rename: the three old files are aside, one new one is in place):
+  # the next run, even one that fails, puts the old book back and says so.
+  out=$work/book
+  "$bookindex" --quiet --text "$work/pages.txt" --out "$out"
+  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt) >"$work/old.md5"
+  printf 'Neues Buch\f' >"$work/new.txt"
+  status=0
+  strace -f -o "$work/trace.txt" -e trace=fsync,rename -e inject=rename:signal=SIGKILL:when=5 \
+    "$bookindex" --quiet --text "$work/new.txt" --out "$out" || status=$?
+  [ "$status" -eq 137 ] || fail "the run was not killed: exit status $status"
+  [ ! -e "$out/contents.bin" ] && [ -e "$out/.contents.bin.old" ] || fail "not stopped mid-way: $(ls -A "$out")"
+  # Each new file reached the disk before the first rename.
+  [ "$(grep -o -m 4 'fsync\|rename' "$work/trace.txt" | tr '\n' ' ')" = "fsync fsync fsync rename " ] ||
+    fail "the files are not synced before they are moved: $(cat "$work/trace.txt")"
+  status=0
+  "$bookindex" --text "$work/fehlt.txt" --out "$out" 2>"$work/err.txt" || status=$?
+  [ "$status" -eq 1 ] || fail "exit status $status: $(cat "$work/err.txt")"
+  for f in wordindex.bin contents.bin caption.txt; do
+    grep -qF "bookindex: $out/$f: put back from $out/.$f.old, where a run stopped while replacing it had kept it" \
+      "$work/err.txt" || fail "not said: $f put back: $(cat "$work/err.txt")"
+  done
+  (cd "$out" && md5sum -c --quiet "$work/old.md5") || fail "the old book is not back"
+  [ "$(ls -A "$out" | tr '\n' ' ')" = "caption.txt contents.bin wordindex.bin " ] ||
+    fail "left $(ls -A "$out")"
+  # Killed after the new files are in place, as it removes the old ones:
+  # the next run removes them and says so.
+  status=0
+  strace -f -o /dev/null -e trace=unlink -e inject=unlink:signal=SIGKILL:when=1 \
+    "$bookindex" --quiet --text "$work/new.txt" --out "$out" || status=$?
+  [ "$status" -eq 137 ] || fail "the second run was not killed: exit status $status"
+  [ -e "$out/.wordindex.bin.old" ] || fail "not stopped while removing: $(ls -A "$out")"
+  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt) >"$work/new.md5"
+  "$bookindex" --quiet --text "$work/new.txt" --out "$out" 2>"$work/err.txt"
+  grep -qF "bookindex: $out/.wordindex.bin.old: removed, the old file a run stopped after replacing it left" \
+    "$work/err.txt" || fail "not said: $(cat "$work/err.txt")"
+  (cd "$out" && md5sum -c --quiet "$work/new.md5") || fail "the new book changed"
+  [ "$(ls -A "$out" | tr '\n' ' ')" = "caption.txt contents.bin wordindex.bin " ] ||
+    fail "left $(ls -A "$out")"
+  ;;
+
 sample_book)
   # The sample book, rebuilt, equals the committed one byte for byte.
   BOOKINDEX=$bookindex "$src/scripts/make-sample-book.sh" "$work/sample" >/dev/null

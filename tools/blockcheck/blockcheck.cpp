@@ -46,11 +46,18 @@ static bool Check(Block& block) {
 static bool WriteIfChanged(const std::string& path, const std::string& bytes) {
   std::string old, error;
   if (blocks::ReadFile(path, old, error) && old == bytes) return true;
+  std::vector<std::string> notes;
+  if (!blocks::RecoverReplacement({path}, notes, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  for (const std::string& n : notes) std::fprintf(stderr, "blockcheck: %s\n", n.c_str());
+  error.clear();
   const std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (f != nullptr) ok = std::fclose(f) == 0 && ok;
-  if (ok && blocks::ReplaceFiles({{temp, path}}, error)) return true;
+  if (blocks::WriteFileSynced(temp, bytes.data(), bytes.size(), error) &&
+      blocks::ReplaceFiles({{temp, path}}, error)) {
+    return true;
+  }
   std::remove(temp.c_str());
   std::fprintf(stderr, "%s: cannot write the checked copy%s%s\n", path.c_str(),
                error.empty() ? "" : ": ", error.c_str());

@@ -194,11 +194,19 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
 
 /* ------------------------------------------------------------- writing */
 
-static bool WriteWhole(const std::string& path, const void* data, size_t size) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool ok = std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
+// The three outputs, in the order they are written.
+static const char* const kOutputs[] = {"wordindex.bin", "contents.bin", "caption.txt"};
+
+bool RecoverBook(const std::string& dir, std::vector<std::string>& notes, std::string& error) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return true;
+  std::vector<std::string> targets;
+  for (const char* name : kOutputs) {
+    targets.push_back(dir + "/" + name);
+    const std::string temp = dir + "/." + name + ".tmp";  // what a stopped run was writing
+    if (::lstat(temp.c_str(), &st) == 0) std::remove(temp.c_str());
+  }
+  return blocks::RecoverReplacement(targets, notes, error);
 }
 
 bool WriteBook(const std::string& dir, const BookOutput& book, std::string& error) {
@@ -218,15 +226,14 @@ bool WriteBook(const std::string& dir, const BookOutput& book, std::string& erro
     const void* data;
     size_t size;
   };
-  const File files[] = {{"wordindex.bin", book.wordIndex.data(), book.wordIndex.size()},
-                        {"contents.bin", book.contents.data(), book.contents.size()},
-                        {"caption.txt", caption.data(), caption.size()}};
+  const File files[] = {{kOutputs[0], book.wordIndex.data(), book.wordIndex.size()},
+                        {kOutputs[1], book.contents.data(), book.contents.size()},
+                        {kOutputs[2], caption.data(), caption.size()}};
   std::vector<std::pair<std::string, std::string>> moves;
   for (const File& f : files) {
     const std::string temp = dir + "/." + f.name + ".tmp";
     moves.push_back({temp, dir + "/" + f.name});
-    if (!WriteWhole(temp, f.data, f.size)) {
-      error = Format("%s: cannot write: %s", temp.c_str(), std::strerror(errno));
+    if (!blocks::WriteFileSynced(temp, f.data, f.size, error)) {
       for (const auto& m : moves) std::remove(m.first.c_str());
       return false;
     }

@@ -75,6 +75,11 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
 // the old ones (or absent, as before) and no partial file is left behind.
 bool WriteBook(const std::string& dir, const BookOutput& book, std::string& error);
 
+// Mends DIR after a WriteBook that was stopped while it moved the files in
+// place (blocks::RecoverReplacement): the old book put back whole, or the old
+// files it kept aside removed. `notes` says what was done.
+bool RecoverBook(const std::string& dir, std::vector<std::string>& notes, std::string& error);
+
 // Splits text at form feeds into pages; a final form feed ends the last
 // page rather than beginning an empty one.
 std::vector<std::string> SplitPages(const std::string& text);

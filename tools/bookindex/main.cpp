@@ -228,6 +228,12 @@ int main(int argc, char** argv) {
 
   if (a.positions && a.pdf.empty()) return Usage("--pdf-positions applies to a PDF");
 
+  // A run stopped while replacing the outputs is mended first, and said so.
+  std::vector<std::string> notes;
+  std::string recovery;
+  if (!bookindex::RecoverBook(a.outDir, notes, recovery)) return Fail(recovery);
+  for (const std::string& n : notes) std::fprintf(stderr, "bookindex: %s\n", n.c_str());
+
   bookindex::BookInput input;
   input.source = !a.pdf.empty() ? a.pdf : a.textFile;
   input.positions = a.positions;
