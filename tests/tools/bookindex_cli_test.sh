@@ -302,6 +302,26 @@ stopped_run)
     fail "left $(ls -A "$out")"
   ;;
 
+contents_page)
+  # Without an outline, the printed contents page gives the headings, and
+  # the summary says so; a title that is a file name gives no caption.
+  "$bookindex" "$pdfs/contentspage.pdf" --out "$work/toc" >"$work/summary.txt"
+  grep -qF 'records              9: 4 of level 1, 5 of level 2' "$work/summary.txt" ||
+    fail "summary: $(cat "$work/summary.txt")"
+  grep -qF 'headings from        the printed contents, PDF pages 1 to 1 (9 entries), as the PDF has no outline' \
+    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  grep -qF "caption              33 characters; 0 outside Windows-1252 shown as '?'; from the first heading, as its title \"gerdoc.dvi\" is a file name" \
+    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  printf 'Volltextsuche im Buch: Einleitung\n' | cmp - "$work/toc/caption.txt" ||
+    fail "caption: $(cat "$work/toc/caption.txt")"
+  # Neither an outline nor a contents page: said plainly.
+  "$bookindex" "$pdfs/words.pdf" --out "$work/none" >"$work/summary.txt"
+  grep -qF 'headings from        none: the PDF has no outline and no printed contents page was found, so the result list shows no chapter lines; --headings FILE gives them' \
+    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  grep -qF "from the PDF's file name, as the PDF has no title and no heading" "$work/summary.txt" ||
+    fail "summary: $(cat "$work/summary.txt")"
+  ;;
+
 sample_book)
   # The sample book, rebuilt, equals the committed one byte for byte.
   BOOKINDEX=$bookindex "$src/scripts/make-sample-book.sh" "$work/sample" >/dev/null

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "blocks.h"
@@ -291,6 +292,36 @@ TEST(PdfCaption, FromTitleAndAuthor) {
   EXPECT_EQ(bookindex::PdfCaption(" ", "\t"), "Volltextsuche");
 }
 
+TEST(PdfCaption, TitlesThatAreFileNames) {
+  for (const char* t : {"gerdoc.dvi", "Microsoft Word - Brief.doc", "buch.tex", "C:\\texte\\buch",
+                        "satz.indd", "handbuch.pdf"}) {
+    EXPECT_TRUE(bookindex::LooksLikeFileName(t)) << t;
+  }
+  for (const char* t : {"Das Buch", "Version 3.15b", "Kapitel 2.1", "TeX Live 2023", "Dr. med.", "",
+                        "Mr. Smith geht nach Washington"}) {
+    EXPECT_FALSE(bookindex::LooksLikeFileName(t)) << t;
+  }
+}
+
+TEST(PdfCaption, WithoutAUsableTitleFromTheFirstHeadingOrTheFileName) {
+  bookindex::PdfBook book;
+  std::string from;
+  book.title = "Das Buch";
+  book.author = "Erika Muster";
+  EXPECT_EQ(bookindex::DefaultCaption(book, "1 Einleitung", "/b/x.pdf", from),
+            "Volltextsuche im Buch: Erika Muster: Das Buch");
+  EXPECT_EQ(from, "the PDF's title and author");
+  book.title = "gerdoc.dvi";
+  EXPECT_EQ(bookindex::DefaultCaption(book, "1 Einleitung", "/b/x.pdf", from),
+            "Volltextsuche im Buch: Erika Muster: Einleitung");
+  EXPECT_EQ(from, "the first heading, as its title \"gerdoc.dvi\" is a file name");
+  book.title = " ";
+  book.author.clear();
+  EXPECT_EQ(bookindex::DefaultCaption(book, "", "/b/Kurzbeschreibung.PDF", from),
+            "Volltextsuche im Buch: Kurzbeschreibung");
+  EXPECT_EQ(from, "the PDF's file name, as the PDF has no title and no heading");
+}
+
 /* -------------------------------------------------------- typeset PDFs */
 
 std::string Fixture(const char* name) { return std::string(PDF_FIXTURE_DIR) + "/" + name; }
@@ -368,6 +399,42 @@ TEST(Pdf, TitlesBeginningWithAnotherOrOverTwoLinesGetTheirOwnNumbers) {
                 {2,
                  "2.2 Ein Abschnitt mit einem so langen Titel, dass ihn die Seite auf zwei "
                  "Zeilen setzen muss"}}));
+}
+
+TEST(Pdf, WithoutAnOutlineThePrintedContentsPageGivesTheHeadings) {
+  const bookindex::PdfBook book = Read("contentspage.pdf");
+  EXPECT_TRUE(book.outline.empty());
+  std::vector<std::vector<std::string>> lines;
+  std::vector<std::string> texts, labels;
+  for (const bookindex::PdfPage& p : book.pages) {
+    lines.push_back(p.lines);
+    texts.push_back(p.text);
+    labels.push_back(p.label);
+  }
+  int first = 0, last = 0;
+  const std::vector<OutlineEntry> entries =
+      bookindex::ReadContentsPages(lines, texts, labels, first, last);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 1);
+  std::vector<std::tuple<int, int, std::string>> got;
+  for (const OutlineEntry& e : entries) got.push_back({e.level, e.page, e.title});
+  EXPECT_EQ(got, (std::vector<std::tuple<int, int, std::string>>{
+                     {1, 2, "1 Einleitung"},
+                     {2, 2, "1.1 Worum es geht"},
+                     {2, 2, "1.2 Wie man liest"},
+                     {1, 3, "2 Grundlagen"},
+                     {2, 3, "2.1 Begriffe"},
+                     {2, 4,
+                      "2.2 Ein Abschnitt mit einem sehr langen Titel, der im Inhaltsverzeichnis "
+                      "über zwei Zeilen läuft"},
+                     {1, 5, "3 Anwendung"},
+                     {2, 5, "3.1 Beispiele"},
+                     {1, 6, "Literatur"}}));
+  // A page that is no contents page gives none.
+  EXPECT_TRUE(
+      bookindex::ReadContentsPages({lines[1], lines[2]}, {texts[1], texts[2]}, {}, first, last)
+          .empty());
+  EXPECT_EQ(first, 0);
 }
 
 TEST(Pdf, WordsAsTheyStandOnThePage) {

@@ -57,6 +57,8 @@ struct BookOutput {
   size_t wordsLeftOut = 0;             // the words of those pages
   int headingsBeforeFirst = 0;         // headings on such pages, left out
   int captionReplaced = 0;
+  std::string captionFrom;   // where the caption came from, for the summary
+  std::string headingsFrom;  // where the headings came from, for the summary
 };
 
 // Builds and validates both blocks and the caption. Where a PDF's labels

@@ -189,4 +189,13 @@ std::string AssembleText(const std::vector<Glyph>& glyphs) {
   return text;
 }
 
+std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs) {
+  std::vector<Line> lines = Lines(glyphs);
+  std::vector<Piece> pieces;
+  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, lines[k], k, pieces);
+  std::vector<std::string> out(lines.size());
+  for (const Piece& p : pieces) out[p.line] += (out[p.line].empty() ? "" : "\t") + p.text;
+  return out;
+}
+
 }  // namespace bookindex

@@ -11,6 +11,7 @@
 
 #include "build_book.h"
 #include "files.h"
+#include "messages.h"
 #include "pdf.h"
 #include "summary.h"
 #include "textfile.h"
@@ -245,7 +246,6 @@ int main(int argc, char** argv) {
       input.pages.push_back(std::move(p.text));
       input.labels.push_back(std::move(p.label));
     }
-    if (a.caption.empty()) a.caption = bookindex::PdfCaption(book.title, book.author);
   } else {
     std::string text;
     if (!ReadText(a.textFile, a.encoding, text, error)) return Fail(error);
@@ -270,10 +270,34 @@ int main(int argc, char** argv) {
                    book.outlineWithoutPage);
     }
   }
+  std::string headingsFrom = !a.headingsFile.empty() ? "the headings file " + a.headingsFile
+                             : a.pdf.empty()         ? "none given"
+                                                     : "the PDF's outline";
+  if (!a.pdf.empty() && a.headingsFile.empty() && input.headings.empty()) {
+    // No outline: the printed contents pages, if the book has them.
+    std::vector<std::vector<std::string>> lines;
+    for (bookindex::PdfPage& p : book.pages) lines.push_back(std::move(p.lines));
+    int first = 0, last = 0;
+    input.headings = bookindex::ReadContentsPages(lines, input.pages, input.labels, first, last);
+    headingsFrom = first == 0
+                       ? "none: the PDF has no outline and no printed contents page was found, so "
+                         "the result list shows no chapter lines; --headings FILE gives them"
+                       : blocks::Format(
+                             "the printed contents, PDF pages %d to %d (%zu entries), "
+                             "as the PDF has no outline; --headings FILE gives others",
+                             first, last, input.headings.size());
+  }
+  std::string captionFrom = a.caption.empty() ? "the default" : "as given";
+  if (a.caption.empty() && !a.pdf.empty()) {
+    a.caption = bookindex::DefaultCaption(
+        book, input.headings.empty() ? "" : input.headings.front().title, a.pdf, captionFrom);
+  }
   input.caption = a.caption.empty() ? "Volltextsuche" : a.caption;
 
   bookindex::BookOutput out;
   if (!bookindex::BuildBook(input, a.map, a.options, out, error)) return Fail(error);
+  out.captionFrom = captionFrom;
+  out.headingsFrom = headingsFrom;
   if (!bookindex::WriteBook(a.outDir, out, error)) return Fail(error);
   if (!a.quiet) std::fputs(bookindex::Summarize(out).c_str(), stdout);
   return 0;

@@ -4,6 +4,8 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -376,6 +378,175 @@ std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries
     }
     number[e.level - 1] = found;
     for (int k = e.level; k < 3; k++) number[k].clear();
+  }
+  return out;
+}
+
+/* ---------------------------------------------- a printed contents page */
+
+namespace {
+
+struct ContentsLine {
+  std::string title;  // with its number, pieces joined by spaces
+  int page = 0;       // the printed page; 0 for a line without one
+};
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+bool AllDigits(const std::string& s) {
+  return !s.empty() && s.size() <= 4 && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A line of a contents page: "2.1<TAB>Begriffe . . . .<TAB>3" gives
+// "2.1 Begriffe" and page 3. The page number must stand apart: in a piece
+// of its own (right-aligned) or after dotted leaders; any other line gives
+// its text and no page.
+ContentsLine ParseContentsLine(const std::string& line) {
+  ContentsLine out;
+  std::string text = Trim(line);
+  const size_t cut = text.find_last_of(" \t");
+  if (cut != std::string::npos && AllDigits(text.substr(cut + 1))) {
+    const bool apart = text[cut] == '\t';
+    std::string rest = text.substr(0, cut);
+    // Dotted leaders: a run of three dots or more, with or without spaces.
+    size_t end = rest.size(), dots = 0;
+    while (end > 0 && (rest[end - 1] == '.' || rest[end - 1] == ' ' || rest[end - 1] == '\t')) {
+      dots += rest[end - 1] == '.';
+      end--;
+    }
+    const bool leaders = dots >= 3;
+    if (leaders) rest = rest.substr(0, end);
+    rest = Trim(rest);
+    if ((apart || leaders) && !rest.empty()) {
+      out.page = std::stoi(text.substr(cut + 1));
+      text = rest;
+    }
+  }
+  for (char& c : text) c = c == '\t' ? ' ' : c;
+  out.title = text;
+  return out;
+}
+
+// A title over two lines put together: "Inhaltsver-" and "zeichnis" make
+// one word.
+std::string JoinLines(const std::string& first, const std::string& second) {
+  const size_t n = first.size();
+  if (n >= 2 && first[n - 1] == '-' &&
+      std::islower(static_cast<unsigned char>(first[n - 2])) == 0) {
+    return first + " " + second;
+  }
+  if (n >= 2 && first[n - 1] == '-' && !second.empty() &&
+      std::islower(static_cast<unsigned char>(second[0])) != 0) {
+    return first.substr(0, n - 1) + second;
+  }
+  return first + " " + second;
+}
+
+// The entries of one page in order, each with its printed page.
+std::vector<ContentsLine> PageEntries(const std::vector<std::string>& lines) {
+  static const std::set<std::string> kHeads = {"inhaltsverzeichnis", "inhalt", "contents",
+                                               "tableofcontents"};
+  std::vector<ContentsLine> entries;
+  std::string pending;  // a line without a page number that the next may complete
+  for (const std::string& line : lines) {
+    ContentsLine c = ParseContentsLine(line);
+    if (c.page == 0) {
+      pending = c.title;
+      continue;
+    }
+    if (!pending.empty() && !LeadingNumber(pending).empty() && LeadingNumber(c.title).empty()) {
+      c.title = JoinLines(pending, c.title);
+    }
+    pending.clear();
+    if (kHeads.count(MatchKey(c.title)) > 0 || MatchKey(c.title).empty()) continue;
+    entries.push_back(std::move(c));
+  }
+  return entries;
+}
+
+int LevelOf(const std::string& title) {
+  std::string number = LeadingNumber(title);
+  if (number.empty()) return 1;
+  if (number.back() == '.') number.pop_back();
+  int level = 1;
+  for (char c : number) level += c == '.';
+  return level;
+}
+
+}  // namespace
+
+std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::string>>& lines,
+                                            const std::vector<std::string>& texts,
+                                            const std::vector<std::string>& labels, int& first,
+                                            int& last) {
+  first = last = 0;
+  const size_t pages = lines.size();
+  const size_t searched = std::max<size_t>(10, pages / 3);
+  std::vector<ContentsLine> found;
+  for (size_t i = 0; i < pages && i < searched; i++) {
+    std::vector<ContentsLine> entries = PageEntries(lines[i]);
+    if (entries.size() < 3) {
+      if (first > 0) break;
+      continue;
+    }
+    if (first == 0) first = static_cast<int>(i) + 1;
+    last = static_cast<int>(i) + 1;
+    found.insert(found.end(), entries.begin(), entries.end());
+  }
+  std::vector<OutlineEntry> out;
+  if (first == 0) return out;
+
+  // Printed pages to PDF positions: by the labels where they are not the
+  // positions, otherwise by the offset under which most titles stand on
+  // the pages after the contents that they name.
+  bool labelled = false;
+  for (size_t i = 0; i < labels.size(); i++) {
+    labelled = labelled || labels[i] != std::to_string(i + 1);
+  }
+  std::map<int, int> byLabel;
+  for (size_t i = labels.size(); labelled && i-- > 0;) {
+    int n = 0;
+    if (ParseNumber(labels[i], n)) byLabel[n] = static_cast<int>(i) + 1;
+  }
+  int offset = 0;
+  if (!labelled) {
+    std::vector<std::string> keys;
+    for (const std::string& t : texts) keys.push_back(MatchKey(t));
+    std::map<int, int> votes;
+    for (const ContentsLine& c : found) {
+      const std::string number = LeadingNumber(c.title);
+      const std::string key = MatchKey(number.empty() ? c.title : c.title.substr(number.size()));
+      if (key.empty()) continue;
+      for (int d = -30; d <= 30; d++) {
+        const int p = c.page + d;
+        if (p > last && p <= static_cast<int>(pages) &&
+            keys[p - 1].find(key) != std::string::npos) {
+          votes[d]++;
+        }
+      }
+    }
+    int best = 0;
+    for (const auto& [d, n] : votes) {
+      if (n > best || (n == best && std::abs(d) < std::abs(offset))) {
+        best = n;
+        offset = d;
+      }
+    }
+  }
+  int before = 0;
+  for (const ContentsLine& c : found) {
+    int page = c.page + offset;
+    if (labelled) page = byLabel.count(c.page) > 0 ? byLabel[c.page] : 0;
+    if (page < 1 || page > static_cast<int>(pages) || page < before) continue;
+    before = page;
+    // Letters and their marks composed, as an outline's titles come.
+    gchar* composed = g_utf8_normalize(c.title.c_str(), -1, G_NORMALIZE_NFC);
+    out.push_back({LevelOf(c.title), page, composed != nullptr ? composed : c.title});
+    g_free(composed);
   }
   return out;
 }

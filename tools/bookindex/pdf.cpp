@@ -137,6 +137,53 @@ std::string PdfCaption(const std::string& title, const std::string& author) {
   return "Volltextsuche im Buch: " + a + (a.empty() || t.empty() ? "" : ": ") + t;
 }
 
+bool LooksLikeFileName(const std::string& title) {
+  const std::string t = OneLine(title);
+  if (t.find_first_of("/\\") != std::string::npos && t.find(' ') == std::string::npos) return true;
+  const size_t dot = t.rfind('.');
+  if (dot == std::string::npos || dot == 0 || t.size() - dot - 1 < 1 || t.size() - dot - 1 > 4) {
+    return false;
+  }
+  std::string ext;
+  for (size_t i = dot + 1; i < t.size(); i++) {
+    if (!g_ascii_isalnum(t[i])) return false;
+    ext += g_ascii_tolower(t[i]);
+  }
+  static const char* const kDocuments[] = {"dvi", "pdf", "ps",  "tex",  "doc", "docx", "odt",
+                                           "rtf", "txt", "htm", "html", "eps", "indd", "qxd"};
+  for (const char* d : kDocuments) {
+    if (ext == d) return true;
+  }
+  // Any other ending names a file only in a title of one word.
+  return t.find(' ') == std::string::npos && ext.find_first_of("0123456789") == std::string::npos &&
+         g_ascii_isalpha(t[dot - 1]);
+}
+
+std::string DefaultCaption(const PdfBook& book, const std::string& firstHeading,
+                           const std::string& path, std::string& from) {
+  const std::string title = OneLine(book.title);
+  if (!title.empty() && !LooksLikeFileName(title)) {
+    from = OneLine(book.author).empty() ? "the PDF's title" : "the PDF's title and author";
+    return PdfCaption(book.title, book.author);
+  }
+  const std::string why =
+      title.empty() ? "the PDF has no title" : "its title \"" + title + "\" is a file name";
+  // The heading without its number: "1 Einleitung" gives "Einleitung".
+  const std::string number = LeadingNumber(firstHeading);
+  const std::string heading =
+      number.empty() ? firstHeading : firstHeading.substr(number.size() + 1);
+  if (!OneLine(heading).empty()) {
+    from = "the first heading, as " + why;
+    return PdfCaption(heading, book.author);
+  }
+  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  if (name.size() > 4 && g_ascii_strcasecmp(name.c_str() + name.size() - 4, ".pdf") == 0) {
+    name.resize(name.size() - 4);
+  }
+  from = "the PDF's file name, as " + why + " and no heading";
+  return PdfCaption(name, book.author);
+}
+
 bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
   std::string data;
   if (!blocks::ReadFile(path, data, error)) return false;
@@ -159,7 +206,9 @@ bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
     PdfPage p;
     if (page) {
       p.label = Take(poppler_page_get_label(page.get()));
-      p.text = AssembleText(PageGlyphs(page.get()));
+      const std::vector<Glyph> glyphs = PageGlyphs(page.get());
+      p.text = AssembleText(glyphs);
+      p.lines = LinesAcross(glyphs);
     }
     book.pages.push_back(std::move(p));
   }
