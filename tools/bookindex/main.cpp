@@ -287,7 +287,7 @@ int main(int argc, char** argv) {
                              "as the PDF has no outline; --headings FILE gives others",
                              first, last, input.headings.size());
   }
-  std::string captionFrom = a.caption.empty() ? "the default" : "as given";
+  std::string captionFrom = a.caption.empty() ? "the default" : "--caption";
   if (a.caption.empty() && !a.pdf.empty()) {
     a.caption = bookindex::DefaultCaption(
         book, input.headings.empty() ? "" : input.headings.front().title, a.pdf, captionFrom);
