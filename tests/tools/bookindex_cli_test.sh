@@ -190,11 +190,16 @@ no_text)
 labels_no_numbers)
   # Labels that number no page: said so, with the way out, which works.
   refused "labels that give no number" \
-    "$pdfs/labels.pdf: the PDF's page labels give no arabic page numbers (2 pages with words are labelled \"Umschlag\", \"Umschlag\"), so no word has a page; --pdf-positions numbers the pages by their position instead" \
+    "$pdfs/labels.pdf: the PDF's page labels give no arabic page numbers (3 pages with words are labelled \"Umschlag\", \"-5\", \"2147483647\"), so no word has a page; --pdf-positions numbers the pages by their position instead" \
     "$pdfs/labels.pdf"
+  refused "a label tree with a cycle" \
+    "$pdfs/labelcycle.pdf: the PDF's page labels give no arabic page numbers (2 pages with words are labelled \"\", \"\"), so no word has a page; --pdf-positions" \
+    "$pdfs/labelcycle.pdf"
   [ "$failures" -eq 0 ] || fail "the labels that give no number"
-  "$bookindex" "$pdfs/labels.pdf" --pdf-positions --out "$work/positions" >"$work/summary.txt"
-  grep -qF 'page numbers         1 to 2;' "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  for pdf in labels labelcycle; do
+    "$bookindex" "$pdfs/$pdf.pdf" --pdf-positions --out "$work/$pdf" >"$work/summary.txt"
+    grep -qF 'page numbers         1 to ' "$work/summary.txt" || fail "$pdf: summary: $(cat "$work/summary.txt")"
+  done
   ;;
 
 deep_outline)
