@@ -35,7 +35,7 @@ done
 i686-w64-mingw32-g++-posix -O2 -static -o "$work/memprobe.exe" bench/memprobe.cpp -lpsapi
 cp "$exe" "$work/booksearch.exe"
 read -r peak ws peakPrivate private < <(cd "$work" && \
-  WINE_RUN_PREFIX="$prefix" "$top/tests/window/wine-run.sh" \
+  WINE_RUN_PREFIX="$prefix" "$top/scripts/wine-run.sh" \
   "$work/memprobe.exe" "Z:$(echo "$work" | tr / '\\')\\booksearch.exe" | tr -d '\r')
 printf 'under Wine, dialog idle: peak working set %d KB, working set %d KB, peak private %d KB, private %d KB\n' \
   $((peak / 1024)) $((ws / 1024)) $((peakPrivate / 1024)) $((private / 1024))

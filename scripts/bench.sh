@@ -17,12 +17,12 @@ cmake --build build/bench -j "$jobs" --target booksearch_bench keystroke_probe \
   keystroke_heap_test booksearch_native_start window_bench_terms synthetic
 cmake -S . -B build/bench-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/bench-win32 -j "$jobs" --target booksearch probe paint_probe
+cmake --build build/bench-win32 -j "$jobs" --target booksearch probe
 synthetic=$PWD/build/bench/bench/synthetic
 cmake -S . -B build/bench-win32-synthetic -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DCMAKE_BUILD_TYPE=Release -DBOOK_WORDINDEX="$synthetic/wordindex.bin" \
   -DBOOK_CONTENTS="$synthetic/contents.bin" -DBOOK_CAPTION="$synthetic/caption.txt" >/dev/null
-cmake --build build/bench-win32-synthetic -j "$jobs" --target booksearch probe paint_probe
+cmake --build build/bench-win32-synthetic -j "$jobs" --target booksearch probe
 
 echo "== check: no heap use in keystrokes"
 build/bench/bench/keystroke_heap_test --gtest_brief=1
@@ -47,8 +47,8 @@ build/bench/bench/window_bench_terms data/wordindex.bin data/contents.bin \
 for book in synthetic sample; do
   if [ $book = synthetic ]; then dir=build/bench-win32-synthetic caption=$synthetic/caption.txt
   else dir=build/bench-win32 caption=data/caption.txt; fi
-  python3 bench/window/window_bench.py --book $book --exe $dir/booksearch.exe \
-    --probe $dir/tests/e2e/probe.exe --paint-probe $dir/bench/window/paint_probe.exe \
-    --caption "$caption" --terms $dir/terms.json --prefix "$PWD/$dir/wineprefix" || status=1
+  WINE_RUN_PREFIX="$PWD/$dir/wineprefix" scripts/wine-run.sh --exec \
+    python3 bench/window/window_bench.py --book $book --exe $dir/booksearch.exe \
+    --probe $dir/tests/e2e/probe.exe --caption "$caption" --terms $dir/terms.json || status=1
 done
 exit $status

@@ -14,11 +14,6 @@ if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   exit 2
 fi
 
-# A prefix of the project's own, without the installers of Mono and Gecko,
-# which the program does not need. The locale gives the ANSI code page 1252
-# in which all the program's texts are written.
-export WINEPREFIX="$PWD/build/wineprefix"
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEDEBUG=-all
-export LC_ALL=C.UTF-8
-exec wine build/win32/booksearch.exe
+# On the user's display, in a prefix of its own (scripts/wine-run.sh).
+WINE_RUN_DISPLAY="$DISPLAY" WINE_RUN_PREFIX="$PWD/build/wineprefix" \
+  exec scripts/wine-run.sh build/win32/booksearch.exe

@@ -23,8 +23,9 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOOKSEARCH
 cmake --build build/fuzz -j "$jobs" --target fuzz_blocks fuzz_terms fuzz_dialog
 ctest --test-dir build/fuzz --output-on-failure -L fuzz -j 3
 
-# One at a time: each Wine test starts its own Xvfb and Wine prefix.
-echo "== 32-bit Windows build and its tests under Wine (each starts its own Xvfb)"
+# One at a time: the Wine tests share the build tree's prefix, each on an
+# Xvfb of its own (scripts/wine-run.sh).
+echo "== 32-bit Windows build and its tests under Wine"
 cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
 cmake --build build/win32 -j "$jobs"

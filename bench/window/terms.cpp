@@ -9,17 +9,11 @@
 
 #include "bench_books.h"
 #include "cp1252.h"
+#include "json_text.h"
 
 namespace {
 
-std::string Json(const std::string& cp1252) {
-  std::string out = "\"";
-  for (char c : blocks::Cp1252ToUtf8(cp1252)) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
+std::string Json(const std::string& cp1252) { return JsonText(blocks::Cp1252ToUtf8(cp1252)); }
 
 bool Letters(const std::string& typed) {
   for (char c : typed) {

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """The whole keystroke in the real program: booksearch.exe under Wine on its
-own X server, timed from outside by paint_probe.exe, and twenty characters
-typed through the X server.
+own X server, timed from outside by probe.exe, and twenty characters typed
+through the X server (tests/e2e/window_session.py, shared with the tests).
 
-  window_bench.py --book NAME --exe booksearch.exe --probe probe.exe
-                  --paint-probe paint_probe.exe --caption caption.txt
-                  --terms terms.json --prefix WINEPREFIX [--reps 25]
+  WINE_RUN_PREFIX=WINEPREFIX scripts/wine-run.sh --exec
+      python3 window_bench.py --book NAME --exe booksearch.exe --probe probe.exe
+      --caption caption.txt --terms terms.json [--reps 25]
 
 terms.json is what window_bench_terms prints for the book. Prints one table
 row per case: median, p95 and max of "handled" (the message returned) and
@@ -87,8 +87,9 @@ def typing(program, t, runs=5):
         times.append(ms)
         pictures += len(shots)
         state = program.state()
-        if state["fields"]["1002"]["text"] != text:
-            failures.append("run %d: the field shows %r" % (run, state["fields"]["1002"]["text"]))
+        shown = state["fields"][str(ws.IDC_TERM1)]["text"]
+        if shown != text:
+            failures.append("run %d: the field shows %r" % (run, shown))
         for i in ws.LISTS:
             if state["lists"][str(i)] != expected["lists"][str(i)]:
                 failures.append("run %d: list %d differs from its state after WM_SETTEXT" %
@@ -103,47 +104,42 @@ def typing(program, t, runs=5):
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("book", "exe", "probe", "paint-probe", "caption", "terms", "prefix"):
+    for name in ("book", "exe", "probe", "caption", "terms"):
         parser.add_argument("--" + name, required=True)
     parser.add_argument("--reps", type=int, default=25)
     parser.add_argument("--typing-runs", type=int, default=5)
     args = parser.parse_args()
     with open(args.terms, encoding="utf-8") as f:
         terms = json.load(f)
-    with open(args.caption, "rb") as f:
-        caption = f.read().decode("cp1252").rstrip("\r\n")
-    desktop = ws.Desktop(os.path.abspath(args.prefix))
+    ws.require("window_bench")
     status = 0
+    program = ws.Program(os.path.abspath(args.exe), ws.Probe(os.path.abspath(args.probe)),
+                         ws.read_caption(args.caption))
     try:
-        program = ws.Program(desktop, os.path.abspath(args.exe), os.path.abspath(args.probe),
-                             os.path.abspath(args.paint_probe), caption)
-        try:
-            print("| book | case | n | handled median | p95 | max | painted median | p95 | max |")
-            print("|---|---|---|---|---|---|---|---|---|", flush=True)
-            worst = 0.0
-            for name, scene, ops in cases(terms):
-                program.set(*scene)
-                p95 = row(args.book, name, program.time(args.reps, *ops))
-                if not name.startswith("floor"):
-                    worst = max(worst, p95)
-            print("worst p95 painted: %.1f ms (%s)" % (worst, "under 16 ms" if worst < 16
-                                                        else "NOT under 16 ms"), flush=True)
-            if worst >= 16:
-                status = 1
-            text, times, pictures, failures = typing(program, terms, args.typing_runs)
-            print("typing `%s` (%d letters, 30 ms apart), %d runs: last key to final state "
-                  "median %.1f ms, max %.1f ms; %d screenshots checked; %s" % (
-                      text, len(text), len(times), sorted(times)[len(times) // 2], max(times),
-                      pictures, "no key lost, no list out of a whole state" if not failures
-                      else "FAILED"), flush=True)
-            for failure in failures:
-                print("  " + failure)
-            if failures:
-                status = 1
-        finally:
-            program.end()
+        print("| book | case | n | handled median | p95 | max | painted median | p95 | max |")
+        print("|---|---|---|---|---|---|---|---|---|", flush=True)
+        worst = 0.0
+        for name, scene, ops in cases(terms):
+            program.set(*scene)
+            p95 = row(args.book, name, program.time(args.reps, *ops))
+            if not name.startswith("floor"):
+                worst = max(worst, p95)
+        print("worst p95 painted: %.1f ms (%s)" % (worst, "under 16 ms" if worst < 16
+                                                    else "NOT under 16 ms"), flush=True)
+        if worst >= 16:
+            status = 1
+        text, times, pictures, failures = typing(program, terms, args.typing_runs)
+        print("typing `%s` (%d letters, 30 ms apart), %d runs: last key to final state "
+              "median %.1f ms, max %.1f ms; %d screenshots checked; %s" % (
+                  text, len(text), len(times), sorted(times)[len(times) // 2], max(times),
+                  pictures, "no key lost, no list out of a whole state" if not failures
+                  else "FAILED"), flush=True)
+        for failure in failures:
+            print("  " + failure)
+        if failures:
+            status = 1
     finally:
-        desktop.close()
+        program.end()
     return status
 
 

@@ -3,116 +3,39 @@
 X server, driven with real keystrokes and mouse clicks (xdotool) and read from
 outside by probe.exe, a Win32 helper that runs under the same Wine server.
 
-Every test starts the program afresh and ends it; the X server and the Wine
-prefix are the test run's own and are stopped at the end (by PID, and the
-prefix's own wineserver).
+Every test starts the program afresh and ends it. The X server and the Wine
+prefix come from scripts/wine-run.sh, which the test runs inside:
 
-  e2e_test.py --exe booksearch.exe --probe probe.exe --caption caption.txt
-              --wordindex wordindex.bin --contents contents.bin --work DIR
-              --window-tests window_tests.exe
-              [--screenshot FILE] [unittest arguments]
+  wine-run.sh --exec python3 e2e_test.py --exe booksearch.exe --probe probe.exe
+      --caption caption.txt --wordindex wordindex.bin --contents contents.bin
+      --work DIR --window-tests window_tests.exe [--screenshot FILE] [unittest arguments]
 """
 import argparse
 import json
 import os
 import re
-import shutil
 import struct
-import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import book  # noqa: E402
-from window_session import (IDC_DISTANCE, IDC_HITS1, IDC_HITS2, IDC_HITS3,  # noqa: E402,F401
-                            IDC_RESULTS, IDC_TERM1, IDC_TERM2, IDC_TERM3, WM_COMMAND, Desktop,
-                            wait_for)
+import window_session as ws  # noqa: E402
+from window_session import (FIELDS, IDC_CLOSE, IDC_DISTANCE, IDC_HITS1,  # noqa: E402
+                            IDC_HITS2, IDC_HITS3, IDC_RESULTS, IDC_TERM1, IDC_TERM2, IDC_TERM3,
+                            WM_COMMAND, wait_for)
 
 ARGS = None
+CAPTION = None  # the caption file's text, read once
+PROBE = None
 WM_SYSCOMMAND, SC_CLOSE = 0x0112, 0xF060
 LB_SETCURSEL = 0x0186
+RT_ICON, RT_DIALOG, RT_GROUP_ICON, RT_MANIFEST = 3, 5, 14, 24
 
 
-def read_caption():
-    with open(ARGS.caption, "rb") as f:
-        return f.read().decode("cp1252").rstrip("\r\n")
-
-
-class Program:
-    """booksearch.exe, started once, with the probe's view of its window."""
-
-    def __init__(self, desktop, args=()):
-        self.desktop = desktop
-        self.caption = read_caption()
-        self.process = subprocess.Popen(["wine", ARGS.exe] + list(args), env=desktop.env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # First the X server's view: a top-level window with the caption at
-        # 0,0. Only then the probe, a second Wine process: started while the
-        # program itself is still starting, it can hang in Wine.
-        pattern = re.compile(r'^\s*0x[0-9a-f]+ "%s": \("booksearch\.exe" "booksearch\.exe"\)  '
-                             r'(\d+)x(\d+)\+0\+0' % re.escape(self.caption), re.M)
-        self.x_window = wait_for("the window on the X server", lambda: pattern.search(
-            desktop.run(["xwininfo", "-root", "-tree"])), timeout=60)
-        self.rect = json.loads(self.probe("wait", self.caption, 30000))
-        self.last_click = None
-
-    def probe(self, *args):
-        return self.desktop.run(["wine", ARGS.probe] + [str(a) for a in args])
-
-    def state(self):
-        return json.loads(self.probe("state", self.caption))
-
-    def lines(self, list_id):
-        return self.state()["lists"][str(list_id)]["lines"]
-
-    def text(self, field_id):
-        return self.state()["fields"][str(field_id)]["text"]
-
-    def settled(self, check, what, timeout=30.0):
-        """Waits until check(state) holds: typed keys are handled one by one."""
-        return wait_for(what, lambda: (lambda s: s if check(s) else None)(self.state()), timeout)
-
-    def click(self, rect):
-        """Clicks inside rect. Two clicks on one spot within the double-click
-        time are a double click, which a list box does not take as a change
-        of selection, so a click never lands where the one before it did."""
-        x, y = (rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2
-        if (x, y) == self.last_click:
-            x += 8 if x + 8 < rect[2] else -8
-        self.last_click = (x, y)
-        self.desktop.xdotool("mousemove", x, y, "click", "1")
-
-    def click_field(self, field_id):
-        self.click(self.state()["fields"][str(field_id)]["rect"])
-
-    def keys_handled(self, field_id):
-        """Presses Tab and waits for the focus to leave the field: keys are
-        handled in the order they were typed, so every key before the Tab
-        has been handled by then."""
-        self.key("Tab")
-        self.settled(lambda s: s["focus"] not in (field_id, 0), "the Tab after the keys")
-
-    def type(self, text):
-        self.desktop.xdotool("type", "--delay", "40", text)
-
-    def key(self, *keys):
-        self.desktop.xdotool("key", "--delay", "60", *keys)
-
-    def exit_code(self, timeout=20):
-        return self.process.wait(timeout=timeout)
-
-    def alive(self):
-        return self.process.poll() is None
-
-    def end(self):
-        """Ends a program a test left open, through its own close command."""
-        if self.alive():
-            self.probe("post", self.caption, WM_COMMAND, 1001)
-            try:
-                self.process.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+def start(args=()):
+    """booksearch.exe started afresh."""
+    return ws.Program(ARGS.exe, PROBE, CAPTION, args)
 
 
 def pick_terms(b):
@@ -151,19 +74,6 @@ def pick_terms(b):
             break
     assert pair, "the book has no two terms whose combination depends on the distance"
     return term, many, pair
-
-
-DESKTOP = None
-
-
-def setUpModule():
-    global DESKTOP
-    os.makedirs(ARGS.work, exist_ok=True)
-    DESKTOP = Desktop(os.path.join(ARGS.work, "wineprefix"))
-
-
-def tearDownModule():
-    DESKTOP.close()
 
 
 CLASS_ATOMS = {0x80: "BUTTON", 0x81: "EDIT", 0x82: "STATIC", 0x83: "LISTBOX"}
@@ -211,29 +121,29 @@ class Resources(unittest.TestCase):
     """What the program image carries, as Windows' own resource calls see it."""
 
     def probe(self, *args):
-        return DESKTOP.run(["wine", ARGS.probe] + [str(a) for a in args])
+        return PROBE(*args)
 
     def test_image_holds_exactly_its_own_resources(self):
         listed = sorted(tuple(line.split()) for line in self.probe("resources", ARGS.exe).split("\n")
                         if line.strip())
         sizes = {key: os.path.getsize(getattr(ARGS, key)) for key in ("wordindex", "contents")}
-        manifest = bytes.fromhex(self.probe("dump", ARGS.exe, 24, 1).strip())
-        dialog = bytes.fromhex(self.probe("dump", ARGS.exe, 5, 102).strip())
-        self.assertEqual(listed, sorted([
-            ("14", "101", "1031", "20"),  # the icon group, one image
-            ("24", "1", "1033", str(len(manifest))),  # the one manifest
-            ("3", "1", "1031", "744"),  # 32 x 32, 4 bits, with mask
-            ("5", "102", "1031", str(len(dialog))),
-            ("BIN", "103", "1031", str(sizes["wordindex"])),
-            ("BIN", "104", "1031", str(sizes["contents"])),
+        manifest = bytes.fromhex(self.probe("dump", ARGS.exe, RT_MANIFEST, 1).strip())
+        dialog = bytes.fromhex(self.probe("dump", ARGS.exe, RT_DIALOG, ws.IDD_SEARCH).strip())
+        self.assertEqual(listed, sorted(tuple(str(f) for f in row) for row in [
+            (RT_GROUP_ICON, ws.IDI_MAIN, 1031, 20),  # the icon group, one image
+            (RT_MANIFEST, 1, 1033, len(manifest)),  # the one manifest
+            (RT_ICON, 1, 1031, 744),  # 32 x 32, 4 bits, with mask
+            (RT_DIALOG, ws.IDD_SEARCH, 1031, len(dialog)),
+            ("BIN", ws.IDR_WORDINDEX, 1031, sizes["wordindex"]),
+            ("BIN", ws.IDR_CONTENTS, 1031, sizes["contents"]),
         ]))
         self.assertRegex(manifest.decode(), r'^<\?xml[^>]*\?>\s*<assembly xmlns="urn:schemas-'
                          r'microsoft-com:asm.v1" manifestVersion="1.0">\s*</assembly>\s*$')
-        icon = bytes.fromhex(self.probe("dump", ARGS.exe, 3, 1).strip())
+        icon = bytes.fromhex(self.probe("dump", ARGS.exe, RT_ICON, 1).strip())
         self.assertEqual(struct.unpack_from("<IiiHH", icon, 0), (40, 32, 64, 1, 4))
 
     def test_blocks_are_the_book_files(self):
-        for name, key in ((103, "wordindex"), (104, "contents")):
+        for name, key in ((ws.IDR_WORDINDEX, "wordindex"), (ws.IDR_CONTENTS, "contents")):
             with open(getattr(ARGS, key), "rb") as f:
                 self.assertEqual(bytes.fromhex(self.probe("dump", ARGS.exe, "BIN", name).strip()),
                                  f.read(), key)
@@ -244,11 +154,12 @@ class Resources(unittest.TestCase):
     # for the caption, which is the book's.
     def test_dialog_template(self):
         def template(image):
-            return parse_template(bytes.fromhex(self.probe("dump", image, 5, 102).strip()))
+            return parse_template(bytes.fromhex(self.probe("dump", image, RT_DIALOG,
+                                                           ws.IDD_SEARCH).strip()))
 
         dialog, controls = template(ARGS.exe)
         tested, tested_controls = template(ARGS.window_tests)
-        self.assertEqual(dialog.pop("caption"), read_caption())
+        self.assertEqual(dialog.pop("caption"), CAPTION)
         tested.pop("caption")
         self.assertEqual(dialog, tested)
         self.assertEqual(controls, tested_controls)
@@ -268,10 +179,9 @@ class Window(unittest.TestCase):
     def setUpClass(cls):
         cls.book = book.Book(ARGS.wordindex, ARGS.contents)
         cls.term, cls.many, cls.pair = pick_terms(cls.book)
-        cls.desktop = DESKTOP
 
     def setUp(self):
-        self.app = Program(self.desktop)
+        self.app = start()
         self.addCleanup(self.app.end)
 
     def type_term(self, field_id, text):
@@ -295,7 +205,7 @@ class Window(unittest.TestCase):
         self.assertEqual(state["caption"], self.app.caption)
         self.assertEqual(state["focus"], IDC_TERM1)
         self.assertEqual({k: v["text"] for k, v in state["fields"].items()},
-                         {"1002": "", "1003": "", "1004": "", "1009": "1"})
+                         {str(i): "1" if i == IDC_DISTANCE else "" for i in FIELDS})
         for list_id, content in state["lists"].items():
             self.assertEqual(content["lines"], [], list_id)
         # The X server saw the same window, unmanaged, at 0,0.
@@ -303,12 +213,12 @@ class Window(unittest.TestCase):
 
     def test_command_line_arguments_change_nothing(self):
         self.app.end()
-        other = Program(self.desktop, ["--help", "x y"])
+        other = start(["--help", "x y"])
         self.addCleanup(other.end)
         state = other.state()
         self.assertEqual(other.rect[:2], [0, 0])
-        self.assertEqual(state["fields"]["1009"]["text"], "1")
-        other.probe("post", other.caption, WM_COMMAND, 1001)
+        self.assertEqual(state["fields"][str(IDC_DISTANCE)]["text"], "1")
+        other.close()
         self.assertEqual(other.exit_code(), 0)
 
     def test_tab_visits_the_three_terms_and_the_distance(self):
@@ -402,7 +312,7 @@ class Window(unittest.TestCase):
         line = 1
         word = expected[line].split(",")[0]
         self.app.click(json.loads(self.app.probe("itemrect", self.app.caption, IDC_HITS2, line)))
-        state = self.app.settled(lambda s: s["fields"]["1003"]["text"] == word, "the word")
+        state = self.app.settled(lambda s: s["fields"][str(IDC_TERM2)]["text"] == word, "the word")
         self.assertEqual(state["lists"][str(IDC_HITS2)]["lines"], self.book.hit_list(word))
 
     def test_selecting_a_message_line_changes_nothing(self):
@@ -426,7 +336,7 @@ class Window(unittest.TestCase):
             self.app.settled(lambda s: s["lists"][str(IDC_HITS1)]["sel"] == -1, "no selection")
             self.app.click(json.loads(self.app.probe("itemrect", self.app.caption, IDC_HITS1, 0)))
             if taken:
-                self.app.settled(lambda s: s["fields"]["1002"]["text"] == "a" * length, "the line")
+                self.app.settled(lambda s: s["fields"][str(IDC_TERM1)]["text"] == "a" * length, "the line")
                 self.app.settled(lambda s: s["lists"][str(IDC_HITS1)]["lines"] ==
                                  ["[Suchbegriff nicht gefunden]"], "the search of the line")
             else:
@@ -443,7 +353,7 @@ class Window(unittest.TestCase):
         self.app.click_field(IDC_DISTANCE)
         self.app.key("End", "BackSpace")
         self.app.type("x5y")
-        self.app.settled(lambda s: s["fields"]["1009"]["text"] == "5", "the distance 5")
+        self.app.settled(lambda s: s["fields"][str(IDC_DISTANCE)]["text"] == "5", "the distance 5")
         self.results_settled(self.book.result_list([a, c, ""], 5))
 
     def test_distance_without_a_number_counts_as_0(self):
@@ -471,7 +381,7 @@ class Window(unittest.TestCase):
 
     def test_close_box_ends_the_program_with_0(self):
         x, y = self.app.probe("closebox", self.app.caption).split()
-        self.desktop.xdotool("mousemove", x, y, "click", "1")
+        ws.xdotool("mousemove", x, y, "click", "1")
         self.assertEqual(self.app.exit_code(), 0)
 
     def test_alt_f4_ends_the_program_with_0(self):
@@ -491,7 +401,7 @@ class Window(unittest.TestCase):
         self.assertEqual(self.app.exit_code(), 0)
 
     def test_close_command_ends_whatever_its_notification_code(self):
-        self.app.probe("post", self.app.caption, WM_COMMAND, 0x03000000 | 1001)
+        self.app.probe("post", self.app.caption, WM_COMMAND, 0x03000000 | IDC_CLOSE)
         self.assertEqual(self.app.exit_code(), 0)
 
     # --------------------------------------------------------- picture
@@ -502,14 +412,14 @@ class Window(unittest.TestCase):
         self.app.settled(lambda s: s["focus"] == IDC_DISTANCE, "the focus in the distance field")
         self.app.probe("paint", self.app.caption)
         whole = os.path.join(ARGS.work, "screen.png")
-        self.desktop.run(["import", "-window", "root", whole])
+        ws.run(["import", "-window", "root", whole])
         left, top, right, bottom = self.app.state()["rect"]
-        self.desktop.run(["convert", whole, "-crop", "%dx%d+%d+%d" % (right - left, bottom - top,
+        ws.run(["convert", whole, "-crop", "%dx%d+%d+%d" % (right - left, bottom - top,
                                                                       left, top), "+repage", path])
 
 
 def main():
-    global ARGS
+    global ARGS, CAPTION, PROBE
     parser = argparse.ArgumentParser()
     for name in ("exe", "probe", "caption", "wordindex", "contents", "work"):
         parser.add_argument("--" + name, required=True)
@@ -520,9 +430,10 @@ def main():
     for name, value in vars(ARGS).items():
         if value:
             setattr(ARGS, name, os.path.abspath(value))
-    for tool in ("Xvfb", "wine", "wineserver", "xdotool", "xwininfo", "import", "convert"):
-        if not shutil.which(tool):
-            sys.exit("e2e: %s is missing; run scripts/setup.sh" % tool)
+    ws.require("e2e", "convert")
+    os.makedirs(ARGS.work, exist_ok=True)
+    CAPTION = ws.read_caption(ARGS.caption)
+    PROBE = ws.Probe(ARGS.probe)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

@@ -1,7 +1,9 @@
-// A helper for the end-to-end test: a Win32 console program that runs under
-// the same Wine server as the program under test and reads or pokes its
-// window from outside. Texts cross process borders only in wide form, so all
-// calls here are the W variants; output is UTF-8, one JSON value or line.
+// The probe: a Win32 console program that runs under the same Wine server as
+// booksearch.exe and reads, pokes and times its window from outside, for the
+// end-to-end test, the typing test and the window benchmark
+// (tests/e2e/window_session.py drives it). Texts cross process borders only
+// in wide form, so all calls here are the W variants; output is UTF-8, one
+// JSON value or line of numbers per answer.
 //
 //   probe wait CAPTION MS               wait until the window is shown; prints its rect
 //   probe state CAPTION                 fields, lists and focus as JSON
@@ -11,15 +13,39 @@
 //   probe closebox CAPTION              screen point inside the close box
 //   probe send CAPTION ID MSG WPARAM    sends a message without pointer to a control
 //   probe measure CAPTION ID            widest word line of a list in the dialog's DC
+//   probe popup CAPTION                 1 while a menu of the program is open, else 0
+//   probe paint CAPTION                 returns once the window has painted what is due
 //   probe post CAPTION MSG WPARAM       posts a message to the dialog
+//   probe time CAPTION REPS OP...       times the last OP, REPS times (below)
+//   probe await CAPTION ID TEXT MS      the moment a control shows TEXT, painted (below)
 //   probe resources FILE                every resource of an image: type name lang size
 //   probe dump FILE TYPE NAME           one resource's bytes in hex
+//
+// time: the OPs before the last set the scene before each repetition
+// (untimed, each waited for until painted). OP:
+//   set:ID:TEXT     WM_SETTEXT to a control (the field's EN_CHANGE runs its
+//                   handler before the message returns)
+//   click:ID:LINE   LB_SETCURSEL on a list (untimed, painted), then the list's
+//                   LBN_SELCHANGE sent to the dialog (timed)
+// Prints per repetition: microseconds until the message returned ("handled")
+// and until the repaint it caused is done ("painted").
+//
+// await: prints "ready", then waits until the control shows TEXT and the
+// window has painted; prints the Unix time of that moment in nanoseconds
+// (the clock the driver reads too).
+//
+// "Painted": no window of the dialog has an update region left, and a
+// WM_NULL round trip after that has come back, so that a paint that had
+// begun has ended too.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "json_text.h"
+#include "resource.h"
 
 static std::string Utf8(const std::wstring& text) {
   if (text.empty()) return std::string();
@@ -31,22 +57,7 @@ static std::string Utf8(const std::wstring& text) {
   return out;
 }
 
-static std::string Json(const std::wstring& text) {
-  std::string out = "\"";
-  for (wchar_t c : text) {
-    if (c == L'"' || c == L'\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-      out += buf;
-    } else {
-      out += Utf8(std::wstring(1, c));
-    }
-  }
-  return out + "\"";
-}
+static std::string Json(const std::wstring& text) { return JsonText(Utf8(text)); }
 
 static void Print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -60,6 +71,47 @@ static int Fail(const std::string& why) {
 }
 
 static HWND FindDialog(const wchar_t* caption) { return FindWindowW(L"#32770", caption); }
+
+// ------------------------------------------------------------ the window
+
+static BOOL CALLBACK AddChild(HWND child, LPARAM windows) {
+  reinterpret_cast<std::vector<HWND>*>(windows)->push_back(child);
+  return TRUE;
+}
+
+struct Window {
+  HWND dialog = nullptr;
+  std::vector<HWND> all;  // the dialog and its controls
+
+  bool Open(const wchar_t* caption) {
+    dialog = FindDialog(caption);
+    if (!dialog) return false;
+    all.push_back(dialog);
+    EnumChildWindows(dialog, AddChild, reinterpret_cast<LPARAM>(&all));
+    return true;
+  }
+
+  bool RoundTrip() const {
+    DWORD_PTR result;
+    return SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result) != 0;
+  }
+
+  bool AnyUpdate() const {
+    for (HWND w : all) {
+      if (GetUpdateRect(w, nullptr, FALSE)) return true;
+    }
+    return false;
+  }
+
+  bool WaitPainted() const {
+    for (;;) {
+      // Asking the server too often would slow the program being timed.
+      while (AnyUpdate()) Sleep(1);
+      if (!RoundTrip()) return false;
+      if (!AnyUpdate()) return true;
+    }
+  }
+};
 
 static std::string RectJson(const RECT& r) {
   char buf[80];
@@ -120,7 +172,7 @@ static int State(HWND dialog) {
   std::string out = "{\"rect\": " + RectJson(r) + ", \"caption\": " + Json(WindowText(dialog));
   out += ", \"focus\": " + std::to_string(info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : 0);
   out += ", \"fields\": {";
-  const int fields[] = {1002, 1003, 1004, 1009};
+  const int fields[] = {IDC_TERM1, IDC_TERM2, IDC_TERM3, IDC_DISTANCE};
   for (int i = 0; i < 4; ++i) {
     HWND field = GetDlgItem(dialog, fields[i]);
     GetWindowRect(field, &r);
@@ -128,9 +180,10 @@ static int State(HWND dialog) {
     out += Json(WindowText(field)) + ", \"rect\": " + RectJson(r) + "}";
   }
   out += "}, \"lists\": {";
-  for (int id = 1005; id <= 1008; ++id) {
-    out += (id > 1005 ? ", \"" : "\"") + std::to_string(id) + "\": ";
-    out += ListJson(GetDlgItem(dialog, id));
+  const int lists[] = {IDC_HITS1, IDC_HITS2, IDC_HITS3, IDC_RESULTS};
+  for (int i = 0; i < 4; ++i) {
+    out += (i ? ", \"" : "\"") + std::to_string(lists[i]) + "\": ";
+    out += ListJson(GetDlgItem(dialog, lists[i]));
   }
   Print(out + "}}");
   return 0;
@@ -205,21 +258,121 @@ static int Resources(const wchar_t* file, const wchar_t* type, const wchar_t* na
   return 0;
 }
 
+// ------------------------------------------------------------ timing
+
+static double Now() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return double(t.QuadPart) * 1e6 / double(frequency.QuadPart);
+}
+
+struct Op {
+  bool click = false;
+  int id = 0;
+  std::wstring text;  // set: the text
+  int line = 0;       // click: the line
+};
+
+static bool ParseOp(const std::wstring& arg, Op& op) {
+  size_t first = arg.find(L':');
+  size_t second = first == std::wstring::npos ? first : arg.find(L':', first + 1);
+  if (second == std::wstring::npos) return false;
+  std::wstring kind = arg.substr(0, first);
+  op.id = _wtoi(arg.substr(first + 1, second - first - 1).c_str());
+  op.text = arg.substr(second + 1);
+  if (kind == L"set") return true;
+  op.click = true;
+  op.line = _wtoi(op.text.c_str());
+  return kind == L"click";
+}
+
+// Runs one op; returns the microseconds its timed message took.
+static double Run(const Window& w, const Op& op) {
+  HWND control = GetDlgItem(w.dialog, op.id);
+  if (op.click) {
+    SendMessageW(control, LB_SETCURSEL, op.line, 0);
+    w.WaitPainted();
+    double start = Now();
+    SendMessageW(w.dialog, WM_COMMAND, MAKEWPARAM(op.id, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(control));
+    return Now() - start;
+  }
+  double start = Now();
+  SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(op.text.c_str()));
+  return Now() - start;
+}
+
+static int Time(const Window& w, int reps, const std::vector<Op>& ops) {
+  for (int r = 0; r < reps; r++) {
+    for (size_t i = 0; i + 1 < ops.size(); i++) {
+      Run(w, ops[i]);
+      if (!w.WaitPainted()) return Fail("the window does not answer");
+    }
+    w.WaitPainted();
+    double handled = Run(w, ops.back());
+    double start = Now() - handled;
+    if (!w.WaitPainted()) return Fail("the window does not answer");
+    double painted = Now() - start;
+    std::printf("%.1f %.1f\n", handled, painted);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+static long long UnixNanoseconds() {
+  FILETIME ft;
+  GetSystemTimePreciseAsFileTime(&ft);
+  long long ticks = (static_cast<long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+  return (ticks - 116444736000000000LL) * 100;
+}
+
+static int Await(const Window& w, int id, const std::wstring& text, int ms) {
+  HWND control = GetDlgItem(w.dialog, id);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  DWORD deadline = GetTickCount() + ms;
+  while (WindowText(control) != text) {
+    if (static_cast<LONG>(GetTickCount() - deadline) > 0) return Fail("the text never came");
+    Sleep(1);
+  }
+  if (!w.WaitPainted()) return Fail("the window does not answer");
+  std::printf("%lld\n", UnixNanoseconds());
+  return 0;
+}
+
+// ------------------------------------------------------------ commands
+
 int wmain(int argc, wchar_t** argv) {
   if (argc < 3) return Fail("usage: see the source");
   std::wstring command = argv[1];
   if (command == L"resources") return Resources(argv[2], nullptr, nullptr);
   if (command == L"dump" && argc == 5) return Resources(argv[2], argv[3], argv[4]);
   if (command == L"wait" && argc == 4) return Wait(argv[2], _wtoi(argv[3]));
-  HWND dialog = FindDialog(argv[2]);
-  if (!dialog) return Fail("no window with that caption");
+  Window w;
+  if (!w.Open(argv[2])) return Fail("no window with that caption");
+  HWND dialog = w.dialog;
   if (command == L"state") return State(dialog);
   if (command == L"closebox") return CloseBox(dialog);
   if (command == L"settext" && argc == 5) {
-    SendMessageW(GetDlgItem(dialog, _wtoi(argv[3])), WM_SETTEXT, 0,
-                 reinterpret_cast<LPARAM>(argv[4]));
+    Op op;
+    op.id = _wtoi(argv[3]);
+    op.text = argv[4];
+    Run(w, op);
     return 0;
   }
+  if (command == L"time" && argc >= 5) {
+    std::vector<Op> ops(argc - 4);
+    for (int i = 4; i < argc; i++) {
+      if (!ParseOp(argv[i], ops[i - 4])) return Fail("bad op");
+    }
+    return Time(w, _wtoi(argv[3]), ops);
+  }
+  if (command == L"await" && argc == 6) return Await(w, _wtoi(argv[3]), argv[4], _wtoi(argv[5]));
   if (command == L"insert" && argc == 7) {
     std::wstring line(_wtoi(argv[5]), argv[6][0]);
     LRESULT at = SendMessageW(GetDlgItem(dialog, _wtoi(argv[3])), LB_INSERTSTRING, _wtoi(argv[4]),
@@ -276,8 +429,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"paint") {
     // Returns once the window and its controls have painted what is due.
     RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    SendMessageW(dialog, WM_NULL, 0, 0);
-    return 0;
+    return w.WaitPainted() ? 0 : Fail("the window does not answer");
   }
   if (command == L"post" && argc == 5) {
     PostMessageW(dialog, std::wcstoul(argv[3], nullptr, 0), std::wcstoul(argv[4], nullptr, 0), 0);

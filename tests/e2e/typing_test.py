@@ -4,14 +4,13 @@ X server, 30 ms apart, while a second term is in use. No key may be lost or
 come out of order, and once the field shows the text, the four lists must
 show what that text gives. Waits for states; times nothing.
 
-  typing_test.py --exe booksearch.exe --probe probe.exe --paint-probe paint_probe.exe
-                 --caption caption.txt --wordindex wordindex.bin --contents contents.bin
-                 --work DIR [unittest arguments]
+  wine-run.sh --exec python3 typing_test.py --exe booksearch.exe --probe probe.exe
+      --caption caption.txt --wordindex wordindex.bin --contents contents.bin
+      [unittest arguments]
 """
 import argparse
 import os
 import re
-import shutil
 import sys
 import unittest
 
@@ -31,19 +30,11 @@ class Typing(unittest.TestCase):
         words = [w.lower() for _, w, _ in cls.book.records if re.fullmatch(r"[A-Za-z]+", w)]
         cls.text = (max(words, key=len) + "e" * 20)[:20]
         cls.partner = cls.text[:2]
-        with open(ARGS.caption, "rb") as f:
-            caption = f.read().decode("cp1252").rstrip("\r\n")
-        cls.desktop = ws.Desktop(os.path.join(ARGS.work, "wineprefix"))
-        try:
-            cls.program = ws.Program(cls.desktop, ARGS.exe, ARGS.probe, ARGS.paint_probe, caption)
-        except BaseException:
-            cls.desktop.close()
-            raise
+        cls.program = ws.Program(ARGS.exe, ws.Probe(ARGS.probe), ws.read_caption(ARGS.caption))
 
     @classmethod
     def tearDownClass(cls):
         cls.program.end()
-        cls.desktop.close()
 
     def test_twenty_keys_30_ms_apart_are_all_taken_in_order(self):
         p = self.program
@@ -57,12 +48,12 @@ class Typing(unittest.TestCase):
         for run in range(3):
             p.set((ws.IDC_TERM1, ""))
             p.click_field(ws.IDC_TERM1)
-            p.desktop.xdotool("type", "--delay", 30, self.text)
+            p.type(self.text, 30)
             # Keys are handled one by one: wait for the last one.
-            state = ws.wait_for("the field to show the text", lambda: (
-                lambda s: s if len(s["fields"]["1002"]["text"]) >= len(self.text) else None)(
-                    p.state()))
-            self.assertEqual(state["fields"]["1002"]["text"], self.text, "run %d" % run)
+            field = str(ws.IDC_TERM1)
+            state = p.settled(lambda s: len(s["fields"][field]["text"]) >= len(self.text),
+                              "the field to show the text")
+            self.assertEqual(state["fields"][field]["text"], self.text, "run %d" % run)
             for list_id, lines in expected.items():
                 self.assertEqual(state["lists"][str(list_id)]["lines"], lines,
                                  "run %d, list %d" % (run, list_id))
@@ -71,15 +62,12 @@ class Typing(unittest.TestCase):
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    for name in ("exe", "probe", "paint-probe", "caption", "wordindex", "contents", "work"):
+    for name in ("exe", "probe", "caption", "wordindex", "contents"):
         parser.add_argument("--" + name, required=True)
     ARGS, rest = parser.parse_known_args()
     for name, value in vars(ARGS).items():
         setattr(ARGS, name, os.path.abspath(value))
-    os.makedirs(ARGS.work, exist_ok=True)
-    for tool in ("Xvfb", "wine", "wineserver", "xdotool", "xwininfo", "import"):
-        if not shutil.which(tool):
-            sys.exit("typing_test: %s is missing; run scripts/setup.sh" % tool)
+    ws.require("typing_test")
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

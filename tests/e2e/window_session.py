@@ -1,23 +1,58 @@
-"""booksearch.exe under Wine on a private X server, for the typing test and
-the window benchmark: the desktop (Xvfb and a Wine prefix), the program, the
-probes that read and time its window from outside, typing through the X
-server and screenshots of its lists.
+"""booksearch.exe under Wine, driven and read from outside: the one harness of
+the end-to-end test, the typing test and the window benchmark. They run
+inside scripts/wine-run.sh --exec, which gives them the X server, the Wine
+prefix and the environment; here are the control ids, the caption, the
+program, probe.exe that reads, pokes and times its window, typing and
+clicking through the X server, and screenshots of its lists.
 
-Everything started here is stopped by its PID, and the prefix by its own
-wineserver.
+Every Wine process started here is ended by the program's own close command
+or by its PID; wine-run.sh stops the prefix's wineserver and the X server.
 """
 import json
 import os
 import re
+import shutil
 import subprocess
+import sys
 import threading
 import time
 
-IDC_TERM1, IDC_TERM2, IDC_TERM3 = 1002, 1003, 1004
-IDC_HITS1, IDC_HITS2, IDC_HITS3 = 1005, 1006, 1007
-IDC_RESULTS, IDC_DISTANCE = 1008, 1009
+RESOURCE_H = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data",
+                          "resource.h")
+
+
+def resource_ids(path=RESOURCE_H):
+    """The ids the resource script and the window code share, by name."""
+    with open(path, encoding="ascii") as f:
+        return {name: int(value) for name, value in
+                re.findall(r"^#define\s+(\w+)\s+(\d+)\b", f.read(), re.M)}
+
+
+IDS = resource_ids()
+IDI_MAIN, IDD_SEARCH, IDR_WORDINDEX, IDR_CONTENTS = (
+    IDS[n] for n in ("IDI_MAIN", "IDD_SEARCH", "IDR_WORDINDEX", "IDR_CONTENTS"))
+IDC_CLOSE, IDC_TERM1, IDC_TERM2, IDC_TERM3, IDC_DISTANCE = (
+    IDS[n] for n in ("IDC_CLOSE", "IDC_TERM1", "IDC_TERM2", "IDC_TERM3", "IDC_DISTANCE"))
+IDC_HITS1, IDC_HITS2, IDC_HITS3, IDC_RESULTS = (
+    IDS[n] for n in ("IDC_HITS1", "IDC_HITS2", "IDC_HITS3", "IDC_RESULTS"))
+FIELDS = (IDC_TERM1, IDC_TERM2, IDC_TERM3, IDC_DISTANCE)
 LISTS = (IDC_HITS1, IDC_HITS2, IDC_HITS3, IDC_RESULTS)
 WM_COMMAND = 0x0111
+
+
+def require(who, *tools):
+    """Stops a driver that runs outside wine-run.sh or lacks a tool."""
+    if os.environ.get("WINE_RUN") != "1":
+        sys.exit("%s: run it through scripts/wine-run.sh --exec" % who)
+    for tool in ("wine", "wineserver", "xdotool", "xwininfo", "import") + tools:
+        if not shutil.which(tool):
+            sys.exit("%s: %s is missing; run scripts/setup.sh" % (who, tool))
+
+
+def read_caption(path):
+    """The window caption: the caption file's one line, in Windows-1252."""
+    with open(path, "rb") as f:
+        return f.read().decode("cp1252").rstrip("\r\n")
 
 
 def wait_for(what, probe, timeout=30.0):
@@ -32,63 +67,134 @@ def wait_for(what, probe, timeout=30.0):
         time.sleep(0.05)
 
 
-class Desktop:
-    """One Xvfb and one Wine prefix."""
+def run(command, timeout=120):
+    """Runs a command to its end; its standard output, or a failure."""
+    result = subprocess.run([str(a) for a in command], capture_output=True, timeout=timeout)
+    if result.returncode != 0:
+        raise AssertionError("%s failed (%d): %s" % (command, result.returncode,
+                                                      result.stderr.decode(errors="replace")))
+    return result.stdout.decode("utf-8")
 
-    def __init__(self, prefix):
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        with os.fdopen(read, "rb") as f:
-            while not number.endswith(b"\n"):
-                c = f.read(1)
-                if not c:
-                    raise RuntimeError("Xvfb did not start")
-                number += c
-        self.env = dict(os.environ)
-        self.env.update({
-            "DISPLAY": ":" + number.decode().strip(),
-            "WINEPREFIX": prefix,
-            "WINEDEBUG": "-all",
-            "LC_ALL": "C.UTF-8",
-            "WINEDLLOVERRIDES": "mscoree,mshtml=",  # no installer dialogs
-        })
-        try:
-            fresh = not os.path.isdir(prefix)
-            self.run(["wineboot", "-i"], timeout=300)
-            if fresh:
-                # Unmanaged X11 windows: no window manager to wait for.
-                self.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
-                          "/d", "N", "/f"])
-        except BaseException:
-            self.close()
-            raise
 
-    def run(self, command, timeout=120):
-        result = subprocess.run(command, env=self.env, capture_output=True, timeout=timeout)
-        if result.returncode != 0:
-            raise AssertionError("%s failed (%d): %s" % (command, result.returncode,
-                                                          result.stderr.decode(errors="replace")))
-        return result.stdout.decode("utf-8")
+def xdotool(*args):
+    run(["xdotool"] + list(args))
 
-    def xdotool(self, *args):
-        self.run(["xdotool"] + [str(a) for a in args])
 
-    def screenshot(self):
-        """The whole screen as (width, height, RGB bytes)."""
-        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
-                              capture_output=True, check=True, timeout=60).stdout
-        match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
-        width, height = int(match.group(1)), int(match.group(2))
-        return width, height, data[match.end():]
+def screenshot():
+    """The whole screen as (width, height, RGB bytes)."""
+    data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                          capture_output=True, check=True, timeout=60).stdout
+    match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+    width, height = int(match.group(1)), int(match.group(2))
+    return width, height, data[match.end():]
+
+
+class Probe:
+    """probe.exe (tests/e2e/probe.cpp), one command a run."""
+
+    def __init__(self, exe):
+        self.exe = exe
+
+    def __call__(self, *args, timeout=120):
+        return run(["wine", self.exe] + list(args), timeout)
+
+    def start(self, *args):
+        """The probe running on, for a command that answers twice (await)."""
+        return subprocess.Popen(["wine", self.exe] + [str(a) for a in args],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+class Program:
+    """booksearch.exe, started once, with the probe's view of its window."""
+
+    def __init__(self, exe, probe, caption, args=()):
+        self.prober, self.caption = probe, caption
+        self.process = subprocess.Popen(["wine", exe] + list(args), stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        # First the X server's view: a top-level window with the caption at
+        # 0,0. Only then the probe, a second Wine process: started while the
+        # program itself is still starting, it can hang in Wine.
+        pattern = re.compile(r'^\s*0x[0-9a-f]+ "%s": \("booksearch\.exe" "booksearch\.exe"\)  '
+                             r'(\d+)x(\d+)\+0\+0' % re.escape(caption), re.M)
+        self.x_window = wait_for("the window on the X server", lambda: pattern.search(
+            run(["xwininfo", "-root", "-tree"])), timeout=120)
+        self.rect = json.loads(self.probe("wait", caption, 30000))
+        self.last_click = None
+
+    def probe(self, *args, timeout=120):
+        return self.prober(*args, timeout=timeout)
+
+    def state(self):
+        return json.loads(self.probe("state", self.caption))
+
+    def lines(self, list_id):
+        return self.state()["lists"][str(list_id)]["lines"]
+
+    def text(self, field_id):
+        return self.state()["fields"][str(field_id)]["text"]
+
+    def settled(self, check, what, timeout=30.0):
+        """Waits until check(state) holds: typed keys are handled one by one."""
+        return wait_for(what, lambda: (lambda s: s if check(s) else None)(self.state()), timeout)
+
+    def time(self, reps, *ops):
+        """The probe's (handled, painted) microseconds of the last op."""
+        out = self.probe("time", self.caption, reps, *ops, timeout=600)
+        return [tuple(float(x) for x in line.split()) for line in out.split("\n") if line.strip()]
+
+    def set(self, *pairs):
+        """Sets control texts, each waited for until painted."""
+        ops = ["set:%d:%s" % pair for pair in pairs]
+        self.time(1, *(ops + ops[-1:]))
+
+    def click(self, rect):
+        """Clicks inside rect. Two clicks on one spot within the double-click
+        time are a double click, which a list box does not take as a change
+        of selection, so a click never lands where the one before it did."""
+        x, y = (rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2
+        if (x, y) == self.last_click:
+            x += 8 if x + 8 < rect[2] else -8
+        self.last_click = (x, y)
+        xdotool("mousemove", x, y, "click", "1")
+
+    def click_field(self, field_id):
+        self.click(self.state()["fields"][str(field_id)]["rect"])
+
+    def list_rects(self):
+        return {i: self.state()["lists"][str(i)]["rect"] for i in LISTS}
+
+    def type(self, text, delay_ms=40):
+        xdotool("type", "--delay", delay_ms, text)
+
+    def key(self, *keys):
+        xdotool("key", "--delay", "60", *keys)
+
+    def keys_handled(self, field_id):
+        """Presses Tab and waits for the focus to leave the field: keys are
+        handled in the order they were typed, so every key before the Tab
+        has been handled by then."""
+        self.key("Tab")
+        self.settled(lambda s: s["focus"] not in (field_id, 0), "the Tab after the keys")
 
     def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=60)
-        self.xvfb.terminate()
-        self.xvfb.wait(timeout=10)
+        """The program's own close command, as its window's close box sends it."""
+        self.probe("post", self.caption, WM_COMMAND, IDC_CLOSE)
+
+    def exit_code(self, timeout=20):
+        return self.process.wait(timeout=timeout)
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def end(self):
+        """Ends a program a test left open, through its own close command."""
+        if self.alive():
+            self.close()
+            try:
+                self.process.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
 
 
 def crop(shot, rect):
@@ -97,55 +203,6 @@ def crop(shot, rect):
     left, top, right, bottom = rect
     return b"".join(pixels[(y * width + left) * 3:(y * width + right) * 3]
                     for y in range(top, bottom))
-
-
-class Program:
-    """booksearch.exe, with probe.exe (state) and paint_probe.exe (timing)."""
-
-    def __init__(self, desktop, exe, probe, paint_probe, caption):
-        self.desktop, self.probe_exe, self.paint_probe_exe = desktop, probe, paint_probe
-        self.caption = caption
-        self.process = subprocess.Popen(["wine", exe], env=desktop.env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # The X server's view first: a probe started while the program itself
-        # is still starting can hang in Wine.
-        pattern = re.compile(r'^\s*0x[0-9a-f]+ "%s": \(' % re.escape(caption), re.M)
-        wait_for("the window on the X server", lambda: pattern.search(
-            desktop.run(["xwininfo", "-root", "-tree"])), timeout=120)
-        self.rect = json.loads(self.probe("wait", caption, 30000))
-
-    def probe(self, *args):
-        return self.desktop.run(["wine", self.probe_exe] + [str(a) for a in args])
-
-    def state(self):
-        return json.loads(self.probe("state", self.caption))
-
-    def time(self, reps, *ops):
-        """paint_probe's (handled, painted) microseconds of the last op."""
-        out = self.desktop.run(["wine", self.paint_probe_exe, "time", self.caption, str(reps)] +
-                               list(ops), timeout=600)
-        return [tuple(float(x) for x in line.split()) for line in out.split("\n") if line.strip()]
-
-    def set(self, *pairs):
-        """Sets control texts, each waited for until painted."""
-        ops = ["set:%d:%s" % pair for pair in pairs]
-        self.time(1, *(ops + ops[-1:]))
-
-    def click_field(self, field_id):
-        left, top, right, bottom = self.state()["fields"][str(field_id)]["rect"]
-        self.desktop.xdotool("mousemove", (left + right) // 2, (top + bottom) // 2, "click", "1")
-
-    def list_rects(self):
-        return {i: self.state()["lists"][str(i)]["rect"] for i in LISTS}
-
-    def end(self):
-        if self.process.poll() is None:
-            self.probe("post", self.caption, WM_COMMAND, 1001)
-            try:
-                self.process.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
 
 
 def first_line(rect):
@@ -159,9 +216,9 @@ def first_line(rect):
     return [left + 3, top + 3, right - 24, top + 15]
 
 
-def shown_lists(program, rects):
+def shown_lists(rects):
     """What the first line of each of the four lists shows on the screen."""
-    shot = program.desktop.screenshot()
+    shot = screenshot()
     return {i: crop(shot, first_line(rects[i])) for i in LISTS}
 
 
@@ -172,7 +229,7 @@ def whole_states(program, field_id, text):
     valid = {i: set() for i in LISTS}
     for n in range(len(text) + 1):
         program.set((field_id, text[:n]))
-        for i, pixels in shown_lists(program, rects).items():
+        for i, pixels in shown_lists(rects).items():
             valid[i].add(pixels)
     program.set((field_id, ""))
     return rects, valid
@@ -187,16 +244,14 @@ def type_watched(program, field_id, text, rects, delay_ms=30):
     started, so the figure errs on the long side by xdotool's start.
     """
     program.click_field(field_id)
-    awaiting = subprocess.Popen(
-        ["wine", program.paint_probe_exe, "await", program.caption, str(field_id), text, "60000"],
-        env=program.desktop.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    awaiting = program.prober.start("await", program.caption, field_id, text, 60000)
     if awaiting.stdout.readline().strip() != b"ready":
-        raise AssertionError("paint_probe await: " + awaiting.stderr.read().decode())
+        raise AssertionError("probe await: " + awaiting.stderr.read().decode())
     shots, done = [], threading.Event()
 
     def watch():
         while not done.is_set():
-            shots.append(shown_lists(program, rects))
+            shots.append(shown_lists(rects))
 
     watchers = [threading.Thread(target=watch) for _ in range(3)]
     for w in watchers:
@@ -204,12 +259,12 @@ def type_watched(program, field_id, text, rects, delay_ms=30):
     try:
         # xdotool waits half a delay after each press and each release, so
         # the last key follows one delay after the one before it.
-        program.desktop.xdotool("type", "--delay", delay_ms, text[:-1])
+        program.type(text[:-1], delay_ms)
         last_key = time.time_ns()
-        program.desktop.xdotool("type", text[-1])
+        xdotool("type", text[-1])
         out, err = awaiting.communicate(timeout=120)
         if awaiting.returncode != 0:
-            raise AssertionError("paint_probe await: " + err.decode())
+            raise AssertionError("probe await: " + err.decode())
         final = int(out.split()[0])
         # A few more pictures of the settled window.
         settled = len(shots) + 3

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "decoded_book.h"
 #include "cp1252.h"
+#include "decoded_book.h"
+#include "json_text.h"
 #include "model.h"
 
 namespace {
@@ -31,22 +32,7 @@ std::vector<uint8_t> ReadFile(const char* path) {
 }
 
 // A Windows-1252 text as a JSON string of its UTF-8 form.
-std::string Json(const std::string& cp1252) {
-  std::string out = "\"";
-  for (unsigned char c : blocks::Cp1252ToUtf8(cp1252)) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
+std::string Json(const std::string& cp1252) { return JsonText(blocks::Cp1252ToUtf8(cp1252)); }
 
 std::string Json(const std::vector<std::string>& lines) {
   std::string out = "[";

@@ -103,6 +103,39 @@ TEST(Layout, WordGapsFootnoteMarksAndOverprints) {
   EXPECT_EQ(bookindex::AssembleText({}), "");
 }
 
+TEST(Layout, GlyphsOfOtherLinesAndOtherTypeKeepTheirPlace) {
+  struct Case {
+    const char* name;
+    std::vector<Glyph> glyphs;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      // A table cell's text drawn over the next cell's: the word drawn
+      // after "if" goes on its line, not on the cell's that it touches.
+      {"CellDrawnOverItsNeighbour",
+       Join({Set("button-9", 150, 100), Set("exit if", 160, 100), Set("machine", 196.6, 100)}),
+       "button-9\nexit if machine"},
+      // Dot leaders' boxes are small and low, and stay on their line.
+      {"DotLeaders",
+       Join(
+           {Set("Titel", 100, 100, 9),
+            {{".", 130, 104.9, 132, 109}, {".", 140, 104.9, 142, 109}, {".", 150, 104.9, 152, 109}},
+            Set("15", 160, 100, 9)}),
+       "Titel . . . 15"},
+      // A low opening quote shares little of the line's height.
+      {"LowOpeningQuote",
+       Join({Set("Die", 100, 100, 9.87),
+             {{"\xE2\x80\x9D", 117, 106.5, 122.4, 116.4}},
+             Set("german", 122, 100, 9.87)}),
+       "Die \xE2\x80\x9Dgerman"},
+      // A callout's circle set over a word is no letter of it.
+      {"CircleOverAWord",
+       Join({Set("Tab-Widgets hinzu", 100, 100, 9), {{"y", 112, 105.7, 122, 118.6}}}),
+       "Tab-Widgets y hinzu"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bookindex::AssembleText(c.glyphs), c.text) << c.name;
+}
+
 TEST(Layout, NonAsciiGlyphsPassThroughUnchanged) {
   // A letter with its combining mark, a ligature, a CJK letter.
   std::vector<Glyph> glyphs = {{"U\xCC\x88", 100, 100, 105, 110},
@@ -457,6 +490,72 @@ TEST(Pdf, WordsAsTheyStandOnThePage) {
     EXPECT_EQ(words.count(w), 0u) << w;
   }
 }
+
+// Hard pages: what the reader sees as words must come out as words, on
+// their page, and nothing glued together in their place.
+struct HardPage {
+  const char* pdf;
+  std::string text;                  // the page's text as handed on
+  std::vector<const char*> words;    // each on page 1
+  std::vector<const char*> nowords;  // what the faults made of them
+};
+
+void PrintTo(const HardPage& c, std::ostream* os) { *os << c.pdf; }
+
+class HardPageTest : public testing::TestWithParam<HardPage> {};
+
+TEST_P(HardPageTest, KeepsEveryWordWholeOnItsPage) {
+  const bookindex::PdfBook book = Read(GetParam().pdf);
+  ASSERT_EQ(book.pages.size(), 1u);
+  EXPECT_EQ(book.pages[0].text, GetParam().text);
+  const std::map<std::string, std::vector<int>> words = Words(Build(book).wordIndex);
+  for (const char* w : GetParam().words) {
+    ASSERT_EQ(words.count(w), 1u) << w;
+    EXPECT_EQ(words.at(w), (std::vector<int>{1})) << w;
+  }
+  for (const char* w : GetParam().nowords) EXPECT_EQ(words.count(w), 0u) << w;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pdf, HardPageTest,
+    testing::ValuesIn(std::vector<HardPage>{
+        // Lines overlapping by most of their height: each keeps its words.
+        {"overlap.pdf",
+         "Erste Zeile mit Wo\xCC\x88rtern oben\nZweite Reihe darunter",
+         {"Erste", "Zeile", "Wörtern", "oben", "Zweite", "Reihe", "darunter"},
+         {}},
+        // A tall letter of one column beside two lines of the other joins
+        // neither, and does not pull them into one.
+        {"columns.pdf",
+         "Abend, 3\nAchtel, 5\nB\nBogen, 7\n\nNotenkollisionen, 12\nNotenlinien, 14\n"
+         "Notenschlu\xCC\x88ssel, 16\nNotenwert, 18\nOktave, 20",
+         {"Notenkollisionen", "Notenlinien", "Notenschlüssel", "Notenwert", "Oktave", "Bogen"},
+         {}},
+        // The text goes on after the line that runs past the edge; what
+        // lies wholly beyond the edge is not on the page.
+        {"pastedge.pdf",
+         "Die Komponente wird geladen und mit zusa\xCC\x88tzlich geladenen Modulen ver-\n"
+         "bunden, wie es die Vorgabe will: "
+         "HAL-Komponenten-mit-sehr-langem-Namen-ohne-jede-Trennstelle-bis-zum\n"
+         "und danach kommt die Tra\xCC\x88gheit der Achsen und weiterer Text, der noch eine\n"
+         "Zeile fu\xCC\x88llt und dann endet.\nEin zweiter Absatz mit Schlusswort.",
+         {"Trägheit", "Achsen", "endet", "Schlusswort", "Trennstelle"},
+         {"Rand"}},
+        // Footnote marks before and after a word are words of their own
+        // even where their box is as tall as the word's; a backtick set as
+        // a combining grave after a blank parts the words it stands between
+        // (poppler hands on the umlauts above decomposed).
+        {"marks.pdf",
+         "Schreibwerk 1 und 2 Anpa\xC3\x9F"
+         "bare Klassen\n"
+         "verify that \xCC\x80PREEMPT RT \xCC\x80 is reported",
+         {"Schreibwerk", "Anpaßbare", "Klassen", "that", "PREEMPT", "RT", "is"},
+         {"Schreibwerk1", "2Anpaßbare"}},
+    }),
+    [](const testing::TestParamInfo<HardPage>& i) {
+      std::string name = i.param.pdf;
+      return name.substr(0, name.find('.'));
+    });
 
 TEST(Pdf, AnOutlineGoingBackIsRefusedWithTheWayOut) {
   const bookindex::PdfBook book = Read("goesback.pdf");

@@ -33,36 +33,54 @@ std::string Take(gchar* s) {
   return out;
 }
 
-bool IsCombiningMark(gunichar c) {
-  return (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
-         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
-         (c >= 0xFE20 && c <= 0xFE2F);
-}
-
-// The page's glyphs: each character of poppler's text with its box, blanks
-// left out (the layout finds the gaps itself), combining marks kept with
-// the glyph before them so that they reach the tokeniser unchanged.
+// The page's glyphs: each character of poppler's text with its box and font
+// size, blanks left out (the layout finds the gaps itself). A combining
+// mark stays with the glyph before it, so that it reaches the tokeniser
+// unchanged, but only where nothing stands between them: after a blank it
+// is a glyph of its own (a grave accent set as a backtick before a word),
+// which the tokeniser takes as parting words.
+// The text is asked for over an area far larger than the page: over the
+// page alone, poppler ends it at a line that runs past the page's edge.
 std::vector<Glyph> PageGlyphs(PopplerPage* page) {
   std::vector<Glyph> glyphs;
-  gchar* text = poppler_page_get_text(page);
+  PopplerRectangle area = {-1e6, -1e6, 1e6, 1e6};
+  gchar* text = poppler_page_get_text_for_area(page, &area);
   PopplerRectangle* rects = nullptr;
   guint count = 0;
-  if (text != nullptr && poppler_page_get_text_layout(page, &rects, &count)) {
+  if (text != nullptr && poppler_page_get_text_layout_for_area(page, &area, &rects, &count)) {
+    GList* attributes = poppler_page_get_text_attributes_for_area(page, &area);
+    const GList* a = attributes;
+    bool afterBlank = true;
     const gchar* p = text;
     for (guint k = 0; k < count && *p != 0; k++) {
       const gunichar c = g_utf8_get_char(p);
       const gchar* next = g_utf8_next_char(p);
-      if (IsCombiningMark(c) && !glyphs.empty()) {
+      while (a != nullptr &&
+             static_cast<const PopplerTextAttributes*>(a->data)->end_index < static_cast<gint>(k)) {
+        a = a->next;
+      }
+      const PopplerTextAttributes* at =
+          a != nullptr ? static_cast<const PopplerTextAttributes*>(a->data) : nullptr;
+      const double size =
+          at != nullptr && at->start_index <= static_cast<gint>(k) ? at->font_size : 0;
+      const PopplerRectangle& r = rects[k];
+      if (g_unichar_isspace(c)) {
+        afterBlank = true;
+      } else if (g_unichar_ismark(c) && !afterBlank && !glyphs.empty()) {
         // poppler gives the mark a share of its letter's width.
         Glyph& g = glyphs.back();
         g.text.append(p, static_cast<size_t>(next - p));
-        g.x2 = std::max(g.x2, rects[k].x2);
-      } else if (!g_unichar_isspace(c)) {
-        const PopplerRectangle& r = rects[k];
-        glyphs.push_back({std::string(p, static_cast<size_t>(next - p)), r.x1, r.y1, r.x2, r.y2});
+        g.x2 = std::max(g.x2, r.x2);
+      } else {
+        // A mark of its own shows over what follows it and takes no room.
+        const double x2 = g_unichar_ismark(c) ? r.x1 : r.x2;
+        glyphs.push_back(
+            {std::string(p, static_cast<size_t>(next - p)), r.x1, r.y1, x2, r.y2, size});
+        afterBlank = false;
       }
       p = next;
     }
+    poppler_page_free_text_attributes(attributes);
   }
   g_free(rects);
   g_free(text);
@@ -201,18 +219,20 @@ bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
   book.title = Take(poppler_document_get_title(doc.get()));
   book.author = Take(poppler_document_get_author(doc.get()));
   const int count = poppler_document_get_n_pages(doc.get());
+  book.pages.resize(static_cast<size_t>(std::max(count, 0)));
+  ReadOutline(doc.get(), book);
+  // The lines across the page serve only to read a printed contents page.
+  const bool contentsPage = book.outline.empty();
   for (int i = 0; i < count; i++) {
     GObjectPtr<PopplerPage> page(poppler_document_get_page(doc.get(), i));
-    PdfPage p;
+    PdfPage& p = book.pages[static_cast<size_t>(i)];
     if (page) {
       p.label = Take(poppler_page_get_label(page.get()));
       const std::vector<Glyph> glyphs = PageGlyphs(page.get());
       p.text = AssembleText(glyphs);
-      p.lines = LinesAcross(glyphs);
+      if (contentsPage) p.lines = LinesAcross(glyphs);
     }
-    book.pages.push_back(std::move(p));
   }
-  ReadOutline(doc.get(), book);
   return true;
 }
 

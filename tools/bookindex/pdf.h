@@ -12,7 +12,8 @@ namespace bookindex {
 struct PdfPage {
   std::string label;  // the page label, UTF-8; poppler gives the position when there is none
   std::string text;   // UTF-8 lines by '\n', blocks by an empty line (AssembleText)
-  std::vector<std::string> lines;  // across the page, pieces by '\t' (LinesAcross)
+  std::vector<std::string> lines;  // across the page, pieces by '\t' (LinesAcross); only
+                                   // for a PDF without an outline
 };
 
 struct PdfBook {
