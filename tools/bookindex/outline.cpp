@@ -435,12 +435,8 @@ ContentsLine ParseContentsLine(const std::string& line) {
 // one word.
 std::string JoinLines(const std::string& first, const std::string& second) {
   const size_t n = first.size();
-  if (n >= 2 && first[n - 1] == '-' &&
-      std::islower(static_cast<unsigned char>(first[n - 2])) == 0) {
-    return first + " " + second;
-  }
-  if (n >= 2 && first[n - 1] == '-' && !second.empty() &&
-      std::islower(static_cast<unsigned char>(second[0])) != 0) {
+  auto lower = [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; };
+  if (n >= 2 && first[n - 1] == '-' && lower(first[n - 2]) && !second.empty() && lower(second[0])) {
     return first.substr(0, n - 1) + second;
   }
   return first + " " + second;
