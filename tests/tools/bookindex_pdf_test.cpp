@@ -470,6 +470,16 @@ TEST(Pdf, WithoutAnOutlineThePrintedContentsPageGivesTheHeadings) {
   EXPECT_EQ(first, 0);
 }
 
+TEST(Pdf, AControlCharacterInAnOutlineTitleIsASpace) {
+  const bookindex::PdfBook book = Read("deltitle.pdf");
+  ASSERT_EQ(book.outline.size(), 1u);
+  EXPECT_EQ(book.outline[0].title,
+            "Ent\x7F"
+            "fernt");
+  EXPECT_EQ(Headings(Build(book).contents),
+            (std::vector<std::pair<int, std::string>>{{1, "Ent fernt"}}));
+}
+
 TEST(Pdf, WordsAsTheyStandOnThePage) {
   const bookindex::PdfBook book = Read("layout.pdf");
   ASSERT_EQ(book.pages.size(), 1u);
