@@ -40,6 +40,18 @@ refused() {
   fi
 }
 
+# A run that must end with STATUS and say MESSAGE (on either stream).
+#   check NAME STATUS MESSAGE COMMAND...
+check() {
+  local name=$1 want=$2 message=$3 status=0
+  shift 3
+  "$@" >"$work/out.txt" 2>"$work/err.txt" || status=$?
+  if [ "$status" -ne "$want" ] || ! grep -qF -- "$message" "$work/out.txt" "$work/err.txt"; then
+    echo "FAIL: $name: exit status $status: $(cat "$work/out.txt" "$work/err.txt")" >&2
+    failures=$((failures + 1))
+  fi
+}
+
 case $case in
 plain)
   "$bookindex" --text "$work/pages.txt" --headings "$work/headings.tsv" --first-page 0 \
@@ -216,25 +228,13 @@ deep_outline)
 messages)
   # Each says what is wrong and where.
   printf 'x' >"$work/file"
-  status=0
-  "$bookindex" --text "$work/pages.txt" --out "$work/file" 2>"$work/err.txt" || status=$?
-  [ "$status" -eq 1 ] && grep -qF "$work/file: is no directory: --out names the folder" "$work/err.txt" ||
-    fail "a file as the output folder: exit status $status: $(cat "$work/err.txt")"
+  check "a file as the output folder" 1 "$work/file: is no directory: --out names the folder" \
+    "$bookindex" --text "$work/pages.txt" --out "$work/file"
   [ "$(cat "$work/file")" = x ] || fail "the file in place of the output folder changed"
   printf '9999999\t1\tFern\n' >"$work/far.tsv"
   refused "a headings page of seven digits" 'line 1 ("Fern"): page 9999999 is not below 1800' \
     --text "$work/pages.txt" --headings "$work/far.tsv"
-  [ "$failures" -eq 0 ] || fail "the headings page of seven digits"
   "$bookindex" --quiet --text "$work/pages.txt" --out "$work/plain"
-  check() {  # check NAME STATUS MESSAGE COMMAND...
-    local name=$1 want=$2 message=$3 status=0
-    shift 3
-    "$@" >"$work/out.txt" 2>"$work/err.txt" || status=$?
-    if [ "$status" -ne "$want" ] || ! grep -qF -- "$message" "$work/out.txt" "$work/err.txt"; then
-      echo "FAIL: $name: exit status $status: $(cat "$work/out.txt" "$work/err.txt")" >&2
-      failures=$((failures + 1))
-    fi
-  }
   check "blockcheck --wordindex without a file" 2 "blockcheck: --wordindex needs a file" \
     "$blockcheck" --contents "$work/plain/contents.bin" --wordindex
   check "blockcheck --copy-to a missing folder" 1 \
