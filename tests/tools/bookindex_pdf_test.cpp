@@ -6,10 +6,11 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "blocks.h"
-#include "book.h"
+#include "build_book.h"
 #include "cp1252.h"
 #include "layout.h"
 #include "outline.h"
@@ -324,6 +325,36 @@ TEST(PdfCaption, FromTitleAndAuthor) {
   EXPECT_EQ(bookindex::PdfCaption(" ", "\t"), "Volltextsuche");
 }
 
+TEST(PdfCaption, TitlesThatAreFileNames) {
+  for (const char* t : {"gerdoc.dvi", "Microsoft Word - Brief.doc", "buch.tex", "C:\\texte\\buch",
+                        "satz.indd", "handbuch.pdf"}) {
+    EXPECT_TRUE(bookindex::LooksLikeFileName(t)) << t;
+  }
+  for (const char* t : {"Das Buch", "Version 3.15b", "Kapitel 2.1", "TeX Live 2023", "Dr. med.", "",
+                        "Mr. Smith geht nach Washington"}) {
+    EXPECT_FALSE(bookindex::LooksLikeFileName(t)) << t;
+  }
+}
+
+TEST(PdfCaption, WithoutAUsableTitleFromTheFirstHeadingOrTheFileName) {
+  bookindex::PdfBook book;
+  std::string from;
+  book.title = "Das Buch";
+  book.author = "Erika Muster";
+  EXPECT_EQ(bookindex::DefaultCaption(book, "1 Einleitung", "/b/x.pdf", from),
+            "Volltextsuche im Buch: Erika Muster: Das Buch");
+  EXPECT_EQ(from, "the PDF's title and author");
+  book.title = "gerdoc.dvi";
+  EXPECT_EQ(bookindex::DefaultCaption(book, "1 Einleitung", "/b/x.pdf", from),
+            "Volltextsuche im Buch: Erika Muster: Einleitung");
+  EXPECT_EQ(from, "the first heading, as its title \"gerdoc.dvi\" is a file name");
+  book.title = " ";
+  book.author.clear();
+  EXPECT_EQ(bookindex::DefaultCaption(book, "", "/b/Kurzbeschreibung.PDF", from),
+            "Volltextsuche im Buch: Kurzbeschreibung");
+  EXPECT_EQ(from, "the PDF's file name, as the PDF has no title and no heading");
+}
+
 /* -------------------------------------------------------- typeset PDFs */
 
 std::string Fixture(const char* name) { return std::string(PDF_FIXTURE_DIR) + "/" + name; }
@@ -388,6 +419,65 @@ TEST(Pdf, OutlineTitlesAreNumberedAsThePagesPrintThem) {
                                                       {3, "2.1 Mehr"},
                                                       {4, "A Tabellen"},
                                                       {5, "B Beispiele"}}));
+}
+
+TEST(Pdf, TitlesBeginningWithAnotherOrOverTwoLinesGetTheirOwnNumbers) {
+  EXPECT_EQ(Headings(Build(Read("headings.pdf")).contents),
+            (std::vector<std::pair<int, std::string>>{
+                {1, "1 Bibliotheken"},
+                {1, "1.1 Bibliothek libapt-pkg"},
+                {1, "1.2 Bibliothek libapt-pkg-perl"},
+                {2, "2 Paketoperationen"},
+                {2, "2.1 Paketoperationen und deren Abfolge"},
+                {2,
+                 "2.2 Ein Abschnitt mit einem so langen Titel, dass ihn die Seite auf zwei "
+                 "Zeilen setzen muss"}}));
+}
+
+TEST(Pdf, WithoutAnOutlineThePrintedContentsPageGivesTheHeadings) {
+  const bookindex::PdfBook book = Read("contentspage.pdf");
+  EXPECT_TRUE(book.outline.empty());
+  std::vector<std::vector<std::string>> lines;
+  std::vector<std::string> texts, labels;
+  for (const bookindex::PdfPage& p : book.pages) {
+    lines.push_back(p.lines);
+    texts.push_back(p.text);
+    labels.push_back(p.label);
+  }
+  int first = 0, last = 0;
+  const std::vector<OutlineEntry> entries =
+      bookindex::ReadContentsPages(lines, texts, labels, first, last);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 1);
+  std::vector<std::tuple<int, int, std::string>> got;
+  for (const OutlineEntry& e : entries) got.push_back({e.level, e.page, e.title});
+  EXPECT_EQ(got, (std::vector<std::tuple<int, int, std::string>>{
+                     {1, 2, "1 Einleitung"},
+                     {2, 2, "1.1 Worum es geht"},
+                     {2, 2, "1.2 Wie man liest"},
+                     {1, 3, "2 Grundlagen"},
+                     {2, 3, "2.1 Begriffe"},
+                     {2, 4,
+                      "2.2 Ein Abschnitt mit einem sehr langen Titel, der im Inhaltsverzeichnis "
+                      "über zwei Zeilen läuft"},
+                     {1, 5, "3 Anwendung"},
+                     {2, 5, "3.1 Beispiele"},
+                     {1, 6, "Literatur"}}));
+  // A page that is no contents page gives none.
+  EXPECT_TRUE(
+      bookindex::ReadContentsPages({lines[1], lines[2]}, {texts[1], texts[2]}, {}, first, last)
+          .empty());
+  EXPECT_EQ(first, 0);
+}
+
+TEST(Pdf, AControlCharacterInAnOutlineTitleIsASpace) {
+  const bookindex::PdfBook book = Read("deltitle.pdf");
+  ASSERT_EQ(book.outline.size(), 1u);
+  EXPECT_EQ(book.outline[0].title,
+            "Ent\x7F"
+            "fernt");
+  EXPECT_EQ(Headings(Build(book).contents),
+            (std::vector<std::pair<int, std::string>>{{1, "Ent fernt"}}));
 }
 
 TEST(Pdf, WordsAsTheyStandOnThePage) {
@@ -493,8 +583,9 @@ TEST(Pdf, AnOutlineGoingBackIsRefusedWithTheWayOut) {
 
 TEST(Pdf, WhatIsNoReadablePdfIsRefusedNamingIt) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {PDF_FIXTURE_DIR, ": not a file"},
-      {Fixture("missing.pdf"), ": cannot read the file"},
+      {PDF_FIXTURE_DIR, ": is a directory, not a file"},
+      {"/dev/null", ": is no plain file"},
+      {Fixture("missing.pdf"), ": cannot read: No such file or directory"},
       {Fixture("layout.log"), ": not a PDF that can be read"},
   };
   for (const auto& [path, message] : cases) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "blocks.h"
-#include "book.h"
+#include "build_book.h"
 #include "cp1252.h"
 #include "outline.h"
 #include "textfile.h"
@@ -251,19 +251,28 @@ TEST(Headings, PutIntoWindows1252WithVisibleReplacements) {
   bookindex::HeadingOptions options;
   options.numbering = false;
   bookindex::HeadingReport report;
-  const std::vector<blocks::Heading> headings = bookindex::MakeHeadings(
-      {{1, 1, "Grüße – „Zitat“ € Ελλάδα"}, {1, 2, "Zeile\teins\nzwei"}}, options, report);
+  const std::vector<blocks::Heading> headings =
+      bookindex::MakeHeadings({{1, 1, "Grüße – „Zitat“ € Ελλάδα"},
+                               {1, 2, "Zeile\teins\nzwei"},
+                               {1, 3,
+                                "Ent\x7F"
+                                "fernt"}},
+                              options, report);
   EXPECT_EQ(headings[0].text, W("Grüße – „Zitat“ € ") + "??????");
   EXPECT_EQ(headings[1].text, "Zeile eins zwei");
+  EXPECT_EQ(headings[2].text, "Ent fernt");
   EXPECT_EQ(report.replaced, 6);
 }
 
-TEST(Headings, HasNumber) {
-  for (const char* t : {"2 Titel", "2. Titel", "2.3 Titel", "2.3.1 Titel", "10.12. Titel"}) {
-    EXPECT_TRUE(bookindex::HasNumber(t)) << t;
-  }
-  for (const char* t : {"Titel 2", "2Titel", "3D-Modelle", "2.", "2.x Titel", "2..3 Titel", ""}) {
-    EXPECT_FALSE(bookindex::HasNumber(t)) << t;
+TEST(Headings, LeadingNumber) {
+  const std::pair<const char*, const char*> numbered[] = {
+      {"2 Titel", "2"},         {"2. Titel", "2."},         {"2.3 Titel", "2.3"},
+      {"2.3.1 Titel", "2.3.1"}, {"10.12. Titel", "10.12."}, {"IV Anhang", "IV"},
+      {"A Tabellen", "A"},      {"A.2 Felder", "A.2"}};
+  for (const auto& [title, number] : numbered) EXPECT_EQ(bookindex::LeadingNumber(title), number);
+  for (const char* t : {"Titel 2", "2Titel", "3D-Modelle", "2.", "2.x Titel", "2..3 Titel", "",
+                        "Index", "2  Titel", "2 "}) {
+    EXPECT_EQ(bookindex::LeadingNumber(t), "") << t;
   }
 }
 
@@ -306,6 +315,7 @@ TEST(HeadingsFile, RefusesMalformedLinesNamingThem) {
       {"3\t1\t\n", "line 1: empty heading"},
       {"3\t1\tA\n1800\t1\tAnhang\n",
        "line 2 (\"Anhang\"): page 1800 is not below 1800, where the contents block ends"},
+      {"9999999\t1\tA\n", "line 1 (\"A\"): page 9999999 is not below 1800"},
       {"5\t1\tA\n\n# Kommentar\n4\t2\tB\n",
        "line 4 (\"B\"): page 4 comes after page 5 on line 1: pages must not decrease"},
       {"3\t1\tA\n5\t2\tB\tC\n",

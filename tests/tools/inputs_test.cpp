@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "book.h"
+#include "build_book.h"
 #include "files.h"
 #include "textfile.h"
 

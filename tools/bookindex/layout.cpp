@@ -360,4 +360,14 @@ std::string AssembleText(const std::vector<Glyph>& glyphs) {
   return text;
 }
 
+std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs) {
+  const std::vector<Word> words = Words(glyphs);
+  const std::vector<Line> lines = Lines(glyphs, words);
+  std::vector<Piece> pieces;
+  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines[k], k, pieces);
+  std::vector<std::string> out(lines.size());
+  for (const Piece& p : pieces) out[p.line] += (out[p.line].empty() ? "" : "\t") + p.text;
+  return out;
+}
+
 }  // namespace bookindex

@@ -32,4 +32,10 @@ struct Glyph {
 // tops, then of their left edges.
 std::string AssembleText(const std::vector<Glyph>& glyphs);
 
+// The page's lines from top to bottom, each across the whole page: its
+// pieces as AssembleText cuts them, from left to right, separated by a tab.
+// A printed contents page is read from these, where an entry's number, its
+// title and its right-aligned page number stand apart.
+std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs);
+
 }  // namespace bookindex
