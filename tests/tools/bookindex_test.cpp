@@ -16,6 +16,7 @@
 #include "build_book.h"
 #include "cp1252.h"
 #include "outline.h"
+#include "temp_folder.h"
 #include "textfile.h"
 #include "tokenizer.h"
 #include "wordlist.h"
@@ -487,19 +488,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class WriteBookTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/bookindex_test_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    for (const char* name : {"wordindex.bin", "contents.bin", "caption.txt"}) {
-      std::remove((dir_ + "/out/" + name).c_str());
-    }
-    ::rmdir((dir_ + "/out").c_str());
-    ::rmdir(dir_.c_str());
-  }
-  std::string dir_;
+  TempFolder folder_{"bookindex_test"};
+  const std::string dir_ = folder_.path();
 };
 
 std::string ReadAll(const std::string& path) {
