@@ -2,7 +2,8 @@
 # Runs the benchmarks and prints the side-by-side table with SQLite FTS5,
 # then the instruction counts of the worst keystroke, the heap check of
 # keystrokes, the program's size and memory at start, and the whole
-# keystroke in the real program under Wine (bench/window).
+# keystroke in the real program under Wine (bench/window) and in the web
+# page in Chromium (web/bench).
 #   scripts/bench.sh [extra booksearch_bench options, e.g. --benchmark_filter=sample]
 # Builds in build/bench (native, Release), build/bench-win32 (the program)
 # and build/bench-win32-synthetic (the program with the synthetic book); the
@@ -14,7 +15,8 @@ jobs=$(nproc)
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/bench -j "$jobs" --target booksearch_bench keystroke_probe \
-  keystroke_heap_test booksearch_native_start window_bench_terms synthetic
+  keystroke_heap_test booksearch_native_start window_bench_terms synthetic synthetic_page \
+  booksearch_page
 cmake -S . -B build/bench-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/bench-win32 -j "$jobs" --target booksearch probe window_floor
@@ -53,4 +55,9 @@ for book in synthetic sample; do
     --probe $dir/tests/e2e/probe.exe --floor $dir/bench/window/window_floor.exe \
     --caption "$caption" --terms $dir/terms.json --work $dir/window-bench || status=1
 done
+echo "== the whole keystroke in the web page in Chromium (web/bench)"
+node web/bench/page_bench.mjs --book synthetic --page build/bench/bench/synthetic/booksearch.html \
+  --terms build/bench-win32-synthetic/terms.json || status=1
+node web/bench/page_bench.mjs --book sample --page build/bench/booksearch.html \
+  --terms build/bench-win32/terms.json || status=1
 exit $status

@@ -6,7 +6,13 @@ pkgs=(build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev
   clang libclang-rt-14-dev clang-format valgrind
   g++-mingw-w64-i686 wine wine32:i386 fonts-wine fonts-liberation xvfb xdotool x11-utils imagemagick
-  libpoppler-glib-dev libglib2.0-dev texlive-latex-base texlive-lang-german python3)
+  libpoppler-glib-dev libglib2.0-dev texlive-latex-base texlive-lang-german python3 strace
+  # The web page: the engine compiled by clang for wasm32 (wasi-libc, the wasm
+  # C++ headers and builtins, lld), tested in Chromium through node.
+  clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
+  chromium nodejs)
+# Debian's nodejs comes without npm; a node that brings its own keeps it.
+command -v npm >/dev/null || pkgs+=(npm)
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
 fi
@@ -18,4 +24,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   apt-get update
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The page's test drives the system's Chromium through puppeteer-core, pinned
+# by web/package-lock.json; it downloads no browser.
+root=$(cd "$(dirname "$0")/.." && pwd)
+if ! cmp -s "$root/web/package-lock.json" "$root/web/node_modules/.booksearch-lock"; then
+  echo "installing the web page's npm packages (web/package-lock.json)"
+  (cd "$root/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts)
+  cp "$root/web/package-lock.json" "$root/web/node_modules/.booksearch-lock"
 fi

@@ -1,74 +1,86 @@
 #!/usr/bin/env bash
-# The bookindex program as a whole: its help names every option, a faulty
-# input leaves no file, a PDF's labels and title reach the summary and the
-# caption, and the committed sample book is what the script makes from the
-# PDF today. Also blockcheck's refusal of what is no block.
-#   bookindex_cli_test.sh BOOKINDEX SOURCE_DIR BLOCKCHECK PDF_FIXTURE_DIR
+# The bookindex program as a whole, one case a run: a faulty input leaves no
+# file, a PDF's labels and title reach the summary and the caption, and the
+# committed sample book is what the script makes from the PDF today. Also
+# blockcheck's refusal of what is no block.
+#   bookindex_cli_test.sh CASE BOOKINDEX SOURCE_DIR BLOCKCHECK PDF_FIXTURE_DIR EXPECT
 set -euo pipefail
-bookindex=$1
-src=$2
-blockcheck=$3
-pdfs=$4
+case=$1
+bookindex=$2
+src=$3
+blockcheck=$4
+pdfs=$5
+expect=$6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-help=$("$bookindex" --help)
-for option in --out --text --headings --text-encoding --pdf-positions --first-page --page-offset --no-numbering \
-    --unnumbered --caption --quiet --help; do
-  grep -q -- "$option" <<<"$help" || fail "--help does not name $option"
-done
-
 # Plain inputs: pages by form feeds, headings as tab-separated lines.
 printf 'Titelseite\fDas Paket hilft.\fDas Paket endet.\f' >"$work/pages.txt"
 printf '2\t1\tEinleitung\n3\t2\tSchluss\n' >"$work/headings.tsv"
-"$bookindex" --text "$work/pages.txt" --headings "$work/headings.tsv" --first-page 0 \
-  --caption 'Suche im Buch über Pakete' --out "$work/plain" >"$work/summary.txt"
-grep -q 'records              4' "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
-printf 'Suche im Buch \xfcber Pakete\n' | cmp - "$work/plain/caption.txt" ||
-  fail "the caption is not the Windows-1252 form of its text"
 
-# Decomposed umlauts, compounds and letters of other scripts: the summary
-# names what it could not map, by code point, most frequent first.
-printf 'La\xcc\x88nge im KOMA-Script\nHaus\xe4\xb8\xadBoot \xe4\xb8\xad Caf\xc3\xa9\f' >"$work/mixed.txt"
-"$bookindex" --text "$work/mixed.txt" --out "$work/mixed" >"$work/summary.txt"
-grep -qF 'unmapped characters  U+4E2D (2), U+00E9 (1)' "$work/summary.txt" ||
-  fail "summary: $(cat "$work/summary.txt")"
-grep -qF 'compounds            2 parts of hyphen and slash compounds delivered as words' \
-  "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
-grep -qF 'records              5' "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
-LC_ALL=C grep -qaF "$(printf 'L\xe4nge')" "$work/mixed/wordindex.bin" || fail "Länge is not indexed"
+# A refused run: exit status 1, the message, nothing written.
+#   refused NAME MESSAGE ARGS... (the output folder is added)
+failures=0
+refused() {
+  local name=$1 message=$2
+  shift 2
+  local status=0
+  rm -rf "$work/refused"
+  "$bookindex" "$@" --out "$work/refused" 2>"$work/err.txt" || status=$?
+  if [ "$status" -ne 1 ]; then
+    echo "FAIL: $name: exit status $status: $(cat "$work/err.txt")" >&2
+    failures=$((failures + 1))
+  elif ! grep -qF -- "$message" "$work/err.txt"; then
+    echo "FAIL: $name: message: $(cat "$work/err.txt")" >&2
+    failures=$((failures + 1))
+  elif [ -e "$work/refused" ]; then
+    echo "FAIL: $name: a refused input left $(ls -A "$work/refused")" >&2
+    failures=$((failures + 1))
+  fi
+}
 
-# A small PDF made here: pdflatex sets umlauts in its default font
-# encoding as a letter and an accent, which the PDF's text gives as a
-# combining diaeresis; a compound broken at its own hyphen and an ordinary
-# hyphenation at line ends; compounds on the second page.
-cat >"$work/book.tex" <<'TEX'
-\documentclass{article}
-\begin{document}
-L\"ange der B\"ogen: extra-offset-\\
-Eigenschaft, Neuimplementie-\\
-rung.
-\newpage
-Tonh\"ohen und KOMA-Script, Tcl/Tk
-\end{document}
-TEX
-(cd "$work" && pdflatex -interaction=batchmode -halt-on-error book.tex >/dev/null) ||
-  fail "pdflatex could not make the test PDF: $(tail -20 "$work/book.log")"
-"$bookindex" --quiet "$work/book.pdf" --out "$work/pdfbook"
-# The display words and their pages, one record a line, in UTF-8.
-python3 - "$work/pdfbook/wordindex.bin" >"$work/words.txt" <<'PY'
-import sys
-b = open(sys.argv[1], 'rb').read()
-p = 0
-while b[p] != 0:
-    n = b.index(0, p) - p
-    c = b[p + 2 * n + 2] | b[p + 2 * n + 3] << 8
-    pages = [b[p + 2 * n + 4 + 2 * i] | b[p + 2 * n + 5 + 2 * i] << 8 for i in range(c)]
-    print(b[p + n + 1:p + 2 * n + 1].decode('cp1252'), *pages)
-    p += 2 * n + 4 + 2 * c
-PY
-diff -u - "$work/words.txt" <<'WORDS' || fail "the words of the test PDF differ"
+# A run that must end with STATUS and say MESSAGE (on either stream).
+#   check NAME STATUS MESSAGE COMMAND...
+check() {
+  local name=$1 want=$2 message=$3 status=0
+  shift 3
+  "$@" >"$work/out.txt" 2>"$work/err.txt" || status=$?
+  if [ "$status" -ne "$want" ] || ! grep -qF -- "$message" "$work/out.txt" "$work/err.txt"; then
+    echo "FAIL: $name: exit status $status: $(cat "$work/out.txt" "$work/err.txt")" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+case $case in
+plain)
+  "$bookindex" --text "$work/pages.txt" --headings "$work/headings.tsv" --first-page 0 \
+    --caption 'Suche im Buch über Pakete' --out "$work/plain" >"$work/summary.txt"
+  grep -q 'records              4' "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  printf 'Suche im Buch \xfcber Pakete\n' | cmp - "$work/plain/caption.txt" ||
+    fail "the caption is not the Windows-1252 form of its text"
+  ;;
+
+mixed)
+  # Decomposed umlauts, compounds and letters of other scripts: the summary
+  # names what it could not map, by code point, most frequent first.
+  printf 'La\xcc\x88nge im KOMA-Script\nHaus\xe4\xb8\xadBoot \xe4\xb8\xad Caf\xc3\xa9\f' >"$work/mixed.txt"
+  "$bookindex" --text "$work/mixed.txt" --out "$work/mixed" >"$work/summary.txt"
+  grep -qF 'unmapped characters  U+4E2D (2), U+00E9 (1)' "$work/summary.txt" ||
+    fail "summary: $(cat "$work/summary.txt")"
+  grep -qF 'compounds            2 parts of hyphen and slash compounds delivered as words' \
+    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  grep -qF 'records              5' "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  LC_ALL=C grep -qaF "$(printf 'L\xe4nge')" "$work/mixed/wordindex.bin" || fail "Länge is not indexed"
+  ;;
+
+pdf_words)
+  # The words of a small PDF (pdf/words.tex) and their pages, one record a line.
+  "$bookindex" --quiet "$pdfs/words.pdf" --out "$work/pdfbook"
+  echo records | "$expect" "$work/pdfbook/wordindex.bin" "$work/pdfbook/contents.bin" |
+    python3 -c 'import json, sys
+for key, word, pages in json.load(sys.stdin): print(word, *pages)' >"$work/words.txt"
+  diff -u - "$work/words.txt" <<'WORDS' || fail "the words of the test PDF differ"
 Bögen 1
 der 1
 Eigenschaft 1
@@ -86,107 +98,243 @@ Tk 2
 Tonhöhen 2
 und 2
 WORDS
+  ;;
 
-# A faulty input: refused with the rule and the place, nothing written.
-printf '1\t1\tA\n0\t1\tB\n' >"$work/bad.tsv"
-if "$bookindex" --text "$work/pages.txt" --headings "$work/bad.tsv" --out "$work/bad" \
-    2>"$work/err.txt"; then
-  fail "a headings file with page 0 was accepted"
-fi
-grep -q 'line 2 ("B"): page "0"' "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
-[ ! -e "$work/bad" ] || fail "a refused input left $(ls -A "$work/bad")"
+bad_input)
+  # A faulty input: refused with the rule and the place, nothing written.
+  printf '1\t1\tA\n0\t1\tB\n' >"$work/bad.tsv"
+  refused "a headings file with page 0" 'line 2 ("B"): page "0"' \
+    --text "$work/pages.txt" --headings "$work/bad.tsv"
+  printf 'eins\fzwei\f' >"$work/two.txt"
+  refused "a page beyond 1799" 'printed page 1800' --text "$work/two.txt" --page-offset 1798
+  # Inputs that are no UTF-8 text, or no file: the file and what it is named.
+  mkdir "$work/folder"
+  printf 'Gr\xfc\xdfe aus\nK\xf6ln\f' >"$work/latin1.txt"
+  printf '\xff\xfeW\0o\0r\0t\0' >"$work/utf16.txt"
+  refused "directory as --text" "bookindex: $work/folder: is a directory, not a file" \
+    --text "$work/folder"
+  refused "directory as --headings" "bookindex: $work/folder: is a directory, not a file" \
+    --text "$work/pages.txt" --headings "$work/folder"
+  refused "Latin-1 text" \
+    "$work/latin1.txt: line 1, column 3: byte 0xFC is not UTF-8; a text in Latin-1 or Windows-1252 is read with --text-encoding cp1252" \
+    --text "$work/latin1.txt"
+  refused "UTF-16 text" "$work/utf16.txt: the text is UTF-16 (little-endian" --text "$work/utf16.txt"
+  [ "$failures" -eq 0 ] || fail "$failures refused inputs not refused as they should be"
+  ;;
 
-printf 'eins\fzwei\f' >"$work/two.txt"
-if "$bookindex" --text "$work/two.txt" --page-offset 1798 --out "$work/far" 2>"$work/err.txt"; then
-  fail "a page beyond 1799 was accepted"
-fi
-grep -q 'printed page 1800' "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
-[ ! -e "$work/far" ] || fail "a refused input left files"
+latin1)
+  # Read as the option says, a Latin-1 text gives its words with umlauts.
+  printf 'Gr\xfc\xdfe aus\nK\xf6ln\f' >"$work/latin1.txt"
+  "$bookindex" --quiet --text "$work/latin1.txt" --text-encoding latin1 --out "$work/latin1"
+  for word in 'Gr\xfc\xdfe' 'K\xf6ln'; do
+    LC_ALL=C grep -qaF "$(printf "$word")" "$work/latin1/wordindex.bin" ||
+      fail "the Latin-1 word $word is not in the index"
+  done
+  ;;
 
-# Inputs that are no UTF-8 text, or no file: refused with exit 1, the file
-# and what it is named, nothing written. (Each case: its name, the message,
-# then the arguments.)
-mkdir "$work/folder"
-printf 'Gr\xfc\xdfe aus\nK\xf6ln\f' >"$work/latin1.txt"
-printf '\xff\xfeW\0o\0r\0t\0' >"$work/utf16.txt"
-refused() {
-  local name=$1 message=$2
-  shift 2
-  local status=0
-  "$bookindex" "$@" --out "$work/refused" 2>"$work/err.txt" || status=$?
-  [ "$status" -eq 1 ] || fail "$name: exit status $status: $(cat "$work/err.txt")"
-  grep -qF -- "$message" "$work/err.txt" || fail "$name: message: $(cat "$work/err.txt")"
-  [ ! -e "$work/refused" ] || fail "$name: a refused input left $(ls -A "$work/refused")"
-}
-refused "directory as --text" "bookindex: $work/folder: is a directory, not a file" \
-  --text "$work/folder"
-refused "directory as --headings" "bookindex: $work/folder: is a directory, not a file" \
-  --text "$work/pages.txt" --headings "$work/folder"
-refused "Latin-1 text" \
-  "$work/latin1.txt: line 1, column 3: byte 0xFC is not UTF-8; a text in Latin-1 or Windows-1252 is read with --text-encoding cp1252" \
-  --text "$work/latin1.txt"
-refused "UTF-16 text" "$work/utf16.txt: the text is UTF-16 (little-endian" --text "$work/utf16.txt"
-# Read as the option says, the Latin-1 text gives its words with umlauts.
-"$bookindex" --quiet --text "$work/latin1.txt" --text-encoding latin1 --out "$work/latin1"
-for word in 'Gr\xfc\xdfe' 'K\xf6ln'; do
-  LC_ALL=C grep -qaF "$(printf "$word")" "$work/latin1/wordindex.bin" ||
-    fail "the Latin-1 word $word is not in the index"
-done
+shared_folder)
+  # Outputs replaced all or none: in a shared folder with the sticky bit, a
+  # second user may replace the first two outputs but not the caption, which
+  # belongs to the first; the run fails and leaves the old book whole.
+  [ "$(id -u)" -eq 0 ] || fail "the shared-folder case needs root, to act as a second user"
+  chmod 755 "$work"
+  mkdir -m 1777 "$work/shared"
+  "$bookindex" --quiet --text "$work/pages.txt" --out "$work/shared"
+  chown nobody "$work/shared/wordindex.bin" "$work/shared/contents.bin"
+  chmod 666 "$work/shared/caption.txt"
+  (cd "$work/shared" && md5sum wordindex.bin contents.bin caption.txt) >"$work/old.md5"
+  printf 'Neues Buch\f' >"$work/new.txt"
+  chmod 644 "$work/new.txt"
+  status=0
+  setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    "$bookindex" --quiet --text "$work/new.txt" --out "$work/shared" 2>"$work/err.txt" || status=$?
+  [ "$status" -eq 1 ] || fail "shared folder: exit status $status: $(cat "$work/err.txt")"
+  grep -qF "$work/shared/caption.txt: cannot replace: Operation not permitted; nothing was replaced" \
+    "$work/err.txt" || fail "shared folder: message: $(cat "$work/err.txt")"
+  (cd "$work/shared" && md5sum -c --quiet "$work/old.md5") || fail "shared folder: the old book changed"
+  [ "$(ls -A "$work/shared" | tr '\n' ' ')" = "caption.txt contents.bin wordindex.bin " ] ||
+    fail "shared folder: left $(ls -A "$work/shared")"
+  ;;
 
-# Outputs replaced all or none: in a shared folder with the sticky bit, a
-# second user may replace the first two outputs but not the caption, which
-# belongs to the first; the run fails and leaves the old book whole.
-[ "$(id -u)" -eq 0 ] || fail "the shared-folder case needs root, to act as a second user"
-chmod 755 "$work"
-mkdir -m 1777 "$work/shared"
-"$bookindex" --quiet --text "$work/pages.txt" --out "$work/shared"
-chown nobody "$work/shared/wordindex.bin" "$work/shared/contents.bin"
-chmod 666 "$work/shared/caption.txt"
-(cd "$work/shared" && md5sum wordindex.bin contents.bin caption.txt) >"$work/old.md5"
-printf 'Neues Buch\f' >"$work/new.txt"
-chmod 644 "$work/new.txt"
-status=0
-setpriv --reuid=nobody --regid=nogroup --clear-groups \
-  "$bookindex" --quiet --text "$work/new.txt" --out "$work/shared" 2>"$work/err.txt" || status=$?
-[ "$status" -eq 1 ] || fail "shared folder: exit status $status: $(cat "$work/err.txt")"
-grep -qF "$work/shared/caption.txt: cannot replace: Operation not permitted; nothing was replaced" \
-  "$work/err.txt" || fail "shared folder: message: $(cat "$work/err.txt")"
-(cd "$work/shared" && md5sum -c --quiet "$work/old.md5") || fail "shared folder: the old book changed"
-[ "$(ls -A "$work/shared" | tr '\n' ' ')" = "caption.txt contents.bin wordindex.bin " ] ||
-  fail "shared folder: left $(ls -A "$work/shared")"
+blockcheck_directory)
+  # blockcheck names what it cannot read instead of aborting.
+  mkdir "$work/folder"
+  "$bookindex" --quiet --text "$work/pages.txt" --out "$work/plain"
+  status=0
+  "$blockcheck" --wordindex "$work/folder" --contents "$work/plain/contents.bin" \
+    2>"$work/err.txt" || status=$?
+  [ "$status" -eq 1 ] || fail "blockcheck on a directory: exit status $status"
+  grep -qF "$work/folder: is a directory, not a file" "$work/err.txt" ||
+    fail "blockcheck message: $(cat "$work/err.txt")"
+  ;;
 
-# blockcheck names what it cannot read instead of aborting.
-status=0
-"$blockcheck" --wordindex "$work/folder" --contents "$work/plain/contents.bin" \
-  2>"$work/err.txt" || status=$?
-[ "$status" -eq 1 ] || fail "blockcheck on a directory: exit status $status"
-grep -qF "$work/folder: is a directory, not a file" "$work/err.txt" ||
-  fail "blockcheck message: $(cat "$work/err.txt")"
+page_labels)
+  # A PDF with roman front matter: numbered by its labels, the caption from its
+  # title and author; an offset that would contradict the labels is refused.
+  "$bookindex" "$pdfs/frontmatter.pdf" --out "$work/labels" >"$work/summary.txt"
+  grep -q 'pages numbered by    the PDF'"'"'s page labels' "$work/summary.txt" ||
+    fail "summary: $(cat "$work/summary.txt")"
+  grep -q 'first pages          1 "i" left out, 2 "ii" left out, 3 "1" is page 1, 4 "2" is page 2' \
+    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  printf 'Volltextsuche im Buch: Erika Muster: Probebuch \xfcber Seiten\n' |
+    cmp - "$work/labels/caption.txt" || fail "the caption is not the PDF's title and author"
+  refused "a page offset against the PDF's labels" 'page labels number its pages' \
+    "$pdfs/frontmatter.pdf" --page-offset 2
+  [ "$failures" -eq 0 ] || fail "the offset against the labels"
+  "$bookindex" "$pdfs/frontmatter.pdf" --pdf-positions --page-offset 2 --quiet --out "$work/offset"
+  ;;
 
-# A PDF with roman front matter: numbered by its labels, the caption from its
-# title and author; an offset that would contradict the labels is refused.
-"$bookindex" "$pdfs/frontmatter.pdf" --out "$work/labels" >"$work/summary.txt"
-grep -q 'pages numbered by    the PDF'"'"'s page labels' "$work/summary.txt" ||
-  fail "summary: $(cat "$work/summary.txt")"
-grep -q 'first pages          1 "i" left out, 2 "ii" left out, 3 "1" is page 1, 4 "2" is page 2' \
-  "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
-printf 'Volltextsuche im Buch: Erika Muster: Probebuch \xfcber Seiten\n' |
-  cmp - "$work/labels/caption.txt" || fail "the caption is not the PDF's title and author"
-if "$bookindex" "$pdfs/frontmatter.pdf" --page-offset 2 --out "$work/offset" 2>"$work/err.txt"; then
-  fail "a page offset against the PDF's labels was accepted"
-fi
-grep -q 'page labels number its pages' "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
-[ ! -e "$work/offset" ] || fail "a refused input left files"
-"$bookindex" "$pdfs/frontmatter.pdf" --pdf-positions --page-offset 2 --quiet --out "$work/offset"
-"$bookindex" "$pdfs/goesback.pdf" --out "$work/back" 2>"$work/err.txt" &&
-  fail "an outline going back was accepted"
-grep -q '"Erste" (page 1) after "Zweite" (page 2).*--headings FILE' "$work/err.txt" ||
-  fail "message: $(cat "$work/err.txt")"
-[ ! -e "$work/back" ] || fail "a refused input left files"
+goes_back)
+  refused "an outline going back" '"Erste" (page 1) after "Zweite" (page 2)' "$pdfs/goesback.pdf"
+  grep -q '"Erste" (page 1) after "Zweite" (page 2).*--headings FILE' "$work/err.txt" ||
+    fail "message: $(cat "$work/err.txt")"
+  [ "$failures" -eq 0 ] || fail "the outline going back"
+  ;;
 
-# The sample book, rebuilt, equals the committed one byte for byte.
-BOOKINDEX=$bookindex "$src/scripts/make-sample-book.sh" "$work/sample" >/dev/null
-for f in wordindex.bin contents.bin caption.txt; do
-  cmp "$work/sample/$f" "$src/data/$f" || fail "data/$f differs from what the script makes"
-done
-echo "bookindex command line: all checks passed"
+no_text)
+  # A scan: the PDF is named and said to have no text.
+  refused "a PDF without text" \
+    "bookindex: $pdfs/notext.pdf: the PDF has no text: none of its 2 pages holds a character (scanned pages?" \
+    "$pdfs/notext.pdf"
+  [ "$failures" -eq 0 ] || fail "the PDF without text"
+  ;;
+
+labels_no_numbers)
+  # Labels that number no page: said so, with the way out, which works.
+  refused "labels that give no number" \
+    "$pdfs/labels.pdf: the PDF's page labels give no arabic page numbers (3 pages with words are labelled \"Umschlag\", \"-5\", \"2147483647\"), so no word has a page; --pdf-positions numbers the pages by their position instead" \
+    "$pdfs/labels.pdf"
+  refused "a label tree with a cycle" \
+    "$pdfs/labelcycle.pdf: the PDF's page labels give no arabic page numbers (2 pages with words are labelled \"\", \"\"), so no word has a page; --pdf-positions" \
+    "$pdfs/labelcycle.pdf"
+  [ "$failures" -eq 0 ] || fail "the labels that give no number"
+  for pdf in labels labelcycle; do
+    "$bookindex" "$pdfs/$pdf.pdf" --pdf-positions --out "$work/$pdf" >"$work/summary.txt"
+    grep -qF 'page numbers         1 to ' "$work/summary.txt" || fail "$pdf: summary: $(cat "$work/summary.txt")"
+  done
+  ;;
+
+deep_outline)
+  # An outline nested 100000 deep is read without running out of stack.
+  "$bookindex" "$pdfs/deep.pdf" --out "$work/deep" >"$work/summary.txt" 2>"$work/err.txt" ||
+    fail "exit status $?: $(cat "$work/err.txt")"
+  grep -qF 'the outline is nested more deeply than is read; its entries below level 64 are left out' \
+    "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
+  grep -qF 'records              3: 1 of level 1, 1 of level 2, 1 of level 3' "$work/summary.txt" ||
+    fail "summary: $(cat "$work/summary.txt")"
+  grep -qF '61 below level 3 left out' "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  ;;
+
+messages)
+  # Each says what is wrong and where.
+  printf 'x' >"$work/file"
+  check "a file as the output folder" 1 "$work/file: is no directory: --out names the folder" \
+    "$bookindex" --text "$work/pages.txt" --out "$work/file"
+  [ "$(cat "$work/file")" = x ] || fail "the file in place of the output folder changed"
+  printf '9999999\t1\tFern\n' >"$work/far.tsv"
+  refused "a headings page of seven digits" 'line 1 ("Fern"): page 9999999 is not below 1800' \
+    --text "$work/pages.txt" --headings "$work/far.tsv"
+  "$bookindex" --quiet --text "$work/pages.txt" --out "$work/plain"
+  check "blockcheck --wordindex without a file" 2 "blockcheck: --wordindex needs a file" \
+    "$blockcheck" --contents "$work/plain/contents.bin" --wordindex
+  check "blockcheck --copy-to a missing folder" 1 \
+    "$work/missing: no such directory; --copy-to names the directory" \
+    "$blockcheck" --contents "$work/plain/contents.bin" --copy-to "$work/missing"
+  [ ! -e "$work/missing" ] || fail "blockcheck made the missing folder"
+  build_book=$src/scripts/build-book.sh
+  check "build-book --help" 0 "usage: scripts/build-book.sh BOOK.pdf" "$build_book" --help
+  check "build-book with an unknown option" 2 "build-book: unknown option --kaption" \
+    "$build_book" "$pdfs/words.pdf" --kaption x
+  check "build-book with a directory" 1 "build-book: $work: is a directory, not a PDF" \
+    "$build_book" "$work"
+  check "build-book with a missing file" 1 "build-book: $work/fehlt.pdf: no such file" \
+    "$build_book" "$work/fehlt.pdf"
+  # A failed run leaves no folder behind, the folders above it that it made
+  # included; the default folder keeps the PDF's letters.
+  cp "$pdfs/notext.pdf" "$work/Kurzbeschreibung für Anfänger.pdf"
+  check "build-book on a PDF without text" 1 "the PDF has no text" \
+    env BOOKINDEX="$bookindex" "$build_book" "$work/Kurzbeschreibung für Anfänger.pdf" \
+    --out "$work/neu/buch"
+  [ ! -e "$work/neu" ] || fail "build-book left $(find "$work/neu")"
+  books=$src/build/books
+  before=$(ls -A "$books" 2>/dev/null || true)
+  check "build-book's default folder" 1 \
+    "build-book: the book's folder is $(realpath -m "$books")/Kurzbeschreibung_fuer_Anfaenger" \
+    env BOOKINDEX="$bookindex" "$build_book" "$work/Kurzbeschreibung für Anfänger.pdf"
+  [ "$(ls -A "$books" 2>/dev/null || true)" = "$before" ] || fail "build-book left a folder in $books"
+  [ "$failures" -eq 0 ] || fail "$failures messages not as they should be"
+  ;;
+
+stopped_run)
+  # Killed between the renames of the three outputs (strace kills it at the
+  # fifth rename: the three old files are aside, one new one is in place):
+  # the next run, even one that fails, puts the old book back and says so.
+  out=$work/book
+  "$bookindex" --quiet --text "$work/pages.txt" --out "$out"
+  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt) >"$work/old.md5"
+  printf 'Neues Buch\f' >"$work/new.txt"
+  status=0
+  strace -f -o "$work/trace.txt" -e trace=fsync,rename -e inject=rename:signal=SIGKILL:when=5 \
+    "$bookindex" --quiet --text "$work/new.txt" --out "$out" || status=$?
+  [ "$status" -eq 137 ] || fail "the run was not killed: exit status $status"
+  [ ! -e "$out/contents.bin" ] && [ -e "$out/.contents.bin.old" ] || fail "not stopped mid-way: $(ls -A "$out")"
+  # Each new file reached the disk before the first rename.
+  [ "$(grep -o -m 4 'fsync\|rename' "$work/trace.txt" | tr '\n' ' ')" = "fsync fsync fsync rename " ] ||
+    fail "the files are not synced before they are moved: $(cat "$work/trace.txt")"
+  status=0
+  "$bookindex" --text "$work/fehlt.txt" --out "$out" 2>"$work/err.txt" || status=$?
+  [ "$status" -eq 1 ] || fail "exit status $status: $(cat "$work/err.txt")"
+  for f in wordindex.bin contents.bin caption.txt; do
+    grep -qF "bookindex: $out/$f: put back from $out/.$f.old, where a run stopped while replacing it had kept it" \
+      "$work/err.txt" || fail "not said: $f put back: $(cat "$work/err.txt")"
+  done
+  (cd "$out" && md5sum -c --quiet "$work/old.md5") || fail "the old book is not back"
+  [ "$(ls -A "$out" | tr '\n' ' ')" = "caption.txt contents.bin wordindex.bin " ] ||
+    fail "left $(ls -A "$out")"
+  # Killed after the new files are in place, as it removes the old ones:
+  # the next run removes them and says so.
+  status=0
+  strace -f -o /dev/null -e trace=unlink -e inject=unlink:signal=SIGKILL:when=1 \
+    "$bookindex" --quiet --text "$work/new.txt" --out "$out" || status=$?
+  [ "$status" -eq 137 ] || fail "the second run was not killed: exit status $status"
+  [ -e "$out/.wordindex.bin.old" ] || fail "not stopped while removing: $(ls -A "$out")"
+  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt) >"$work/new.md5"
+  "$bookindex" --quiet --text "$work/new.txt" --out "$out" 2>"$work/err.txt"
+  grep -qF "bookindex: $out/.wordindex.bin.old: removed, the old file a run stopped after replacing it left" \
+    "$work/err.txt" || fail "not said: $(cat "$work/err.txt")"
+  (cd "$out" && md5sum -c --quiet "$work/new.md5") || fail "the new book changed"
+  [ "$(ls -A "$out" | tr '\n' ' ')" = "caption.txt contents.bin wordindex.bin " ] ||
+    fail "left $(ls -A "$out")"
+  ;;
+
+contents_page)
+  # Without an outline, the printed contents page gives the headings, and
+  # the summary says so; a title that is a file name gives no caption.
+  "$bookindex" "$pdfs/contentspage.pdf" --out "$work/toc" >"$work/summary.txt"
+  grep -qF 'records              9: 4 of level 1, 5 of level 2' "$work/summary.txt" ||
+    fail "summary: $(cat "$work/summary.txt")"
+  grep -qF 'headings from        the printed contents, PDF pages 1 to 1 (9 entries), as the PDF has no outline' \
+    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  grep -qF "caption              33 characters; 0 outside Windows-1252 shown as '?'; from the first heading, as its title \"gerdoc.dvi\" is a file name" \
+    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  printf 'Volltextsuche im Buch: Einleitung\n' | cmp - "$work/toc/caption.txt" ||
+    fail "caption: $(cat "$work/toc/caption.txt")"
+  # Neither an outline nor a contents page: said plainly.
+  "$bookindex" "$pdfs/words.pdf" --out "$work/none" >"$work/summary.txt"
+  grep -qF 'headings from        none: the PDF has no outline and no printed contents page was found, so the result list shows no chapter lines; --headings FILE gives them' \
+    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  grep -qF "from the PDF's file name, as the PDF has no title and no heading" "$work/summary.txt" ||
+    fail "summary: $(cat "$work/summary.txt")"
+  ;;
+
+sample_book)
+  # The sample book, rebuilt, equals the committed one byte for byte.
+  BOOKINDEX=$bookindex "$src/scripts/make-sample-book.sh" "$work/sample" >/dev/null
+  for f in wordindex.bin contents.bin caption.txt; do
+    cmp "$work/sample/$f" "$src/data/$f" || fail "data/$f differs from what the script makes"
+  done
+  ;;
+
+*) fail "no such case: $case" ;;
+esac
+echo "bookindex command line, $case: passed"

@@ -6,10 +6,11 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "blocks.h"
-#include "book.h"
+#include "build_book.h"
 #include "cp1252.h"
 #include "layout.h"
 #include "outline.h"
@@ -100,6 +101,39 @@ TEST(Layout, WordGapsFootnoteMarksAndOverprints) {
   bold.push_back(bold[1]);
   EXPECT_EQ(bookindex::AssembleText(bold), "fett");
   EXPECT_EQ(bookindex::AssembleText({}), "");
+}
+
+TEST(Layout, GlyphsOfOtherLinesAndOtherTypeKeepTheirPlace) {
+  struct Case {
+    const char* name;
+    std::vector<Glyph> glyphs;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      // A table cell's text drawn over the next cell's: the word drawn
+      // after "if" goes on its line, not on the cell's that it touches.
+      {"CellDrawnOverItsNeighbour",
+       Join({Set("button-9", 150, 100), Set("exit if", 160, 100), Set("machine", 196.6, 100)}),
+       "button-9\nexit if machine"},
+      // Dot leaders' boxes are small and low, and stay on their line.
+      {"DotLeaders",
+       Join(
+           {Set("Titel", 100, 100, 9),
+            {{".", 130, 104.9, 132, 109}, {".", 140, 104.9, 142, 109}, {".", 150, 104.9, 152, 109}},
+            Set("15", 160, 100, 9)}),
+       "Titel . . . 15"},
+      // A low opening quote shares little of the line's height.
+      {"LowOpeningQuote",
+       Join({Set("Die", 100, 100, 9.87),
+             {{"\xE2\x80\x9D", 117, 106.5, 122.4, 116.4}},
+             Set("german", 122, 100, 9.87)}),
+       "Die \xE2\x80\x9Dgerman"},
+      // A callout's circle set over a word is no letter of it.
+      {"CircleOverAWord",
+       Join({Set("Tab-Widgets hinzu", 100, 100, 9), {{"y", 112, 105.7, 122, 118.6}}}),
+       "Tab-Widgets y hinzu"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bookindex::AssembleText(c.glyphs), c.text) << c.name;
 }
 
 TEST(Layout, NonAsciiGlyphsPassThroughUnchanged) {
@@ -291,6 +325,36 @@ TEST(PdfCaption, FromTitleAndAuthor) {
   EXPECT_EQ(bookindex::PdfCaption(" ", "\t"), "Volltextsuche");
 }
 
+TEST(PdfCaption, TitlesThatAreFileNames) {
+  for (const char* t : {"gerdoc.dvi", "Microsoft Word - Brief.doc", "buch.tex", "C:\\texte\\buch",
+                        "satz.indd", "handbuch.pdf"}) {
+    EXPECT_TRUE(bookindex::LooksLikeFileName(t)) << t;
+  }
+  for (const char* t : {"Das Buch", "Version 3.15b", "Kapitel 2.1", "TeX Live 2023", "Dr. med.", "",
+                        "Mr. Smith geht nach Washington"}) {
+    EXPECT_FALSE(bookindex::LooksLikeFileName(t)) << t;
+  }
+}
+
+TEST(PdfCaption, WithoutAUsableTitleFromTheFirstHeadingOrTheFileName) {
+  bookindex::PdfBook book;
+  std::string from;
+  book.title = "Das Buch";
+  book.author = "Erika Muster";
+  EXPECT_EQ(bookindex::DefaultCaption(book, "1 Einleitung", "/b/x.pdf", from),
+            "Volltextsuche im Buch: Erika Muster: Das Buch");
+  EXPECT_EQ(from, "the PDF's title and author");
+  book.title = "gerdoc.dvi";
+  EXPECT_EQ(bookindex::DefaultCaption(book, "1 Einleitung", "/b/x.pdf", from),
+            "Volltextsuche im Buch: Erika Muster: Einleitung");
+  EXPECT_EQ(from, "the first heading, as its title \"gerdoc.dvi\" is a file name");
+  book.title = " ";
+  book.author.clear();
+  EXPECT_EQ(bookindex::DefaultCaption(book, "", "/b/Kurzbeschreibung.PDF", from),
+            "Volltextsuche im Buch: Kurzbeschreibung");
+  EXPECT_EQ(from, "the PDF's file name, as the PDF has no title and no heading");
+}
+
 /* -------------------------------------------------------- typeset PDFs */
 
 std::string Fixture(const char* name) { return std::string(PDF_FIXTURE_DIR) + "/" + name; }
@@ -357,6 +421,65 @@ TEST(Pdf, OutlineTitlesAreNumberedAsThePagesPrintThem) {
                                                       {5, "B Beispiele"}}));
 }
 
+TEST(Pdf, TitlesBeginningWithAnotherOrOverTwoLinesGetTheirOwnNumbers) {
+  EXPECT_EQ(Headings(Build(Read("headings.pdf")).contents),
+            (std::vector<std::pair<int, std::string>>{
+                {1, "1 Bibliotheken"},
+                {1, "1.1 Bibliothek libapt-pkg"},
+                {1, "1.2 Bibliothek libapt-pkg-perl"},
+                {2, "2 Paketoperationen"},
+                {2, "2.1 Paketoperationen und deren Abfolge"},
+                {2,
+                 "2.2 Ein Abschnitt mit einem so langen Titel, dass ihn die Seite auf zwei "
+                 "Zeilen setzen muss"}}));
+}
+
+TEST(Pdf, WithoutAnOutlineThePrintedContentsPageGivesTheHeadings) {
+  const bookindex::PdfBook book = Read("contentspage.pdf");
+  EXPECT_TRUE(book.outline.empty());
+  std::vector<std::vector<std::string>> lines;
+  std::vector<std::string> texts, labels;
+  for (const bookindex::PdfPage& p : book.pages) {
+    lines.push_back(p.lines);
+    texts.push_back(p.text);
+    labels.push_back(p.label);
+  }
+  int first = 0, last = 0;
+  const std::vector<OutlineEntry> entries =
+      bookindex::ReadContentsPages(lines, texts, labels, first, last);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 1);
+  std::vector<std::tuple<int, int, std::string>> got;
+  for (const OutlineEntry& e : entries) got.push_back({e.level, e.page, e.title});
+  EXPECT_EQ(got, (std::vector<std::tuple<int, int, std::string>>{
+                     {1, 2, "1 Einleitung"},
+                     {2, 2, "1.1 Worum es geht"},
+                     {2, 2, "1.2 Wie man liest"},
+                     {1, 3, "2 Grundlagen"},
+                     {2, 3, "2.1 Begriffe"},
+                     {2, 4,
+                      "2.2 Ein Abschnitt mit einem sehr langen Titel, der im Inhaltsverzeichnis "
+                      "über zwei Zeilen läuft"},
+                     {1, 5, "3 Anwendung"},
+                     {2, 5, "3.1 Beispiele"},
+                     {1, 6, "Literatur"}}));
+  // A page that is no contents page gives none.
+  EXPECT_TRUE(
+      bookindex::ReadContentsPages({lines[1], lines[2]}, {texts[1], texts[2]}, {}, first, last)
+          .empty());
+  EXPECT_EQ(first, 0);
+}
+
+TEST(Pdf, AControlCharacterInAnOutlineTitleIsASpace) {
+  const bookindex::PdfBook book = Read("deltitle.pdf");
+  ASSERT_EQ(book.outline.size(), 1u);
+  EXPECT_EQ(book.outline[0].title,
+            "Ent\x7F"
+            "fernt");
+  EXPECT_EQ(Headings(Build(book).contents),
+            (std::vector<std::pair<int, std::string>>{{1, "Ent fernt"}}));
+}
+
 TEST(Pdf, WordsAsTheyStandOnThePage) {
   const bookindex::PdfBook book = Read("layout.pdf");
   ASSERT_EQ(book.pages.size(), 1u);
@@ -378,6 +501,72 @@ TEST(Pdf, WordsAsTheyStandOnThePage) {
   }
 }
 
+// Hard pages: what the reader sees as words must come out as words, on
+// their page, and nothing glued together in their place.
+struct HardPage {
+  const char* pdf;
+  std::string text;                  // the page's text as handed on
+  std::vector<const char*> words;    // each on page 1
+  std::vector<const char*> nowords;  // what the faults made of them
+};
+
+void PrintTo(const HardPage& c, std::ostream* os) { *os << c.pdf; }
+
+class HardPageTest : public testing::TestWithParam<HardPage> {};
+
+TEST_P(HardPageTest, KeepsEveryWordWholeOnItsPage) {
+  const bookindex::PdfBook book = Read(GetParam().pdf);
+  ASSERT_EQ(book.pages.size(), 1u);
+  EXPECT_EQ(book.pages[0].text, GetParam().text);
+  const std::map<std::string, std::vector<int>> words = Words(Build(book).wordIndex);
+  for (const char* w : GetParam().words) {
+    ASSERT_EQ(words.count(w), 1u) << w;
+    EXPECT_EQ(words.at(w), (std::vector<int>{1})) << w;
+  }
+  for (const char* w : GetParam().nowords) EXPECT_EQ(words.count(w), 0u) << w;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pdf, HardPageTest,
+    testing::ValuesIn(std::vector<HardPage>{
+        // Lines overlapping by most of their height: each keeps its words.
+        {"overlap.pdf",
+         "Erste Zeile mit Wo\xCC\x88rtern oben\nZweite Reihe darunter",
+         {"Erste", "Zeile", "Wörtern", "oben", "Zweite", "Reihe", "darunter"},
+         {}},
+        // A tall letter of one column beside two lines of the other joins
+        // neither, and does not pull them into one.
+        {"columns.pdf",
+         "Abend, 3\nAchtel, 5\nB\nBogen, 7\n\nNotenkollisionen, 12\nNotenlinien, 14\n"
+         "Notenschlu\xCC\x88ssel, 16\nNotenwert, 18\nOktave, 20",
+         {"Notenkollisionen", "Notenlinien", "Notenschlüssel", "Notenwert", "Oktave", "Bogen"},
+         {}},
+        // The text goes on after the line that runs past the edge; what
+        // lies wholly beyond the edge is not on the page.
+        {"pastedge.pdf",
+         "Die Komponente wird geladen und mit zusa\xCC\x88tzlich geladenen Modulen ver-\n"
+         "bunden, wie es die Vorgabe will: "
+         "HAL-Komponenten-mit-sehr-langem-Namen-ohne-jede-Trennstelle-bis-zum\n"
+         "und danach kommt die Tra\xCC\x88gheit der Achsen und weiterer Text, der noch eine\n"
+         "Zeile fu\xCC\x88llt und dann endet.\nEin zweiter Absatz mit Schlusswort.",
+         {"Trägheit", "Achsen", "endet", "Schlusswort", "Trennstelle"},
+         {"Rand"}},
+        // Footnote marks before and after a word are words of their own
+        // even where their box is as tall as the word's; a backtick set as
+        // a combining grave after a blank parts the words it stands between
+        // (poppler hands on the umlauts above decomposed).
+        {"marks.pdf",
+         "Schreibwerk 1 und 2 Anpa\xC3\x9F"
+         "bare Klassen\n"
+         "verify that \xCC\x80PREEMPT RT \xCC\x80 is reported",
+         {"Schreibwerk", "Anpaßbare", "Klassen", "that", "PREEMPT", "RT", "is"},
+         {"Schreibwerk1", "2Anpaßbare"}},
+    }),
+    [](const testing::TestParamInfo<HardPage>& i) {
+      std::string name = i.param.pdf;
+      return name.substr(0, name.find('.'));
+    });
+
 TEST(Pdf, AnOutlineGoingBackIsRefusedWithTheWayOut) {
   const bookindex::PdfBook book = Read("goesback.pdf");
   ASSERT_EQ(book.outline.size(), 2u);
@@ -394,8 +583,9 @@ TEST(Pdf, AnOutlineGoingBackIsRefusedWithTheWayOut) {
 
 TEST(Pdf, WhatIsNoReadablePdfIsRefusedNamingIt) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {PDF_FIXTURE_DIR, ": not a file"},
-      {Fixture("missing.pdf"), ": cannot read the file"},
+      {PDF_FIXTURE_DIR, ": is a directory, not a file"},
+      {"/dev/null", ": is no plain file"},
+      {Fixture("missing.pdf"), ": cannot read: No such file or directory"},
       {Fixture("layout.log"), ": not a PDF that can be read"},
   };
   for (const auto& [path, message] : cases) {

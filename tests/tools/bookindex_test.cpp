@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "blocks.h"
-#include "book.h"
+#include "build_book.h"
 #include "cp1252.h"
 #include "outline.h"
+#include "temp_folder.h"
 #include "textfile.h"
 #include "tokenizer.h"
 #include "wordlist.h"
@@ -109,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
          {"Länge", "Männer-Übung", "Männer", "Übung"}},
         {"DecomposedAccentStillForeign", "Cafe\u0301 Tee", {"Tee"}},
         {"MarkWithoutALetterToComposeWith", "q\u0308uer quer", {"quer"}},
+        {"MarkAfterNoLetterParts",
+         "that \u0300PREEMPT \u0300\u0301is \u0300",
+         {"that", "PREEMPT", "is"}},
         {"Ligatures",
          "ﬁnden ﬂach Schiﬀ Auﬂage ﬃzient ﬅraße",
          {"finden", "flach", "Schiff", "Auflage", "ffizient", "straße"}},
@@ -248,19 +252,28 @@ TEST(Headings, PutIntoWindows1252WithVisibleReplacements) {
   bookindex::HeadingOptions options;
   options.numbering = false;
   bookindex::HeadingReport report;
-  const std::vector<blocks::Heading> headings = bookindex::MakeHeadings(
-      {{1, 1, "Grüße – „Zitat“ € Ελλάδα"}, {1, 2, "Zeile\teins\nzwei"}}, options, report);
+  const std::vector<blocks::Heading> headings =
+      bookindex::MakeHeadings({{1, 1, "Grüße – „Zitat“ € Ελλάδα"},
+                               {1, 2, "Zeile\teins\nzwei"},
+                               {1, 3,
+                                "Ent\x7F"
+                                "fernt"}},
+                              options, report);
   EXPECT_EQ(headings[0].text, W("Grüße – „Zitat“ € ") + "??????");
   EXPECT_EQ(headings[1].text, "Zeile eins zwei");
+  EXPECT_EQ(headings[2].text, "Ent fernt");
   EXPECT_EQ(report.replaced, 6);
 }
 
-TEST(Headings, HasNumber) {
-  for (const char* t : {"2 Titel", "2. Titel", "2.3 Titel", "2.3.1 Titel", "10.12. Titel"}) {
-    EXPECT_TRUE(bookindex::HasNumber(t)) << t;
-  }
-  for (const char* t : {"Titel 2", "2Titel", "3D-Modelle", "2.", "2.x Titel", "2..3 Titel", ""}) {
-    EXPECT_FALSE(bookindex::HasNumber(t)) << t;
+TEST(Headings, LeadingNumber) {
+  const std::pair<const char*, const char*> numbered[] = {
+      {"2 Titel", "2"},         {"2. Titel", "2."},         {"2.3 Titel", "2.3"},
+      {"2.3.1 Titel", "2.3.1"}, {"10.12. Titel", "10.12."}, {"IV Anhang", "IV"},
+      {"A Tabellen", "A"},      {"A.2 Felder", "A.2"}};
+  for (const auto& [title, number] : numbered) EXPECT_EQ(bookindex::LeadingNumber(title), number);
+  for (const char* t : {"Titel 2", "2Titel", "3D-Modelle", "2.", "2.x Titel", "2..3 Titel", "",
+                        "Index", "2  Titel", "2 "}) {
+    EXPECT_EQ(bookindex::LeadingNumber(t), "") << t;
   }
 }
 
@@ -303,6 +316,7 @@ TEST(HeadingsFile, RefusesMalformedLinesNamingThem) {
       {"3\t1\t\n", "line 1: empty heading"},
       {"3\t1\tA\n1800\t1\tAnhang\n",
        "line 2 (\"Anhang\"): page 1800 is not below 1800, where the contents block ends"},
+      {"9999999\t1\tA\n", "line 1 (\"A\"): page 9999999 is not below 1800"},
       {"5\t1\tA\n\n# Kommentar\n4\t2\tB\n",
        "line 4 (\"B\"): page 4 comes after page 5 on line 1: pages must not decrease"},
       {"3\t1\tA\n5\t2\tB\tC\n",
@@ -474,19 +488,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class WriteBookTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/bookindex_test_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    for (const char* name : {"wordindex.bin", "contents.bin", "caption.txt"}) {
-      std::remove((dir_ + "/out/" + name).c_str());
-    }
-    ::rmdir((dir_ + "/out").c_str());
-    ::rmdir(dir_.c_str());
-  }
-  std::string dir_;
+  TempFolder folder_{"bookindex_test"};
+  const std::string dir_ = folder_.path();
 };
 
 std::string ReadAll(const std::string& path) {

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "book.h"
+#include "build_book.h"
 #include "files.h"
+#include "temp_folder.h"
 #include "textfile.h"
 
 namespace {
@@ -95,16 +96,6 @@ TEST(TextFile, EncodingNames) {
 
 class FilesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/inputs_test_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code failure;
-    std::filesystem::remove_all(dir_, failure);
-    ASSERT_FALSE(failure) << dir_ << ": " << failure.message();
-  }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(Path(name), std::ios::binary) << text;
@@ -127,7 +118,8 @@ class FilesTest : public testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  std::string dir_;
+  TempFolder folder_{"inputs_test"};
+  const std::string dir_ = folder_.path();
 };
 
 TEST_F(FilesTest, ReadFileNamesTheFileItCannotRead) {

@@ -1,6 +1,9 @@
 // blockcheck: validates a word index block and a contents block, so that the
 // build stops on a faulty book instead of shipping it.
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -43,11 +46,18 @@ static bool Check(Block& block) {
 static bool WriteIfChanged(const std::string& path, const std::string& bytes) {
   std::string old, error;
   if (blocks::ReadFile(path, old, error) && old == bytes) return true;
+  std::vector<std::string> notes;
+  if (!blocks::RecoverReplacement({path}, notes, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  for (const std::string& n : notes) std::fprintf(stderr, "blockcheck: %s\n", n.c_str());
+  error.clear();
   const std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (f != nullptr) ok = std::fclose(f) == 0 && ok;
-  if (ok && blocks::ReplaceFiles({{temp, path}}, error)) return true;
+  if (blocks::WriteFileSynced(temp, bytes.data(), bytes.size(), error) &&
+      blocks::ReplaceFiles({{temp, path}}, error)) {
+    return true;
+  }
   std::remove(temp.c_str());
   std::fprintf(stderr, "%s: cannot write the checked copy%s%s\n", path.c_str(),
                error.empty() ? "" : ": ", error.c_str());
@@ -60,6 +70,13 @@ int main(int argc, char** argv) {
   const char* copyTo = nullptr;
   for (int i = 1; i < argc; i++) {
     const bool hasValue = i + 1 < argc;
+    for (const char* option : {"--wordindex", "--contents", "--stamp", "--copy-to"}) {
+      if (!hasValue && std::strcmp(argv[i], option) == 0) {
+        std::fprintf(stderr, "blockcheck: %s needs a %s\n%s", option,
+                     std::strcmp(option, "--copy-to") == 0 ? "directory" : "file", kUsage);
+        return 2;
+      }
+    }
     if (std::strcmp(argv[i], "--wordindex") == 0 && hasValue) {
       given.push_back({argv[++i], "wordindex.bin", blocks::ValidateWordIndex, {}});
     } else if (std::strcmp(argv[i], "--contents") == 0 && hasValue) {
@@ -84,6 +101,12 @@ int main(int argc, char** argv) {
   for (Block& b : given) ok = Check(b) && ok;
   if (!ok) return 1;
   if (copyTo != nullptr) {
+    struct stat st;
+    if (::stat(copyTo, &st) != 0 || !S_ISDIR(st.st_mode)) {
+      std::fprintf(stderr, "%s: %s; --copy-to names the directory the checked blocks go into\n",
+                   copyTo, errno == ENOENT ? "no such directory" : "is no directory");
+      return 1;
+    }
     for (const Block& b : given) {
       if (!WriteIfChanged(std::string(copyTo) + "/" + b.name, b.bytes)) return 1;
     }

@@ -2,7 +2,9 @@
 
 #include "files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,16 +15,22 @@
 namespace blocks {
 
 bool ReadFile(const std::string& path, std::string& bytes, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
+  // What is no plain file is named before it is opened: a directory opens
+  // for reading on some systems and fails only when read, and a pipe or a
+  // device would wait or never end.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
     error = Format("%s: cannot read: %s", path.c_str(), std::strerror(errno));
     return false;
   }
-  // A directory opens for reading on some systems and fails only when read.
-  struct stat st;
-  if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    error = Format("%s: is a directory, not a file", path.c_str());
+  if (!S_ISREG(st.st_mode)) {
+    error = Format("%s: %s", path.c_str(),
+                   S_ISDIR(st.st_mode) ? "is a directory, not a file" : "is no plain file");
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    error = Format("%s: cannot read: %s", path.c_str(), std::strerror(errno));
     return false;
   }
   bytes.clear();
@@ -36,6 +44,79 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string& error) {
     error = Format("%s: cannot read: %s", path.c_str(), std::strerror(code));
     return false;
   }
+  return true;
+}
+
+bool WriteFileSynced(const std::string& path, const void* data, size_t size, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) {
+    error = Format("%s: cannot write: %s", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  bool ok =
+      std::fwrite(data, 1, size, f) == size && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+  int code = errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    code = errno;
+  }
+  if (!ok) error = Format("%s: cannot write: %s", path.c_str(), std::strerror(code));
+  return ok;
+}
+
+// The hidden name a target is kept under while it is being replaced.
+static std::string Aside(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const size_t name = slash == std::string::npos ? 0 : slash + 1;
+  return target.substr(0, name) + "." + target.substr(name) + ".old";
+}
+
+// Syncs the directory holding `path`, so that renames in it are on the disk.
+static void SyncDirectory(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+bool RecoverReplacement(const std::vector<std::string>& targets, std::vector<std::string>& notes,
+                        std::string& error) {
+  struct stat st;
+  bool aside = false, missing = false;
+  for (const std::string& t : targets) {
+    aside = aside || ::lstat(Aside(t).c_str(), &st) == 0;
+    missing = missing || ::lstat(t.c_str(), &st) != 0;
+  }
+  if (!aside) return true;
+  for (const std::string& t : targets) {
+    const std::string old = Aside(t);
+    if (::lstat(old.c_str(), &st) != 0) continue;
+    if (missing) {
+      if (std::rename(old.c_str(), t.c_str()) != 0) {
+        error = Format("%s: cannot put back the old file kept as %s: %s", t.c_str(), old.c_str(),
+                       std::strerror(errno));
+        return false;
+      }
+      notes.push_back(
+          Format("%s: put back from %s, where a run stopped while replacing it had "
+                 "kept it",
+                 t.c_str(), old.c_str()));
+    } else {
+      if (std::remove(old.c_str()) != 0) {
+        error = Format("%s: cannot remove the old file a stopped run left: %s", old.c_str(),
+                       std::strerror(errno));
+        return false;
+      }
+      notes.push_back(
+          Format("%s: removed, the old file a run stopped after replacing it left", old.c_str()));
+    }
+  }
+  SyncDirectory(targets.front());
   return true;
 }
 
@@ -69,11 +150,7 @@ bool ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& moves,
   // The old files are moved aside first, then the new ones moved in; `kept`
   // and `placed` count how far each step got, for the way back.
   std::vector<std::string> aside;
-  for (const auto& m : moves) {
-    const size_t slash = m.second.rfind('/');
-    const size_t name = slash == std::string::npos ? 0 : slash + 1;
-    aside.push_back(m.second.substr(0, name) + "." + m.second.substr(name) + ".old");
-  }
+  for (const auto& m : moves) aside.push_back(Aside(m.second));
   size_t kept = 0, placed = 0;
   std::string failure;
   for (; kept < moves.size(); kept++) {
@@ -92,6 +169,8 @@ bool ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& moves,
     }
   }
   if (failure.empty()) {
+    // The new files are on the disk under their names before the old ones go.
+    SyncDirectory(moves.front().second);
     for (size_t i = 0; i < moves.size(); i++) {
       if (existed[i]) std::remove(aside[i].c_str());
     }

@@ -7,9 +7,15 @@
 
 namespace blocks {
 
-// The whole content of a file. False with `error` ("PATH: is a directory,
-// not a file", "PATH: cannot read: ...") when it cannot be read.
+// The whole content of a plain file. False with `error` ("PATH: is a
+// directory, not a file", "PATH: is no plain file", "PATH: cannot
+// read: ...") when it cannot be read.
 bool ReadFile(const std::string& path, std::string& bytes, std::string& error);
+
+// Writes a whole file and syncs it to the disk, so that it can be moved in
+// place of an old one without a crash leaving an empty file there. False
+// with `error` naming the file.
+bool WriteFileSynced(const std::string& path, const void* data, size_t size, std::string& error);
 
 // Moves each written file (first) over its target (second), all or none:
 // targets must be absent, plain files or links; the old ones are kept aside until
@@ -17,5 +23,14 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string& error);
 // the written files are removed. False with `error` naming the file.
 bool ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& moves,
                   std::string& error);
+
+// Mends what a ReplaceFiles of these targets left when it was stopped (the
+// process killed, the machine down) while it kept the old files aside as
+// hidden ".NAME.old" files. Stopped before every new file was in place (a
+// target missing): the old files are put back, the old set whole again.
+// Stopped after that: the old files are removed. `notes` says for each what
+// was done; false with `error` when a file cannot be put back or removed.
+bool RecoverReplacement(const std::vector<std::string>& targets, std::vector<std::string>& notes,
+                        std::string& error);
 
 }  // namespace blocks

@@ -1,5 +1,18 @@
-// Glyphs to lines by vertical overlap, lines to pieces by horizontal gaps,
-// pieces to blocks by being stacked on each other.
+// Glyphs to words by following each other, words to lines by vertical
+// overlap, lines to pieces by horizontal gaps, pieces to blocks by being
+// stacked on each other.
+//
+// Poppler's own text layout gets these wrong, and this one right (the
+// typeset test pages show each): two lines pulled over each other by a
+// negative space, which poppler breaks up word by word and partly runs
+// together ("ZweiteZeile", overlap.tex); the words after a line that runs
+// past the page's right edge, which poppler leaves out when asked for the
+// page's area (pastedge.tex); a footnote's mark set before or after its
+// word, which poppler runs into the word ("2Anpaßbare", marks.tex).
+// Poppler's words are kept where they are sound: glyphs it hands over one
+// after the other, touching, stay one word, so that overlapping lines or a
+// tall glyph of another column (columns.tex) cannot mix two lines letter
+// by letter.
 
 #include "layout.h"
 
@@ -11,7 +24,7 @@ namespace bookindex {
 
 namespace {
 
-// Measured in heights of the line's tallest glyph box, which is about the
+// Measured in heights of the glyph boxes beside a gap, which are about the
 // font size. Letters of a word touch or overlap (their boxes follow the
 // advances, kerns pull them together); a word space is a third of the
 // height or more, even in a tight line.
@@ -21,22 +34,143 @@ constexpr double kWordGap = 0.1;
 // of body text split here by an unusually loose space stays in its block.
 constexpr double kColumnGap = 0.8;
 // Glyphs share a line when their boxes overlap by this part of the lower
-// box: raised and lowered letters of a logo still do, the next line's do not.
+// box: raised and lowered letters of a logo still do, the next line's do
+// not, nor a table cell's set a little lower beside this one. A glyph
+// alone (a low opening quote) needs less.
 constexpr double kSameLine = 0.5;
+constexpr double kSameLineGlyph = 0.3;
 // Pieces one above the other belong to one block when their middles are at
 // most this far apart (a line step is about 1.35 heights).
 constexpr double kLineStep = 1.6;
 
-// A line's share of height below which a raised digit is a mark set in
-// smaller type, such as a footnote's number.
+// A raised number is a mark set in smaller type, such as a footnote's,
+// when its font size (or, where sizes are not known, its box) is below this
+// share of its word's, and its box ends this share of the word's height
+// above the word's.
 constexpr double kSmall = 0.8;
 constexpr double kRaised = 0.2;
 
-double Height(const Glyph& g) { return std::max(g.y2 - g.y1, 0.01); }
+// Glyphs of one word drawn in one go touch exactly and share their box's
+// height; this much slack in points allows for rounding.
+constexpr double kTouch = 0.01;
+// A line takes no word more than this many times taller or shorter than
+// the words that set its height: a music line's glyphs (three times and
+// more) stay off a line of text, the small boxes of dot leaders (about
+// twice) stay on it.
+constexpr double kTaller = 2.5;
+// Words of one line may cover each other by this part of the line's height
+// (kerning, an italic's overhang); more is a word of another line.
+constexpr double kCover = 0.25;
+// A glyph drawn again over itself (poor man's bold) is off by less than
+// this part of the height.
+constexpr double kSamePlace = 0.1;
+// A word is tried on at most this many lines of its height: more lines
+// over each other than that are no text to read (and a PDF that piles up
+// thousands costs no more than a page).
+constexpr size_t kMostLinesTried = 32;
+// Likewise the pieces after a piece that are tried as its block's next line
+// (a page's line step holds a few lines of some dozen pieces each).
+constexpr size_t kMostPiecesTried = 1024;
+
+bool IsDigit(const std::string& s) { return s.size() == 1 && s[0] >= '0' && s[0] <= '9'; }
+
+// Glyphs that follow each other in the reader's order and touch: a word, a
+// piece of one (the letters of a logo set apart) or a mark.
+struct Word {
+  std::vector<size_t> glyphs;
+  double x1, y1, x2, y2;
+  double size;
+  bool digits;
+  double Height() const { return std::max(y2 - y1, 0.01); }
+};
+
+// Whether `m` is a footnote's mark beside the word `w`: a number of at
+// most three digits in smaller type, raised. Font sizes tell small type
+// where both are known; box heights, which some fonts make tall for their
+// size, only where they are not.
+bool IsMark(const Word& m, const Word& w) {
+  if (!m.digits || m.glyphs.size() > 3 || w.digits) return false;
+  const bool smaller =
+      m.size > 0 && w.size > 0 ? m.size < kSmall * w.size : m.Height() < kSmall * w.Height();
+  return smaller && m.y2 < w.y2 - kRaised * w.Height();
+}
+
+double Overlap(double a1, double a2, double b1, double b2) {
+  return std::min(a2, b2) - std::max(a1, b1);
+}
+
+bool Compatible(double a, double b) { return std::max(a, b) <= kTaller * std::min(a, b); }
+
+// Whether every glyph of `a` is drawn again in `b` at nearly its place.
+bool DrawnAgain(const std::vector<Glyph>& glyphs, const Word& a, const Word& b) {
+  const double slack = kSamePlace * std::max(a.Height(), b.Height());
+  if (a.x1 < b.x1 - slack || a.x2 > b.x2 + slack || a.y1 < b.y1 - slack || a.y2 > b.y2 + slack) {
+    return false;
+  }
+  for (size_t i : a.glyphs) {
+    bool found = false;
+    for (size_t j : b.glyphs) {
+      const Glyph &g = glyphs[i], &o = glyphs[j];
+      if (g.text == o.text && std::fabs(g.x1 - o.x1) < slack && std::fabs(g.y1 - o.y1) < slack) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+// Runs of touching glyphs as the PDF draws them; a run in other type drawn
+// over the end of the one before (the raised A of a logo over its L) joins
+// it. Runs that only touch are put together on their line.
+std::vector<Word> Words(const std::vector<Glyph>& glyphs) {
+  std::vector<Word> runs;
+  for (size_t i = 0; i < glyphs.size(); i++) {
+    const Glyph& g = glyphs[i];
+    if (!runs.empty()) {
+      Word& r = runs.back();
+      const Glyph& last = glyphs[r.glyphs.back()];
+      if (std::fabs(g.x1 - last.x2) <= kTouch && std::fabs(g.y1 - last.y1) <= kTouch &&
+          std::fabs(g.y2 - last.y2) <= kTouch && g.size == last.size) {
+        r.glyphs.push_back(i);
+        r.x2 = std::max(r.x2, g.x2);
+        r.digits = r.digits && IsDigit(g.text);
+        continue;
+      }
+    }
+    runs.push_back({{i}, g.x1, g.y1, std::max(g.x2, g.x1), g.y2, g.size, IsDigit(g.text)});
+  }
+  std::vector<Word> words;
+  for (Word& r : runs) {
+    if (!words.empty()) {
+      Word& w = words.back();
+      const Glyph& last = glyphs[w.glyphs.back()];
+      const double h = std::min(w.Height(), r.Height());
+      const bool otherType =
+          r.size != last.size || std::fabs(r.Height() - (last.y2 - last.y1)) > kSamePlace * h;
+      if (r.x1 < w.x2 && r.x1 > last.x1 && otherType && Compatible(w.Height(), r.Height()) &&
+          Overlap(w.y1, w.y2, r.y1, r.y2) >= kSameLine * h && !IsMark(w, r) && !IsMark(r, w)) {
+        if (DrawnAgain(glyphs, r, w)) continue;
+        w.glyphs.insert(w.glyphs.end(), r.glyphs.begin(), r.glyphs.end());
+        w.x2 = std::max(w.x2, r.x2);
+        w.y1 = std::min(w.y1, r.y1);
+        w.y2 = std::max(w.y2, r.y2);
+        w.digits = w.digits && r.digits;
+        continue;
+      }
+      if (DrawnAgain(glyphs, r, w)) continue;
+    }
+    words.push_back(std::move(r));
+  }
+  return words;
+}
 
 struct Line {
-  double top, bottom;  // of its tallest glyph
-  std::vector<size_t> glyphs;
+  double top = 0, bottom = 0;  // of the word with the most glyphs: its height is the line's
+  size_t letters = 0;          // that word's glyphs
+  double widest = 0;           // the widest word's width
+  std::vector<size_t> words;   // by left edge
   double Height() const { return bottom - top; }
   double Middle() const { return (top + bottom) / 2; }
 };
@@ -47,69 +181,105 @@ struct Piece {
   std::string text;
 };
 
-std::vector<Line> Lines(const std::vector<Glyph>& glyphs) {
-  std::vector<size_t> order(glyphs.size());
+enum class Fit { kNo, kYes, kDrawnAgain };
+
+// Whether the word may stand on the line: no word of the line covers it,
+// unless it only draws that word's glyphs again.
+Fit FitsBeside(const std::vector<Glyph>& glyphs, const std::vector<Word>& words, const Line& line,
+               const Word& w) {
+  const double cover = kCover * std::min(line.Height(), w.Height());
+  auto it = std::lower_bound(line.words.begin(), line.words.end(), w.x1 - line.widest,
+                             [&](size_t k, double x) { return words[k].x1 < x; });
+  for (; it != line.words.end() && words[*it].x1 < w.x2; ++it) {
+    const Word& o = words[*it];
+    if (Overlap(o.x1, o.x2, w.x1, w.x2) <= cover) continue;
+    // A glyph alone over a word (the ring of a copyright sign, a quote
+    // kerned under a letter) is no word of another line.
+    if (w.glyphs.size() == 1 || o.glyphs.size() == 1) {
+      if (DrawnAgain(glyphs, w, o)) return Fit::kDrawnAgain;
+      continue;
+    }
+    return DrawnAgain(glyphs, w, o) ? Fit::kDrawnAgain : Fit::kNo;
+  }
+  return Fit::kYes;
+}
+
+std::vector<Line> Lines(const std::vector<Glyph>& glyphs, const std::vector<Word>& words) {
+  std::vector<size_t> order(words.size());
   std::iota(order.begin(), order.end(), 0);
-  auto middle = [&](size_t i) { return (glyphs[i].y1 + glyphs[i].y2) / 2; };
+  auto middle = [&](size_t i) { return (words[i].y1 + words[i].y2) / 2; };
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return middle(a) < middle(b); });
   std::vector<Line> lines;
+  // Among lines of even share, a word goes on the line of the word the PDF
+  // drew before it (a table cell's text drawn over its neighbour's).
+  std::vector<size_t> lineOf(words.size(), SIZE_MAX);
   for (size_t i : order) {
-    const Glyph& g = glyphs[i];
-    const double h = Height(g);
+    const Word& w = words[i];
+    const double h = w.Height();
     size_t best = lines.size();
-    double bestShare = kSameLine;
-    for (size_t k = lines.size(); k-- > 0;) {
+    const double least = w.glyphs.size() == 1 ? kSameLineGlyph : kSameLine;
+    double bestShare = least;
+    const size_t before = i > 0 ? lineOf[i - 1] : SIZE_MAX;
+    bool again = false;
+    size_t tried = 0;
+    for (size_t k = lines.size(); k-- > 0 && !again && tried < kMostLinesTried;) {
       const Line& l = lines[k];
-      if (l.bottom + 2 * l.Height() < g.y1) break;  // lines above stay behind
-      const double overlap = std::min(l.bottom, g.y2) - std::max(l.top, g.y1);
-      const double share = overlap / std::min(h, l.Height());
-      if (share >= bestShare) {
+      if (l.bottom + 2 * l.Height() < w.y1) break;  // lines above stay behind
+      if (!Compatible(h, l.Height())) continue;
+      const double share = Overlap(l.top, l.bottom, w.y1, w.y2) / std::min(h, l.Height());
+      if (share < least) continue;
+      tried++;
+      const Fit fit = FitsBeside(glyphs, words, l, w);
+      if (fit == Fit::kDrawnAgain) again = true;
+      if (fit == Fit::kYes && (share > bestShare || (share == bestShare && best != before))) {
         bestShare = share;
         best = k;
       }
     }
-    if (best == lines.size()) {
-      lines.push_back({g.y1, std::max(g.y2, g.y1 + 0.01), {}});
-    } else if (h > lines[best].Height()) {
-      lines[best].top = g.y1;
-      lines[best].bottom = g.y2;
+    if (again) continue;
+    if (best == lines.size()) lines.emplace_back();
+    lineOf[i] = best;
+    Line& l = lines[best];
+    if (w.glyphs.size() > l.letters) {
+      l.top = w.y1;
+      l.bottom = std::max(w.y2, w.y1 + 0.01);
+      l.letters = w.glyphs.size();
     }
-    lines[best].glyphs.push_back(i);
+    l.widest = std::max(l.widest, w.x2 - w.x1);
+    auto at = std::upper_bound(l.words.begin(), l.words.end(), w.x1,
+                               [&](double x, size_t k) { return x < words[k].x1; });
+    l.words.insert(at, i);
   }
   std::stable_sort(lines.begin(), lines.end(),
                    [](const Line& a, const Line& b) { return a.Middle() < b.Middle(); });
   return lines;
 }
 
-void CutLine(const std::vector<Glyph>& glyphs, Line& line, size_t index,
-             std::vector<Piece>& pieces) {
-  std::stable_sort(line.glyphs.begin(), line.glyphs.end(),
-                   [&](size_t a, size_t b) { return glyphs[a].x1 < glyphs[b].x1; });
-  const double h = line.Height();
-  // A footnote mark is its own word: "Text1" and "1Text" are "Text" and "1".
-  auto mark = [&](const Glyph& g) {
-    return g.text.size() == 1 && g.text[0] >= '0' && g.text[0] <= '9' && Height(g) < kSmall * h &&
-           g.y2 < line.bottom - kRaised * h;
-  };
-  const Glyph* last = nullptr;
-  for (size_t i : line.glyphs) {
-    const Glyph& g = glyphs[i];
-    // The same glyph drawn twice over itself (poor man's bold) counts once.
-    if (last != nullptr && last->text == g.text && std::fabs(last->x1 - g.x1) < 0.05 * h &&
-        std::fabs(last->y1 - g.y1) < 0.05 * h) {
-      continue;
-    }
-    const double gap = last == nullptr ? 0 : g.x1 - pieces.back().x2;
+void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words, const Line& line,
+             size_t index, std::vector<Piece>& pieces) {
+  const Word* last = nullptr;
+  for (size_t k : line.words) {
+    const Word& w = words[k];
+    // Gaps are measured by the words beside them, so that type of another
+    // size elsewhere on the line (the next column's) does not change them.
+    const double h = last == nullptr ? 0 : std::max(last->Height(), w.Height());
+    const double gap = last == nullptr ? 0 : w.x1 - pieces.back().x2;
+    // A glyph set over a word (a callout's circle) does not go on with it.
+    const bool over = last != nullptr && w.x1 < last->x2 - kCover * h;
     if (last == nullptr || gap > kColumnGap * h) {
-      pieces.push_back({index, g.x1, g.x2, line.top, line.bottom, {}});
-    } else if (gap > kWordGap * h || mark(g) != mark(*last)) {
+      pieces.push_back({index, w.x1, w.x2, w.y1, w.y2, {}});
+    } else if (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w)) {
       pieces.back().text += ' ';
     }
+    // A piece is as high as its own words: a word of another column on
+    // the line may sit a little higher or lower.
     Piece& p = pieces.back();
-    p.text += g.text;
-    p.x2 = std::max(p.x2, g.x2);
-    last = &g;
+    for (size_t g : w.glyphs) p.text += glyphs[g].text;
+    p.x2 = std::max(p.x2, w.x2);
+    p.top = std::min(p.top, w.y1);
+    p.bottom = std::max(p.bottom, w.y2);
+    last = &w;
   }
 }
 
@@ -121,16 +291,17 @@ size_t Root(std::vector<size_t>& parent, size_t i) {
 }  // namespace
 
 std::string AssembleText(const std::vector<Glyph>& glyphs) {
-  std::vector<Line> lines = Lines(glyphs);
+  const std::vector<Word> words = Words(glyphs);
+  const std::vector<Line> lines = Lines(glyphs, words);
   std::vector<Piece> pieces;  // in line order, each line's from left to right
-  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, lines[k], k, pieces);
+  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines[k], k, pieces);
 
   std::vector<size_t> parent(pieces.size());
   std::iota(parent.begin(), parent.end(), 0);
   for (size_t a = 0; a < pieces.size(); a++) {
     const Piece& p = pieces[a];
     const double middle = (p.top + p.bottom) / 2;
-    for (size_t b = a + 1; b < pieces.size(); b++) {
+    for (size_t b = a + 1; b < pieces.size() && b - a <= kMostPiecesTried; b++) {
       const Piece& q = pieces[b];
       if (q.line == p.line) continue;
       const double step = kLineStep * std::max(p.bottom - p.top, q.bottom - q.top);
@@ -187,6 +358,16 @@ std::string AssembleText(const std::vector<Glyph>& glyphs) {
     }
   }
   return text;
+}
+
+std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs) {
+  const std::vector<Word> words = Words(glyphs);
+  const std::vector<Line> lines = Lines(glyphs, words);
+  std::vector<Piece> pieces;
+  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines[k], k, pieces);
+  std::vector<std::string> out(lines.size());
+  for (const Piece& p : pieces) out[p.line] += (out[p.line].empty() ? "" : "\t") + p.text;
+  return out;
 }
 
 }  // namespace bookindex

@@ -1,65 +1,167 @@
 // bookindex: turns a German book (its PDF, or its page texts and headings)
 // into the word index block, the contents block and the window caption.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
-#include "book.h"
+#include "build_book.h"
 #include "files.h"
+#include "messages.h"
 #include "pdf.h"
 #include "summary.h"
 #include "textfile.h"
 
 namespace {
 
-const char kUsage[] =
+// The usage lines, then the options by group, each group with its notes.
+// The same table parses the command line, so the help always names what
+// the parser takes.
+const char kHead[] =
     "usage: bookindex BOOK.pdf --out DIR [options]\n"
     "       bookindex --text PAGES.txt [--headings HEADINGS.tsv] --out DIR [options]\n"
     "\n"
     "Writes DIR/wordindex.bin, DIR/contents.bin and DIR/caption.txt. Every block is\n"
-    "checked before it is written; on any fault nothing is written.\n"
-    "\n"
-    "inputs\n"
-    "  BOOK.pdf           the book: its page labels, page texts (words as they stand on\n"
-    "                     the page), outline and title and author, read with poppler\n"
-    "  --text FILE        UTF-8 page texts instead of a PDF, pages separated by form feeds\n"
-    "  --headings FILE    UTF-8 headings, one per line: page<TAB>level<TAB>heading, level\n"
-    "                     1 to 3, printed pages (not mapped); replaces the PDF outline\n"
-    "  --text-encoding E  the encoding of --text and --headings files: utf-8 (default) or\n"
-    "                     cp1252 (Windows-1252, which also reads Latin-1)\n"
-    "\n"
-    "pages\n"
-    "  A PDF's pages are numbered by their labels: a page labelled with an arabic number\n"
-    "  is that page; the words of pages with other labels (roman front matter, covers)\n"
-    "  are left out and counted in the summary. A PDF whose labels are its positions\n"
-    "  (or that has none) is numbered by position, as text pages are.\n"
-    "  --pdf-positions    number a PDF's pages by position (the first page is 1), even\n"
-    "                     where it has labels\n"
-    "  --first-page N     the number of the first page (default 1), for text pages and\n"
-    "                     PDF positions\n"
-    "  --page-offset N    page = page index + N (default 0), for text pages and PDF positions\n"
-    "                     Pages numbered below 1 are left out; 1800 or more is refused.\n"
-    "\n"
-    "headings\n"
-    "  A PDF outline's titles are numbered as the book prints them on their pages: a\n"
-    "  title with its number keeps it, a heading printed without one (front matter)\n"
-    "  stays so. An outline whose pages go back is refused; give --headings then.\n"
-    "  --no-numbering     keep titles as they are; otherwise a headings file's title without\n"
-    "                     a number gets one: \"2. Chapter\", \"2.3 Section\", \"2.3.1 "
-    "Subsection\"\n"
-    "  --unnumbered TITLE a title that gets no number and counts none; may be given again\n"
-    "                     Levels deeper than 3 are left out.\n"
-    "\n"
-    "output\n"
-    "  --out DIR          the output directory (made if missing)\n"
-    "  --caption TEXT     the window caption, UTF-8, one line; default for a PDF\n"
-    "                     \"Volltextsuche im Buch: AUTHOR: TITLE\" from its document\n"
-    "                     information, otherwise \"Volltextsuche\"\n"
-    "  --quiet            no summary of the blocks\n"
-    "  --help             this text\n";
+    "checked before it is written; on any fault nothing is written.\n";
+
+struct Args {
+  std::string pdf, textFile, headingsFile, outDir, caption;
+  bool quiet = false, mapped = false, positions = false, help = false;
+  bookindex::PageMap map;
+  bookindex::HeadingOptions options;
+  bookindex::TextEncoding encoding = bookindex::TextEncoding::kUtf8;
+  std::string error;  // set by an option that refuses for another reason than its value
+};
+
+bool ParseInt(const char* text, int& value) {
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != 0 || errno != 0 || v < -100000 || v > 100000) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+bool SetPageMap(Args& a, const char* value, int (*offset)(int)) {
+  int n = 0;
+  if (!ParseInt(value, n)) return false;
+  if (a.mapped) {
+    a.error = "give --first-page or --page-offset once";
+    return false;
+  }
+  a.mapped = true;
+  a.map.offset = offset(n);
+  return true;
+}
+
+// One option: its name, the name of its value (none for a switch), what the
+// message says it needs when the value is missing or bad, its help lines
+// (the first beside the name, the others below it), and what it sets;
+// `set` returns false for a bad value.
+struct Option {
+  const char* group;
+  const char* name;
+  const char* value;
+  const char* needs;
+  const char* help;
+  bool (*set)(Args&, const char* value);
+};
+
+const Option kOptions[] = {
+    {"inputs", "BOOK.pdf", nullptr, nullptr,
+     "the book: its page labels, page texts (words as they stand on\n"
+     "the page), outline and title and author, read with poppler",
+     nullptr},
+    {"inputs", "--text", "FILE", "a file",
+     "UTF-8 page texts instead of a PDF, pages separated by form feeds",
+     [](Args& a, const char* v) { return a.textFile = v, true; }},
+    {"inputs", "--headings", "FILE", "a file",
+     "UTF-8 headings, one per line: page<TAB>level<TAB>heading, level\n"
+     "1 to 3, printed pages (not mapped); replaces the PDF outline",
+     [](Args& a, const char* v) { return a.headingsFile = v, true; }},
+    {"inputs", "--text-encoding", "E", "utf-8 or cp1252",
+     "the encoding of --text and --headings files: utf-8 (default) or\n"
+     "cp1252 (Windows-1252, which also reads Latin-1)",
+     [](Args& a, const char* v) { return bookindex::ParseEncoding(v, a.encoding); }},
+    {"pages", "--pdf-positions", nullptr, nullptr,
+     "number a PDF's pages by position (the first page is 1), even\n"
+     "where it has labels",
+     [](Args& a, const char*) { return a.positions = true; }},
+    {"pages", "--first-page", "N", "a number",
+     "the number of the first page (default 1), for text pages and\n"
+     "PDF positions",
+     [](Args& a, const char* v) { return SetPageMap(a, v, [](int n) { return n - 1; }); }},
+    {"pages", "--page-offset", "N", "a number",
+     "page = page index + N (default 0), for text pages and PDF positions\n"
+     "Pages numbered below 1 are left out; 1800 or more is refused.",
+     [](Args& a, const char* v) { return SetPageMap(a, v, [](int n) { return n; }); }},
+    {"headings", "--no-numbering", nullptr, nullptr,
+     "keep titles as they are; otherwise a headings file's title without\n"
+     "a number gets one: \"2. Chapter\", \"2.3 Section\", \"2.3.1 Subsection\"",
+     [](Args& a, const char*) { return a.options.numbering = false, true; }},
+    {"headings", "--unnumbered", "TITLE", "a title",
+     "a title that gets no number and counts none; may be given again\n"
+     "Levels deeper than 3 are left out.",
+     [](Args& a, const char* v) { return a.options.unnumbered.push_back(v), true; }},
+    {"output", "--out", "DIR", "a directory", "the output directory (made if missing)",
+     [](Args& a, const char* v) { return a.outDir = v, true; }},
+    {"output", "--caption", "TEXT", "a text",
+     "the window caption, UTF-8, one line; default for a PDF\n"
+     "\"Volltextsuche im Buch: AUTHOR: TITLE\" from its document\n"
+     "information, otherwise \"Volltextsuche\"",
+     [](Args& a, const char* v) { return a.caption = v, true; }},
+    {"output", "--quiet", nullptr, nullptr, "no summary of the blocks",
+     [](Args& a, const char*) { return a.quiet = true; }},
+    {"output", "--help", nullptr, nullptr, "this text",
+     [](Args& a, const char*) { return a.help = true; }},
+};
+
+// What a group says before its options.
+const std::pair<const char*, const char*> kGroupNotes[] = {
+    {"inputs", ""},
+    {"pages",
+     "A PDF's pages are numbered by their labels: a page labelled with an arabic number\n"
+     "is that page; the words of pages with other labels (roman front matter, covers)\n"
+     "are left out and counted in the summary. A PDF whose labels are its positions\n"
+     "(or that has none) is numbered by position, as text pages are.\n"},
+    {"headings",
+     "A PDF outline's titles are numbered as the book prints them on their pages: a\n"
+     "title with its number keeps it, a heading printed without one (front matter)\n"
+     "stays so. An outline whose pages go back is refused; give --headings then. A PDF\n"
+     "without an outline gets its headings from its printed contents pages, if it has any.\n"},
+    {"output", ""},
+};
+
+std::string Usage() {
+  std::string s = kHead;
+  for (const auto& [group, notes] : kGroupNotes) {
+    s += std::string("\n") + group + "\n";
+    for (const char* line = notes; *line != 0;) {
+      const char* end = std::strchr(line, '\n');
+      s += "  " + std::string(line, end) + "\n";
+      line = end + 1;
+    }
+    for (const Option& o : kOptions) {
+      if (std::strcmp(o.group, group) != 0) continue;
+      std::string name = o.name;
+      if (o.value != nullptr) name += std::string(" ") + o.value;
+      name.resize(std::max<size_t>(name.size(), 18), ' ');
+      s += "  " + name + " ";
+      for (const char* line = o.help;;) {
+        const char* end = std::strchr(line, '\n');
+        s += std::string(line, end != nullptr ? end : line + std::strlen(line)) + "\n";
+        if (end == nullptr) break;
+        s += std::string(21, ' ');
+        line = end + 1;
+      }
+    }
+  }
+  return s;
+}
 
 // A text input as UTF-8; false with `error` naming the file.
 bool ReadText(const std::string& path, bookindex::TextEncoding encoding, std::string& text,
@@ -71,119 +173,133 @@ bool ReadText(const std::string& path, bookindex::TextEncoding encoding, std::st
   return false;
 }
 
-bool ParseInt(const char* text, int& value) {
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end != 0 || errno != 0 || v < -100000 || v > 100000) return false;
-  value = static_cast<int>(v);
-  return true;
-}
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "bookindex: %s\n", message.c_str());
   return 1;
 }
 
 int Usage(const std::string& message) {
-  std::fprintf(stderr, "bookindex: %s\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "bookindex: %s\n%s", message.c_str(), Usage().c_str());
   return 2;
+}
+
+// The command line into `a`; false with `message` for the usage error.
+bool ParseArgs(int argc, char** argv, Args& a, std::string& message) {
+  for (int i = 1; i < argc && !a.help; i++) {
+    const std::string arg = std::strcmp(argv[i], "-h") == 0 ? "--help" : argv[i];
+    const Option* option = nullptr;
+    for (const Option& o : kOptions) {
+      if (o.set != nullptr && arg == o.name) option = &o;
+    }
+    if (option == nullptr) {
+      if (!arg.empty() && arg[0] == '-') {
+        message = "unknown option " + arg;
+        return false;
+      }
+      if (!a.pdf.empty()) {
+        message = "more than one book given: " + arg;
+        return false;
+      }
+      a.pdf = arg;
+      continue;
+    }
+    const char* value = nullptr;
+    if (option->value != nullptr) {
+      value = i + 1 < argc ? argv[++i] : nullptr;
+    }
+    if ((option->value != nullptr && value == nullptr) || !option->set(a, value)) {
+      message = !a.error.empty() ? a.error : arg + " needs " + option->needs;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pdf, textFile, headingsFile, outDir, caption;
-  bool quiet = false, mapped = false, positions = false;
-  bookindex::PageMap map;
-  bookindex::HeadingOptions options;
-  bookindex::TextEncoding encoding = bookindex::TextEncoding::kUtf8;
-  for (int i = 1; i < argc; i++) {
-    const std::string arg = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    auto needsValue = [&]() { return value != nullptr && (i++, true); };
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg == "--out") {
-      if (!needsValue()) return Usage("--out needs a directory");
-      outDir = value;
-    } else if (arg == "--text") {
-      if (!needsValue()) return Usage("--text needs a file");
-      textFile = value;
-    } else if (arg == "--headings") {
-      if (!needsValue()) return Usage("--headings needs a file");
-      headingsFile = value;
-    } else if (arg == "--text-encoding") {
-      if (!needsValue() || !bookindex::ParseEncoding(value, encoding)) {
-        return Usage("--text-encoding needs utf-8 or cp1252");
-      }
-    } else if (arg == "--caption") {
-      if (!needsValue()) return Usage("--caption needs a text");
-      caption = value;
-    } else if (arg == "--unnumbered") {
-      if (!needsValue()) return Usage("--unnumbered needs a title");
-      options.unnumbered.push_back(value);
-    } else if (arg == "--first-page" || arg == "--page-offset") {
-      int n = 0;
-      if (!needsValue() || !ParseInt(value, n)) return Usage(arg + " needs a number");
-      if (mapped) return Usage("give --first-page or --page-offset once");
-      mapped = true;
-      map.offset = arg == "--first-page" ? n - 1 : n;
-    } else if (arg == "--no-numbering") {
-      options.numbering = false;
-    } else if (arg == "--pdf-positions") {
-      positions = true;
-    } else if (arg == "--quiet") {
-      quiet = true;
-    } else if (!arg.empty() && arg[0] == '-') {
-      return Usage("unknown option " + arg);
-    } else if (pdf.empty()) {
-      pdf = arg;
-    } else {
-      return Usage("more than one book given: " + arg);
-    }
+  Args a;
+  std::string message;
+  if (!ParseArgs(argc, argv, a, message)) return Usage(message);
+  if (a.help) {
+    std::fputs(Usage().c_str(), stdout);
+    return 0;
   }
-  if (outDir.empty()) return Usage("no --out directory given");
-  if (pdf.empty() == textFile.empty()) return Usage("give either BOOK.pdf or --text FILE");
+  if (a.outDir.empty()) return Usage("no --out directory given");
+  if (a.pdf.empty() == a.textFile.empty()) return Usage("give either BOOK.pdf or --text FILE");
 
-  if (positions && pdf.empty()) return Usage("--pdf-positions applies to a PDF");
+  if (a.positions && a.pdf.empty()) return Usage("--pdf-positions applies to a PDF");
+
+  // A run stopped while replacing the outputs is mended first, and said so.
+  std::vector<std::string> notes;
+  std::string recovery;
+  if (!bookindex::RecoverBook(a.outDir, notes, recovery)) return Fail(recovery);
+  for (const std::string& n : notes) std::fprintf(stderr, "bookindex: %s\n", n.c_str());
 
   bookindex::BookInput input;
-  input.positions = positions;
+  input.source = !a.pdf.empty() ? a.pdf : a.textFile;
+  input.positions = a.positions;
   std::string error;
   bookindex::PdfBook book;
-  if (!pdf.empty()) {
-    if (!bookindex::ReadPdf(pdf, book, error)) return Fail(error);
+  if (!a.pdf.empty()) {
+    if (!bookindex::ReadPdf(a.pdf, book, error)) return Fail(error);
     for (bookindex::PdfPage& p : book.pages) {
       input.pages.push_back(std::move(p.text));
       input.labels.push_back(std::move(p.label));
     }
-    if (caption.empty()) caption = bookindex::PdfCaption(book.title, book.author);
   } else {
     std::string text;
-    if (!ReadText(textFile, encoding, text, error)) return Fail(error);
+    if (!ReadText(a.textFile, a.encoding, text, error)) return Fail(error);
     input.pages = bookindex::SplitPages(text);
   }
-  if (!headingsFile.empty()) {
+  if (!a.headingsFile.empty()) {
     std::string text;
-    if (!ReadText(headingsFile, encoding, text, error)) return Fail(error);
+    if (!ReadText(a.headingsFile, a.encoding, text, error)) return Fail(error);
     if (!bookindex::ParseHeadingsFile(text, input.headings, error)) {
-      return Fail(headingsFile + ": " + error);
+      return Fail(a.headingsFile + ": " + error);
     }
     input.headingPagesAreIndexes = false;
-  } else if (!pdf.empty()) {
+  } else if (!a.pdf.empty()) {
     input.headings = std::move(book.outline);
+    if (book.outlineCut) {
+      std::fprintf(stderr,
+                   "bookindex: the outline is nested more deeply than is read; its "
+                   "entries below level 64 are left out\n");
+    }
     if (book.outlineWithoutPage > 0) {
       std::fprintf(stderr, "bookindex: %d outline entries lead to no page and are left out\n",
                    book.outlineWithoutPage);
     }
   }
-  input.caption = caption.empty() ? "Volltextsuche" : caption;
+  std::string headingsFrom = !a.headingsFile.empty() ? "the headings file " + a.headingsFile
+                             : a.pdf.empty()         ? "none given"
+                                                     : "the PDF's outline";
+  if (!a.pdf.empty() && a.headingsFile.empty() && input.headings.empty()) {
+    // No outline: the printed contents pages, if the book has them.
+    std::vector<std::vector<std::string>> lines;
+    for (bookindex::PdfPage& p : book.pages) lines.push_back(std::move(p.lines));
+    int first = 0, last = 0;
+    input.headings = bookindex::ReadContentsPages(lines, input.pages, input.labels, first, last);
+    headingsFrom = first == 0
+                       ? "none: the PDF has no outline and no printed contents page was found, so "
+                         "the result list shows no chapter lines; --headings FILE gives them"
+                       : blocks::Format(
+                             "the printed contents, PDF pages %d to %d (%zu entries), "
+                             "as the PDF has no outline; --headings FILE gives others",
+                             first, last, input.headings.size());
+  }
+  std::string captionFrom = a.caption.empty() ? "the default" : "--caption";
+  if (a.caption.empty() && !a.pdf.empty()) {
+    a.caption = bookindex::DefaultCaption(
+        book, input.headings.empty() ? "" : input.headings.front().title, a.pdf, captionFrom);
+  }
+  input.caption = a.caption.empty() ? "Volltextsuche" : a.caption;
 
   bookindex::BookOutput out;
-  if (!bookindex::BuildBook(input, map, options, out, error)) return Fail(error);
-  if (!bookindex::WriteBook(outDir, out, error)) return Fail(error);
-  if (!quiet) std::fputs(bookindex::Summarize(out).c_str(), stdout);
+  if (!bookindex::BuildBook(input, a.map, a.options, out, error)) return Fail(error);
+  out.captionFrom = captionFrom;
+  out.headingsFrom = headingsFrom;
+  if (!bookindex::WriteBook(a.outDir, out, error)) return Fail(error);
+  if (!a.quiet) std::fputs(bookindex::Summarize(out).c_str(), stdout);
   return 0;
 }

@@ -2,7 +2,12 @@
 
 #include "outline.h"
 
+#include <glib.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "cp1252.h"
@@ -14,8 +19,7 @@ using blocks::Format;
 
 /* ---------------------------------------------------------- headings file */
 
-// A decimal number of at most 6 digits making up the whole field.
-static bool ParseNumber(const std::string& field, int& value) {
+bool ParseNumber(const std::string& field, int& value) {
   if (field.empty() || field.size() > 6) return false;
   value = 0;
   for (char c : field) {
@@ -86,6 +90,13 @@ bool ParseHeadingsFile(const std::string& text, std::vector<OutlineEntry>& entri
           lineNo, line.c_str());
       return false;
     }
+    if (page.size() > 6 && page.find_first_not_of("0123456789") == std::string::npos) {
+      error = Format(
+          "headings file line %d (\"%s\"): page %s is not below %d, where the contents block "
+          "ends",
+          lineNo, e.title.c_str(), page.c_str(), blocks::kPageLimit);
+      return false;
+    }
     if (!ParseNumber(page, e.page) || e.page < 1) {
       error = Format("headings file line %d (\"%s\"): page \"%s\" is not a number from 1", lineNo,
                      e.title.c_str(), page.c_str());
@@ -114,58 +125,7 @@ bool ParseHeadingsFile(const std::string& text, std::vector<OutlineEntry>& entri
 
 /* ------------------------------------------------- numbering, conversion */
 
-bool HasNumber(const std::string& title) {
-  size_t i = 0;
-  for (;;) {
-    const size_t digits = i;
-    while (i < title.size() && title[i] >= '0' && title[i] <= '9') i++;
-    if (i == digits) return false;
-    if (i < title.size() && title[i] == '.') i++;
-    if (i >= title.size()) return false;
-    if (title[i] == ' ') return true;
-    if (title[i] < '0' || title[i] > '9' || title[i - 1] != '.') return false;
-  }
-}
-
-std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entries,
-                                          const HeadingOptions& options, HeadingReport& report) {
-  std::vector<blocks::Heading> headings;
-  int number[3] = {0, 0, 0};
-  for (const OutlineEntry& e : entries) {
-    if (e.level > 3) {
-      report.deeper++;
-      continue;
-    }
-    std::string title;
-    for (char c : e.title) title += (static_cast<unsigned char>(c) < 0x20) ? ' ' : c;
-    bool plain = false;
-    for (const std::string& u : options.unnumbered) plain = plain || u == e.title;
-    if (!plain && e.level >= 1) {
-      number[e.level - 1]++;
-      for (int k = e.level; k < 3; k++) number[k] = 0;
-      if (options.numbering && !HasNumber(title)) {
-        std::string prefix = std::to_string(number[0]);
-        if (e.level == 1) prefix += ".";
-        for (int k = 1; k < e.level; k++) prefix += "." + std::to_string(number[k]);
-        title = prefix + " " + title;
-        report.numbered++;
-      }
-    }
-    blocks::Heading h;
-    h.page = e.page;
-    h.level = e.level;
-    report.replaced += static_cast<int>(blocks::Utf8ToCp1252(title, h.text, '?'));
-    headings.push_back(std::move(h));
-  }
-  return headings;
-}
-
-/* ------------------------------------------------------ the PDF outline */
-
-// The number a title begins with, followed by a space and more text:
-// "2", "2.", "2.3.1", a Roman "IV" or a letter with sections such as "A" or
-// "A.2". Empty when there is none.
-static std::string LeadingNumber(const std::string& title) {
+std::string LeadingNumber(const std::string& title) {
   size_t i = 0;
   auto digits = [&]() {
     const size_t from = i;
@@ -193,44 +153,81 @@ static std::string LeadingNumber(const std::string& title) {
   return title.substr(0, i);
 }
 
-// A title or a line of a page reduced for comparison: letters in lower
-// case without their accents, digits, other scripts' letters as they are
-// (ligatures spelt out), everything else dropped. Logos set in small capitals and titles
-// with other quotes or spacing then still compare equal.
-static std::string MatchKey(const std::string& utf8) {
-  static const char* const kLigatures[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
-  std::string key;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const char32_t c = blocks::NextUtf8(utf8, i);
-    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-      key += static_cast<char>(c);
-    } else if (c >= 'A' && c <= 'Z') {
-      key += static_cast<char>(c - 'A' + 'a');
-    } else if (c >= 0xFB00 && c <= 0xFB06) {
-      key += kLigatures[c - 0xFB00];
-    } else if (c >= 0xC0 && c <= 0xFF) {
-      // Composed and decomposed letters compare alike: by their base.
-      static const char kBase[] =
-          "aaaaaaaceeeeiiiidnooooo ouuuuyts"
-          "aaaaaaaceeeeiiiidnooooo ouuuuyty";
-      if (kBase[c - 0xC0] != ' ') key += kBase[c - 0xC0];
-      if (c == 0xDF) key += 's';
-    } else if (c >= 0x300 && c <= 0x36F) {
+std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entries,
+                                          const HeadingOptions& options, HeadingReport& report) {
+  std::vector<blocks::Heading> headings;
+  int number[3] = {0, 0, 0};
+  for (const OutlineEntry& e : entries) {
+    if (e.level > 3) {
+      report.deeper++;
       continue;
-    } else if (c > 0xFF && c != 0xFFFD) {
-      blocks::AppendUtf8(key, c);
     }
+    std::string title;
+    for (char c : e.title) {
+      const unsigned char b = static_cast<unsigned char>(c);
+      title += b < 0x20 || b == 0x7F ? ' ' : c;
+    }
+    bool plain = false;
+    for (const std::string& u : options.unnumbered) plain = plain || u == e.title;
+    if (!plain && e.level >= 1) {
+      number[e.level - 1]++;
+      for (int k = e.level; k < 3; k++) number[k] = 0;
+      if (options.numbering && LeadingNumber(title).empty()) {
+        std::string prefix = std::to_string(number[0]);
+        if (e.level == 1) prefix += ".";
+        for (int k = 1; k < e.level; k++) prefix += "." + std::to_string(number[k]);
+        title = prefix + " " + title;
+        report.numbered++;
+      }
+    }
+    blocks::Heading h;
+    h.page = e.page;
+    h.level = e.level;
+    report.replaced += static_cast<int>(blocks::Utf8ToCp1252(title, h.text, '?'));
+    headings.push_back(std::move(h));
   }
+  return headings;
+}
+
+/* ------------------------------------------------------ the PDF outline */
+
+// A title or a line of a page reduced for comparison: its letters and
+// digits, case folded and without their accents (ligatures spelt out),
+// everything else dropped. Logos set in small capitals, composed and
+// decomposed letters and titles with other quotes or spacing then still
+// compare equal.
+static std::string MatchKey(const std::string& utf8) {
+  gchar* valid = g_utf8_make_valid(utf8.data(), static_cast<gssize>(utf8.size()));
+  gchar* folded = g_utf8_casefold(valid, -1);
+  gchar* decomposed = g_utf8_normalize(folded, -1, G_NORMALIZE_NFKD);
+  std::string key;
+  for (const gchar* p = decomposed; *p != 0; p = g_utf8_next_char(p)) {
+    const gunichar c = g_utf8_get_char(p);
+    if (g_unichar_isalnum(c)) key.append(p, g_utf8_next_char(p) - p);
+  }
+  g_free(decomposed);
+  g_free(folded);
+  g_free(valid);
   return key;
 }
 
-// A line of the page is the title (or, for a title broken over lines, its
-// beginning).
-static bool LineIsTitle(const std::string& line, const std::string& titleKey) {
-  const std::string key = MatchKey(line);
+// Whether the page's line k (its text given as `first`, the number before
+// it cut off) begins the title and the lines after it in its block
+// complete it, as a title set over several lines stands. With `loose`, a
+// line that is only the title's beginning (10 letters at least) is taken
+// too, as where the rest of a broken title stands apart.
+static bool TitleAt(const std::vector<std::string>& lines, size_t k, const std::string& first,
+                    const std::string& titleKey, bool loose) {
+  std::string key = MatchKey(first);
   if (key.empty()) return false;
-  return key == titleKey || (key.size() >= 10 && titleKey.compare(0, key.size(), key) == 0);
+  if (loose)
+    return key == titleKey || (key.size() >= 10 && titleKey.compare(0, key.size(), key) == 0);
+  for (size_t next = k + 1; key.size() < titleKey.size() && next < lines.size() &&
+                            !lines[next].empty() && titleKey.compare(0, key.size(), key) == 0;
+       next++) {
+    key += MatchKey(lines[next]);
+  }
+  return key == titleKey;
 }
 
 // The page's lines without their leading blanks; an empty line between
@@ -254,40 +251,64 @@ static std::vector<std::string> PageLines(const std::string& page) {
 // above it, also in the block before), without one, or not at all.
 enum class Printed { kNumbered, kPlain, kNotFound };
 
-static Printed FindOnPage(const std::string& page, const std::string& title, std::string& number) {
+// `others` are the title keys of the other entries leading to the page: a
+// line that is one of them whole is never taken for the beginning of this
+// title, so that "Bibliothek libapt-pkg-perl" does not take the number of
+// "Bibliothek libapt-pkg" printed above it.
+static Printed FindOnPage(const std::string& page, const std::string& title,
+                          const std::vector<std::string>& others, std::string& number) {
   const std::string titleKey = MatchKey(title);
   if (titleKey.empty()) return Printed::kNotFound;
   const std::vector<std::string> lines = PageLines(page);
   bool plain = false;
-  for (size_t k = 0; k < lines.size(); k++) {
-    if (lines[k].empty()) continue;
-    const std::string lead = LeadingNumber(lines[k]);
-    if (!lead.empty() && LineIsTitle(lines[k].substr(lead.size() + 1), titleKey)) {
-      number = lead;
-      return Printed::kNumbered;
+  auto another = [&](size_t k, const std::string& text) {
+    for (const std::string& o : others) {
+      if (o != titleKey && TitleAt(lines, k, text, o, false)) return true;
     }
-    if (!LineIsTitle(lines[k], titleKey)) continue;
-    size_t above = k;
-    while (above > 0 && lines[above - 1].empty()) above--;
-    if (above > 0) {
-      const std::string& line = lines[above - 1];
-      const bool sameBlock = above == k;
-      const size_t space = line.find(' ');
-      const std::string last = space == std::string::npos ? line : line.substr(space + 1);
-      const std::string lead = LeadingNumber(last + " x");
-      const bool alone = space == std::string::npos && sameBlock;
-      static const std::set<std::string> kWords = {"Kapitel", "Teil", "Anhang",  "Abschnitt",
-                                                   "Chapter", "Part", "Appendix"};
-      const bool afterWord = space != std::string::npos && last.find(' ') == std::string::npos &&
-                             kWords.count(line.substr(0, space)) > 0;
-      if (!lead.empty() && lead.size() == last.size() && (alone || afterWord)) {
-        number = lead;
-        return Printed::kNumbered;
+    return false;
+  };
+  // The whole title first; only a page that has it nowhere is read loosely.
+  for (const bool loose : {false, true}) {
+    for (size_t k = 0; k < lines.size(); k++) {
+      if (lines[k].empty()) continue;
+      const std::string lead = LeadingNumber(lines[k]);
+      if (!lead.empty()) {
+        const std::string rest = lines[k].substr(lead.size() + 1);
+        if (TitleAt(lines, k, rest, titleKey, loose) && !(loose && another(k, rest))) {
+          number = lead;
+          return Printed::kNumbered;
+        }
       }
+      if (!TitleAt(lines, k, lines[k], titleKey, loose) || (loose && another(k, lines[k]))) {
+        continue;
+      }
+      size_t above = k;
+      while (above > 0 && lines[above - 1].empty()) above--;
+      if (above > 0) {
+        const std::string& line = lines[above - 1];
+        const bool sameBlock = above == k;
+        const size_t space = line.find(' ');
+        const std::string last = space == std::string::npos ? line : line.substr(space + 1);
+        const std::string lead = LeadingNumber(last + " x");
+        // A number alone above the title, in its block or, set apart as a
+        // long title's hanging number is, in the block before with a dot
+        // that a page number never has.
+        const bool alone =
+            space == std::string::npos && (sameBlock || last.find('.') != std::string::npos);
+        static const std::set<std::string> kWords = {"Kapitel", "Teil", "Anhang",  "Abschnitt",
+                                                     "Chapter", "Part", "Appendix"};
+        const bool afterWord = space != std::string::npos && last.find(' ') == std::string::npos &&
+                               kWords.count(line.substr(0, space)) > 0;
+        if (!lead.empty() && lead.size() == last.size() && (alone || afterWord)) {
+          number = lead;
+          return Printed::kNumbered;
+        }
+      }
+      plain = true;
     }
-    plain = true;
+    if (plain) return Printed::kPlain;
   }
-  return plain ? Printed::kPlain : Printed::kNotFound;
+  return Printed::kNotFound;
 }
 
 // The next number after `number` at its own last place: 3 after 2, B after
@@ -316,6 +337,11 @@ std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries
   // The numbers in force: chapter, section, subsection; empty when the book
   // has not numbered that level yet or the higher level changed.
   std::string number[3];
+  // The title keys of the headings leading to each page.
+  std::map<int, std::vector<std::string>> onPage;
+  for (const OutlineEntry& e : entries) {
+    if (e.level >= 1 && e.level <= 3) onPage[e.page].push_back(MatchKey(e.title));
+  }
   for (const OutlineEntry& e : entries) {
     out.push_back(e);
     if (e.level < 1 || e.level > 3) continue;
@@ -325,7 +351,7 @@ std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries
     std::string found = LeadingNumber(e.title);
     if (found.empty() && e.page >= 1 && e.page <= static_cast<int>(pages.size())) {
       std::string printed;
-      const Printed how = FindOnPage(pages[e.page - 1], e.title, printed);
+      const Printed how = FindOnPage(pages[e.page - 1], e.title, onPage[e.page], printed);
       if (how == Printed::kPlain) continue;
       if (how == Printed::kNumbered) {
         found = printed;
@@ -352,6 +378,171 @@ std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries
     }
     number[e.level - 1] = found;
     for (int k = e.level; k < 3; k++) number[k].clear();
+  }
+  return out;
+}
+
+/* ---------------------------------------------- a printed contents page */
+
+namespace {
+
+struct ContentsLine {
+  std::string title;  // with its number, pieces joined by spaces
+  int page = 0;       // the printed page; 0 for a line without one
+};
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+bool AllDigits(const std::string& s) {
+  return !s.empty() && s.size() <= 4 && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A line of a contents page: "2.1<TAB>Begriffe . . . .<TAB>3" gives
+// "2.1 Begriffe" and page 3. The page number must stand apart: in a piece
+// of its own (right-aligned) or after dotted leaders; any other line gives
+// its text and no page.
+ContentsLine ParseContentsLine(const std::string& line) {
+  ContentsLine out;
+  std::string text = Trim(line);
+  const size_t cut = text.find_last_of(" \t");
+  if (cut != std::string::npos && AllDigits(text.substr(cut + 1))) {
+    const bool apart = text[cut] == '\t';
+    std::string rest = text.substr(0, cut);
+    // Dotted leaders: a run of three dots or more, with or without spaces.
+    size_t end = rest.size(), dots = 0;
+    while (end > 0 && (rest[end - 1] == '.' || rest[end - 1] == ' ' || rest[end - 1] == '\t')) {
+      dots += rest[end - 1] == '.';
+      end--;
+    }
+    const bool leaders = dots >= 3;
+    if (leaders) rest = rest.substr(0, end);
+    rest = Trim(rest);
+    if ((apart || leaders) && !rest.empty()) {
+      out.page = std::stoi(text.substr(cut + 1));
+      text = rest;
+    }
+  }
+  for (char& c : text) c = c == '\t' ? ' ' : c;
+  out.title = text;
+  return out;
+}
+
+// A title over two lines put together: "Inhaltsver-" and "zeichnis" make
+// one word.
+std::string JoinLines(const std::string& first, const std::string& second) {
+  const size_t n = first.size();
+  auto lower = [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; };
+  if (n >= 2 && first[n - 1] == '-' && lower(first[n - 2]) && !second.empty() && lower(second[0])) {
+    return first.substr(0, n - 1) + second;
+  }
+  return first + " " + second;
+}
+
+// The entries of one page in order, each with its printed page.
+std::vector<ContentsLine> PageEntries(const std::vector<std::string>& lines) {
+  static const std::set<std::string> kHeads = {"inhaltsverzeichnis", "inhalt", "contents",
+                                               "tableofcontents"};
+  std::vector<ContentsLine> entries;
+  std::string pending;  // a line without a page number that the next may complete
+  for (const std::string& line : lines) {
+    ContentsLine c = ParseContentsLine(line);
+    if (c.page == 0) {
+      pending = c.title;
+      continue;
+    }
+    if (!pending.empty() && !LeadingNumber(pending).empty() && LeadingNumber(c.title).empty()) {
+      c.title = JoinLines(pending, c.title);
+    }
+    pending.clear();
+    if (kHeads.count(MatchKey(c.title)) > 0 || MatchKey(c.title).empty()) continue;
+    entries.push_back(std::move(c));
+  }
+  return entries;
+}
+
+int LevelOf(const std::string& title) {
+  std::string number = LeadingNumber(title);
+  if (number.empty()) return 1;
+  if (number.back() == '.') number.pop_back();
+  int level = 1;
+  for (char c : number) level += c == '.';
+  return level;
+}
+
+}  // namespace
+
+std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::string>>& lines,
+                                            const std::vector<std::string>& texts,
+                                            const std::vector<std::string>& labels, int& first,
+                                            int& last) {
+  first = last = 0;
+  const size_t pages = lines.size();
+  const size_t searched = std::max<size_t>(10, pages / 3);
+  std::vector<ContentsLine> found;
+  for (size_t i = 0; i < pages && i < searched; i++) {
+    std::vector<ContentsLine> entries = PageEntries(lines[i]);
+    if (entries.size() < 3) {
+      if (first > 0) break;
+      continue;
+    }
+    if (first == 0) first = static_cast<int>(i) + 1;
+    last = static_cast<int>(i) + 1;
+    found.insert(found.end(), entries.begin(), entries.end());
+  }
+  std::vector<OutlineEntry> out;
+  if (first == 0) return out;
+
+  // Printed pages to PDF positions: by the labels where they are not the
+  // positions, otherwise by the offset under which most titles stand on
+  // the pages after the contents that they name.
+  bool labelled = false;
+  for (size_t i = 0; i < labels.size(); i++) {
+    labelled = labelled || labels[i] != std::to_string(i + 1);
+  }
+  std::map<int, int> byLabel;
+  for (size_t i = labels.size(); labelled && i-- > 0;) {
+    int n = 0;
+    if (ParseNumber(labels[i], n)) byLabel[n] = static_cast<int>(i) + 1;
+  }
+  int offset = 0;
+  if (!labelled) {
+    std::vector<std::string> keys;
+    for (const std::string& t : texts) keys.push_back(MatchKey(t));
+    std::map<int, int> votes;
+    for (const ContentsLine& c : found) {
+      const std::string number = LeadingNumber(c.title);
+      const std::string key = MatchKey(number.empty() ? c.title : c.title.substr(number.size()));
+      if (key.empty()) continue;
+      for (int d = -30; d <= 30; d++) {
+        const int p = c.page + d;
+        if (p > last && p <= static_cast<int>(pages) &&
+            keys[p - 1].find(key) != std::string::npos) {
+          votes[d]++;
+        }
+      }
+    }
+    int best = 0;
+    for (const auto& [d, n] : votes) {
+      if (n > best || (n == best && std::abs(d) < std::abs(offset))) {
+        best = n;
+        offset = d;
+      }
+    }
+  }
+  int before = 0;
+  for (const ContentsLine& c : found) {
+    int page = c.page + offset;
+    if (labelled) page = byLabel.count(c.page) > 0 ? byLabel[c.page] : 0;
+    if (page < 1 || page > static_cast<int>(pages) || page < before) continue;
+    before = page;
+    // Letters and their marks composed, as an outline's titles come.
+    gchar* composed = g_utf8_normalize(c.title.c_str(), -1, G_NORMALIZE_NFC);
+    out.push_back({LevelOf(c.title), page, composed != nullptr ? composed : c.title});
+    g_free(composed);
   }
   return out;
 }

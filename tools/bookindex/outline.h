@@ -18,6 +18,10 @@ struct OutlineEntry {
   std::string title;
 };
 
+// A decimal number of at most 6 digits making up the whole field, as a
+// headings file's page and level and a PDF's arabic page label are written.
+bool ParseNumber(const std::string& field, int& value);
+
 // Reads a headings file: UTF-8 lines "page<TAB>level<TAB>heading", level 1
 // to 3, pages from 1 to 1799 and never decreasing, a section only after a
 // chapter and a subsection only after a section; empty lines and lines
@@ -39,14 +43,16 @@ struct HeadingReport {
 
 // The headings of the contents block, in the order given: levels deeper
 // than 3 dropped, numbered by the chapter, section and subsection in force
-// unless their titles begin with a number already, controls turned into
+// unless their titles begin with a number already (LeadingNumber), controls turned into
 // spaces and text put into Windows-1252.
 std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entries,
                                           const HeadingOptions& options, HeadingReport& report);
 
-// True when a title begins with a number such as "2", "2." or "2.3.1"
-// followed by a space.
-bool HasNumber(const std::string& title);
+// The number a title begins with, followed by one space and more text:
+// "2", "2.", "2.3.1", a Roman "IV" or a letter with sections such as "A" or
+// "A.2". Empty when there is none. The one test of whether a title is
+// numbered already, for outlines and headings files alike.
+std::string LeadingNumber(const std::string& title);
 
 // The entries of a PDF outline numbered as the book numbers them. A title
 // that begins with its number ("1 Einleitung", "2.3 Felder", "IV Anhang",
@@ -61,6 +67,24 @@ bool HasNumber(const std::string& title);
 std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries,
                                         const std::vector<std::string>& pages,
                                         const HeadingOptions& options, HeadingReport& report);
+
+// The headings a book prints on its contents pages, for a PDF without an
+// outline. `lines` are each page's lines across the page with their pieces
+// separated by tabs (LinesAcross), `texts` the pages' texts, `labels` their
+// labels (empty for none). An entry is a line whose page number stands
+// apart at its end, after dotted leaders or in a column of its own, and a
+// line before it without a page number that it completes (a title over two
+// lines). The contents pages are the first run of pages with 3 entries or
+// more in the book's first part. Levels come from the numbers ("2" a
+// chapter, "2.3" a section, "2.3.1" a subsection), an entry without one is
+// a chapter; printed pages become PDF positions by the labels, or by the
+// offset under which most titles stand on the pages they name. Entries
+// whose pages go back are left out. Empty with `first` 0 when no contents
+// page is found; otherwise `first` and `last` are its PDF positions.
+std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::string>>& lines,
+                                            const std::vector<std::string>& texts,
+                                            const std::vector<std::string>& labels, int& first,
+                                            int& last);
 
 // Empty when the pages of the entries of levels 1 to 3 never decrease;
 // otherwise a message naming the entries where they go back and saying how

@@ -4,14 +4,12 @@
 #include "pdf.h"
 
 #include <poppler.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
+#include <vector>
 
+#include "files.h"
 #include "layout.h"
 #include "messages.h"
 
@@ -35,36 +33,54 @@ std::string Take(gchar* s) {
   return out;
 }
 
-bool IsCombiningMark(gunichar c) {
-  return (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
-         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
-         (c >= 0xFE20 && c <= 0xFE2F);
-}
-
-// The page's glyphs: each character of poppler's text with its box, blanks
-// left out (the layout finds the gaps itself), combining marks kept with
-// the glyph before them so that they reach the tokeniser unchanged.
+// The page's glyphs: each character of poppler's text with its box and font
+// size, blanks left out (the layout finds the gaps itself). A combining
+// mark stays with the glyph before it, so that it reaches the tokeniser
+// unchanged, but only where nothing stands between them: after a blank it
+// is a glyph of its own (a grave accent set as a backtick before a word),
+// which the tokeniser takes as parting words.
+// The text is asked for over an area far larger than the page: over the
+// page alone, poppler ends it at a line that runs past the page's edge.
 std::vector<Glyph> PageGlyphs(PopplerPage* page) {
   std::vector<Glyph> glyphs;
-  gchar* text = poppler_page_get_text(page);
+  PopplerRectangle area = {-1e6, -1e6, 1e6, 1e6};
+  gchar* text = poppler_page_get_text_for_area(page, &area);
   PopplerRectangle* rects = nullptr;
   guint count = 0;
-  if (text != nullptr && poppler_page_get_text_layout(page, &rects, &count)) {
+  if (text != nullptr && poppler_page_get_text_layout_for_area(page, &area, &rects, &count)) {
+    GList* attributes = poppler_page_get_text_attributes_for_area(page, &area);
+    const GList* a = attributes;
+    bool afterBlank = true;
     const gchar* p = text;
     for (guint k = 0; k < count && *p != 0; k++) {
       const gunichar c = g_utf8_get_char(p);
       const gchar* next = g_utf8_next_char(p);
-      if (IsCombiningMark(c) && !glyphs.empty()) {
+      while (a != nullptr &&
+             static_cast<const PopplerTextAttributes*>(a->data)->end_index < static_cast<gint>(k)) {
+        a = a->next;
+      }
+      const PopplerTextAttributes* at =
+          a != nullptr ? static_cast<const PopplerTextAttributes*>(a->data) : nullptr;
+      const double size =
+          at != nullptr && at->start_index <= static_cast<gint>(k) ? at->font_size : 0;
+      const PopplerRectangle& r = rects[k];
+      if (g_unichar_isspace(c)) {
+        afterBlank = true;
+      } else if (g_unichar_ismark(c) && !afterBlank && !glyphs.empty()) {
         // poppler gives the mark a share of its letter's width.
         Glyph& g = glyphs.back();
         g.text.append(p, static_cast<size_t>(next - p));
-        g.x2 = std::max(g.x2, rects[k].x2);
-      } else if (!g_unichar_isspace(c)) {
-        const PopplerRectangle& r = rects[k];
-        glyphs.push_back({std::string(p, static_cast<size_t>(next - p)), r.x1, r.y1, r.x2, r.y2});
+        g.x2 = std::max(g.x2, r.x2);
+      } else {
+        // A mark of its own shows over what follows it and takes no room.
+        const double x2 = g_unichar_ismark(c) ? r.x1 : r.x2;
+        glyphs.push_back(
+            {std::string(p, static_cast<size_t>(next - p)), r.x1, r.y1, x2, r.y2, size});
+        afterBlank = false;
       }
       p = next;
     }
+    poppler_page_free_text_attributes(attributes);
   }
   g_free(rects);
   g_free(text);
@@ -84,52 +100,39 @@ int ActionPage(PopplerDocument* doc, const PopplerAction* action) {
   return page;
 }
 
-void ReadOutline(PopplerDocument* doc, PopplerIndexIter* iter, int level, PdfBook& book) {
-  do {
-    PopplerAction* action = poppler_index_iter_get_action(iter);
+// Depth first without recursion, down to kDeepest levels: the levels below
+// 3 are only counted, to be dropped later, and poppler's check of each
+// entry against its parents costs time in the depth, so an outline nested
+// thousands deep would take hours.
+constexpr size_t kDeepest = 64;
+
+void ReadOutline(PopplerDocument* doc, PdfBook& book) {
+  std::vector<PopplerIndexIter*> open;
+  if (PopplerIndexIter* top = poppler_index_iter_new(doc)) open.push_back(top);
+  while (!open.empty()) {
+    PopplerAction* action = poppler_index_iter_get_action(open.back());
     const int page = ActionPage(doc, action);
     const std::string title =
         action != nullptr && action->any.title != nullptr ? action->any.title : "";
     poppler_action_free(action);
     if (page >= 1 && page <= static_cast<int>(book.pages.size())) {
-      book.outline.push_back({level, page, title});
+      book.outline.push_back({static_cast<int>(open.size()), page, title});
     } else {
       book.outlineWithoutPage++;
     }
-    PopplerIndexIter* child = poppler_index_iter_get_child(iter);
-    if (child != nullptr) {
-      ReadOutline(doc, child, level + 1, book);
+    if (PopplerIndexIter* child = poppler_index_iter_get_child(open.back())) {
+      if (open.size() < kDeepest) {
+        open.push_back(child);
+        continue;
+      }
+      book.outlineCut = true;
       poppler_index_iter_free(child);
     }
-  } while (poppler_index_iter_next(iter));
-}
-
-bool ReadFile(const std::string& path, std::string& data, std::string& error) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    error = Format("%s: cannot read the file: %s", path.c_str(), std::strerror(errno));
-    return false;
+    while (!open.empty() && !poppler_index_iter_next(open.back())) {
+      poppler_index_iter_free(open.back());
+      open.pop_back();
+    }
   }
-  if (!S_ISREG(st.st_mode)) {
-    error = Format("%s: not a file", path.c_str());
-    return false;
-  }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    error = Format("%s: cannot read the file: %s", path.c_str(), std::strerror(errno));
-    return false;
-  }
-  data.clear();
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
-    error = Format("%s: cannot read the file", path.c_str());
-    return false;
-  }
-  return true;
 }
 
 // One line, blanks and controls collapsed into single spaces.
@@ -152,9 +155,56 @@ std::string PdfCaption(const std::string& title, const std::string& author) {
   return "Volltextsuche im Buch: " + a + (a.empty() || t.empty() ? "" : ": ") + t;
 }
 
+bool LooksLikeFileName(const std::string& title) {
+  const std::string t = OneLine(title);
+  if (t.find_first_of("/\\") != std::string::npos && t.find(' ') == std::string::npos) return true;
+  const size_t dot = t.rfind('.');
+  if (dot == std::string::npos || dot == 0 || t.size() - dot - 1 < 1 || t.size() - dot - 1 > 4) {
+    return false;
+  }
+  std::string ext;
+  for (size_t i = dot + 1; i < t.size(); i++) {
+    if (!g_ascii_isalnum(t[i])) return false;
+    ext += g_ascii_tolower(t[i]);
+  }
+  static const char* const kDocuments[] = {"dvi", "pdf", "ps",  "tex",  "doc", "docx", "odt",
+                                           "rtf", "txt", "htm", "html", "eps", "indd", "qxd"};
+  for (const char* d : kDocuments) {
+    if (ext == d) return true;
+  }
+  // Any other ending names a file only in a title of one word.
+  return t.find(' ') == std::string::npos && ext.find_first_of("0123456789") == std::string::npos &&
+         g_ascii_isalpha(t[dot - 1]);
+}
+
+std::string DefaultCaption(const PdfBook& book, const std::string& firstHeading,
+                           const std::string& path, std::string& from) {
+  const std::string title = OneLine(book.title);
+  if (!title.empty() && !LooksLikeFileName(title)) {
+    from = OneLine(book.author).empty() ? "the PDF's title" : "the PDF's title and author";
+    return PdfCaption(book.title, book.author);
+  }
+  const std::string why =
+      title.empty() ? "the PDF has no title" : "its title \"" + title + "\" is a file name";
+  // The heading without its number: "1 Einleitung" gives "Einleitung".
+  const std::string number = LeadingNumber(firstHeading);
+  const std::string heading =
+      number.empty() ? firstHeading : firstHeading.substr(number.size() + 1);
+  if (!OneLine(heading).empty()) {
+    from = "the first heading, as " + why;
+    return PdfCaption(heading, book.author);
+  }
+  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  if (name.size() > 4 && g_ascii_strcasecmp(name.c_str() + name.size() - 4, ".pdf") == 0) {
+    name.resize(name.size() - 4);
+  }
+  from = "the PDF's file name, as " + why + " and no heading";
+  return PdfCaption(name, book.author);
+}
+
 bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
   std::string data;
-  if (!ReadFile(path, data, error)) return false;
+  if (!blocks::ReadFile(path, data, error)) return false;
   GBytes* bytes = g_bytes_new(data.data(), data.size());
   GError* gerror = nullptr;
   GObjectPtr<PopplerDocument> doc(poppler_document_new_from_bytes(bytes, nullptr, &gerror));
@@ -169,19 +219,19 @@ bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
   book.title = Take(poppler_document_get_title(doc.get()));
   book.author = Take(poppler_document_get_author(doc.get()));
   const int count = poppler_document_get_n_pages(doc.get());
+  book.pages.resize(static_cast<size_t>(std::max(count, 0)));
+  ReadOutline(doc.get(), book);
+  // The lines across the page serve only to read a printed contents page.
+  const bool contentsPage = book.outline.empty();
   for (int i = 0; i < count; i++) {
     GObjectPtr<PopplerPage> page(poppler_document_get_page(doc.get(), i));
-    PdfPage p;
+    PdfPage& p = book.pages[static_cast<size_t>(i)];
     if (page) {
       p.label = Take(poppler_page_get_label(page.get()));
-      p.text = AssembleText(PageGlyphs(page.get()));
+      const std::vector<Glyph> glyphs = PageGlyphs(page.get());
+      p.text = AssembleText(glyphs);
+      if (contentsPage) p.lines = LinesAcross(glyphs);
     }
-    book.pages.push_back(std::move(p));
-  }
-  PopplerIndexIter* iter = poppler_index_iter_new(doc.get());
-  if (iter != nullptr) {
-    ReadOutline(doc.get(), iter, 1, book);
-    poppler_index_iter_free(iter);
   }
   return true;
 }

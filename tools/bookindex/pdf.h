@@ -12,12 +12,15 @@ namespace bookindex {
 struct PdfPage {
   std::string label;  // the page label, UTF-8; poppler gives the position when there is none
   std::string text;   // UTF-8 lines by '\n', blocks by an empty line (AssembleText)
+  std::vector<std::string> lines;  // across the page, pieces by '\t' (LinesAcross); only
+                                   // for a PDF without an outline
 };
 
 struct PdfBook {
   std::vector<PdfPage> pages;         // PDF position 1, 2, ...
   std::vector<OutlineEntry> outline;  // pages as PDF positions
   int outlineWithoutPage = 0;         // entries that lead to no page, left out
+  bool outlineCut = false;            // nested deeper than is read; the deepest left unread
   std::string title, author;          // from the document information, UTF-8
 };
 
@@ -30,5 +33,16 @@ bool ReadPdf(const std::string& path, PdfBook& book, std::string& error);
 // "Volltextsuche" when both are; line breaks and runs of blanks become
 // one space.
 std::string PdfCaption(const std::string& title, const std::string& author);
+
+// Whether a PDF's title is a file name, as some tools write their input's
+// name there ("gerdoc.dvi", "Microsoft Word - brief.doc"): no caption.
+bool LooksLikeFileName(const std::string& title);
+
+// The caption when none is given: PdfCaption of the PDF's title and author;
+// where the title is empty or looks like a file name, of the first heading
+// (without its number) instead, or else of the PDF's file name without ".pdf". `from` says which,
+// for the summary.
+std::string DefaultCaption(const PdfBook& book, const std::string& firstHeading,
+                           const std::string& path, std::string& from);
 
 }  // namespace bookindex

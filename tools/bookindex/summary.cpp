@@ -156,8 +156,12 @@ std::string Summarize(const BookOutput& book) {
       "  headings             %d numbered; %d below level 3 left out; %d characters "
       "outside Windows-1252 shown as '?'\n",
       book.headings.numbered, book.headings.deeper, book.headings.replaced);
-  s += Format("  caption              %zu characters; %d outside Windows-1252 shown as '?'\n",
-              book.caption.size(), book.captionReplaced);
+  if (!book.headingsFrom.empty()) {
+    s += "  headings from        " + book.headingsFrom + "\n";
+  }
+  s += Format("  caption              %zu characters; %d outside Windows-1252 shown as '?'%s%s\n",
+              book.caption.size(), book.captionReplaced, book.captionFrom.empty() ? "" : "; from ",
+              book.captionFrom.c_str());
   return s;
 }
 

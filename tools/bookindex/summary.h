@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "book.h"
+#include "build_book.h"
 
 namespace bookindex {
 

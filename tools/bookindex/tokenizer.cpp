@@ -103,6 +103,10 @@ static Char Classify(char32_t c) {
   return {Kind::kSeparator, 0, c};
 }
 
+static bool InRun(Kind k) {
+  return k == Kind::kLetter || k == Kind::kJoiner || k == Kind::kForeign;
+}
+
 // Whether a line end follows position i, after blanks.
 static bool LineEndsAt(const std::u32string& text, size_t i) {
   while (i < text.size() && Classify(text[i]).kind == Kind::kBlank) i++;
@@ -110,7 +114,9 @@ static bool LineEndsAt(const std::u32string& text, size_t i) {
 }
 
 // The page as classed characters. A soft hyphen is a hyphen where it ends
-// a line and invisible elsewhere; invisible characters are dropped.
+// a line and invisible elsewhere; invisible characters are dropped. A
+// combining mark that follows no letter stands on its own, as a grave
+// accent set as a backtick before a word does: it parts words.
 static std::vector<Char> ClassText(const std::string& utf8) {
   const std::u32string text = Normalized(utf8);
   std::vector<Char> out;
@@ -118,6 +124,9 @@ static std::vector<Char> ClassText(const std::string& utf8) {
   for (size_t i = 0; i < text.size(); i++) {
     Char c = Classify(text[i]);
     if (text[i] == 0xAD && LineEndsAt(text, i + 1)) c = {Kind::kJoiner, '-', text[i]};
+    if (g_unichar_ismark(text[i]) && (out.empty() || !InRun(out.back().kind))) {
+      c = {Kind::kSeparator, 0, text[i]};
+    }
     if (c.kind != Kind::kInvisible) out.push_back(c);
   }
   return out;
@@ -149,10 +158,6 @@ static size_t Continuation(const std::vector<Char>& t, size_t i) {
   while (i < t.size() && t[i].kind == Kind::kBlank) i++;
   if (i < t.size() && t[i].kind == Kind::kLetter) return i;
   return std::string::npos;
-}
-
-static bool InRun(Kind k) {
-  return k == Kind::kLetter || k == Kind::kJoiner || k == Kind::kForeign;
 }
 
 // The word without joiners at its edges.

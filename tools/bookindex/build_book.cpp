@@ -1,6 +1,6 @@
 // Building the book's blocks from its pages and headings, and writing them.
 
-#include "book.h"
+#include "build_book.h"
 
 #include <sys/stat.h>
 
@@ -36,13 +36,8 @@ std::vector<std::string> SplitPages(const std::string& text) {
 
 // A label that is an arabic number: its value; otherwise 0.
 static int ArabicLabel(const std::string& label) {
-  if (label.empty() || label.size() > 6) return 0;
   int value = 0;
-  for (char c : label) {
-    if (c < '0' || c > '9') return 0;
-    value = value * 10 + (c - '0');
-  }
-  return value;
+  return ParseNumber(label, value) ? value : 0;
 }
 
 // The number each page's words go to (below 1: left out), and how.
@@ -81,9 +76,40 @@ static bool PageNumbers(const BookInput& input, const PageMap& map, BookOutput& 
   return true;
 }
 
+// Why no page gave an index word: a PDF without text (its pages are
+// pictures), page labels that number no page, or words all left out.
+static void NoWordMessage(const BookInput& input, const BookOutput& out,
+                          const std::vector<std::string>& otherLabels, std::string& error) {
+  const std::string where = input.source.empty() ? "" : input.source + ": ";
+  bool text = false;
+  for (const std::string& p : input.pages) {
+    text = text || p.find_first_not_of(" \t\r\n\f") != std::string::npos;
+  }
+  if (!text && !input.labels.empty()) {
+    error = where + Format(
+                        "the PDF has no text: none of its %zu pages holds a character (scanned "
+                        "pages? bookindex reads the text a PDF holds, not pictures of pages)",
+                        input.pages.size());
+  } else if (!text) {
+    error = where + "no text: the pages hold no character";
+  } else if (out.numbering == Numbering::kLabels && out.pagesOtherLabel > 0) {
+    std::string labels;
+    for (const std::string& l : otherLabels) labels += (labels.empty() ? "" : ", ") + l;
+    error = where + Format(
+                        "the PDF's page labels give no arabic page numbers (%d pages with words "
+                        "are labelled %s%s), so no word has a page; --pdf-positions numbers the "
+                        "pages by their position instead",
+                        out.pagesOtherLabel, labels.c_str(),
+                        out.pagesOtherLabel > static_cast<int>(otherLabels.size()) ? ", ..." : "");
+  } else {
+    error = where + "word index: no index word in the text: a block needs at least one record";
+  }
+}
+
 static bool BuildWords(const BookInput& input, const std::vector<int>& numbers, BookOutput& out,
                        std::string& error) {
   WordList list;
+  std::vector<std::string> otherLabels;  // the first few labels of pages left out
   for (size_t i = 0; i < input.pages.size(); i++) {
     const int index = static_cast<int>(i) + 1;
     const int page = numbers[i];
@@ -92,6 +118,7 @@ static bool BuildWords(const BookInput& input, const std::vector<int>& numbers, 
     if (page < 1) {
       if (out.numbering == Numbering::kLabels && ArabicLabel(input.labels[i]) == 0) {
         out.pagesOtherLabel++;
+        if (otherLabels.size() < 3) otherLabels.push_back(Quote(input.labels[i]));
       } else {
         out.pagesBeforeFirst++;
       }
@@ -108,7 +135,7 @@ static bool BuildWords(const BookInput& input, const std::vector<int>& numbers, 
     for (const std::string& w : words) list.Add(w, page);
   }
   if (list.Occurrences() == 0) {
-    error = "word index: no index word in the text: a block needs at least one record";
+    NoWordMessage(input, out, otherLabels, error);
     return false;
   }
   return blocks::BuildWordIndex(list.Entries(), out.wordIndex, error);
@@ -167,16 +194,30 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
 
 /* ------------------------------------------------------------- writing */
 
-static bool WriteWhole(const std::string& path, const void* data, size_t size) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool ok = std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
+// The three outputs, in the order they are written.
+static const char* const kOutputs[] = {"wordindex.bin", "contents.bin", "caption.txt"};
+
+bool RecoverBook(const std::string& dir, std::vector<std::string>& notes, std::string& error) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return true;
+  std::vector<std::string> targets;
+  for (const char* name : kOutputs) {
+    targets.push_back(dir + "/" + name);
+    const std::string temp = dir + "/." + name + ".tmp";  // what a stopped run was writing
+    if (::lstat(temp.c_str(), &st) == 0) std::remove(temp.c_str());
+  }
+  return blocks::RecoverReplacement(targets, notes, error);
 }
 
 bool WriteBook(const std::string& dir, const BookOutput& book, std::string& error) {
   if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
     error = Format("%s: cannot make the directory: %s", dir.c_str(), std::strerror(errno));
+    return false;
+  }
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    error =
+        Format("%s: is no directory: --out names the folder the three files go into", dir.c_str());
     return false;
   }
   const std::string caption = book.caption + "\n";
@@ -185,15 +226,14 @@ bool WriteBook(const std::string& dir, const BookOutput& book, std::string& erro
     const void* data;
     size_t size;
   };
-  const File files[] = {{"wordindex.bin", book.wordIndex.data(), book.wordIndex.size()},
-                        {"contents.bin", book.contents.data(), book.contents.size()},
-                        {"caption.txt", caption.data(), caption.size()}};
+  const File files[] = {{kOutputs[0], book.wordIndex.data(), book.wordIndex.size()},
+                        {kOutputs[1], book.contents.data(), book.contents.size()},
+                        {kOutputs[2], caption.data(), caption.size()}};
   std::vector<std::pair<std::string, std::string>> moves;
   for (const File& f : files) {
     const std::string temp = dir + "/." + f.name + ".tmp";
     moves.push_back({temp, dir + "/" + f.name});
-    if (!WriteWhole(temp, f.data, f.size)) {
-      error = Format("%s: cannot write: %s", temp.c_str(), std::strerror(errno));
+    if (!blocks::WriteFileSynced(temp, f.data, f.size, error)) {
       for (const auto& m : moves) std::remove(m.first.c_str());
       return false;
     }

@@ -19,6 +19,7 @@ struct PageMap {
 };
 
 struct BookInput {
+  std::string source;                  // the PDF or text file, for messages; may be empty
   std::vector<std::string> pages;      // UTF-8 text of page index 1, 2, ...
   std::vector<std::string> labels;     // a PDF's page labels, one per page; none for text pages
   bool positions = false;              // number a PDF's pages by position despite its labels
@@ -56,6 +57,8 @@ struct BookOutput {
   size_t wordsLeftOut = 0;             // the words of those pages
   int headingsBeforeFirst = 0;         // headings on such pages, left out
   int captionReplaced = 0;
+  std::string captionFrom;   // where the caption came from, for the summary
+  std::string headingsFrom;  // where the headings came from, for the summary
 };
 
 // Builds and validates both blocks and the caption. Where a PDF's labels
@@ -73,6 +76,11 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
 // temporary files moved into place together: after a failure all three are
 // the old ones (or absent, as before) and no partial file is left behind.
 bool WriteBook(const std::string& dir, const BookOutput& book, std::string& error);
+
+// Mends DIR after a WriteBook that was stopped while it moved the files in
+// place (blocks::RecoverReplacement): the old book put back whole, or the old
+// files it kept aside removed. `notes` says what was done.
+bool RecoverBook(const std::string& dir, std::vector<std::string>& notes, std::string& error);
 
 // Splits text at form feeds into pages; a final form feed ends the last
 // page rather than beginning an empty one.
