@@ -1,8 +1,8 @@
 // The control handlers: they drive the engine on the one global workspace and
 // move the lines it builds, and its messages, into the lists.
-#include <cstdio>
 #include <cstring>
 
+#include "lists.h"
 #include "resource.h"
 #include "window.h"
 
@@ -69,7 +69,8 @@ static void BeginFill(Fill& fill) {
 
 // A word line of a hit list is measured in the dialog's default font: the
 // widest sets the sideways extent.
-static void AddLine(Fill& fill, const char* line) {
+static void AddLine(void* context, const char* line) {
+  Fill& fill = *static_cast<Fill*>(context);
   if (!fill.begun) BeginFill(fill);
   SendMessageA(fill.list, LB_ADDSTRING, 0, Text(line));
   if (!fill.measured) return;
@@ -83,11 +84,14 @@ static void AddLine(Fill& fill, const char* line) {
 
 // A message always stands as line 0 of its list, selected: above the word
 // lines when there are any, else alone. It is never measured.
-static void AddMessageLine(Fill& fill, const char* message) {
+static void AddMessageLine(void* context, const char* message) {
+  Fill& fill = *static_cast<Fill*>(context);
   if (!fill.begun) BeginFill(fill);
   SendMessageA(fill.list, LB_INSERTSTRING, 0, Text(message));
   SendMessageA(fill.list, LB_SETCURSEL, 0, 0);
 }
+
+static ListSink SinkOf(Fill& fill) { return {&fill, AddLine, AddMessageLine}; }
 
 // The extent is set while redrawing is still off; turning redrawing on then
 // sets the vertical bar. Frame, bars and lines are painted together before
@@ -131,12 +135,7 @@ void OnTermChanged(HWND dialog, TermSlot slot) {
   HWND list = GetDlgItem(dialog, IDC_HITS1 + slot);
   if (!list) return;
   Fill fill = {dialog, list, true};
-  for (const IndexRecord* hit = FindFirstHit(ws, slot); hit; hit = FindNextHit(hit, ws, slot)) {
-    FormatHitLine(hit, ws);
-    AddLine(fill, ws.outputLine);
-  }
-  // More than 100 hits, or the reason the term found nothing.
-  if (ws.message) AddMessageLine(fill, ws.message);
+  ListHits(ws, slot, SinkOf(fill));
   EndFill(fill);
   RefreshCombinedList(dialog);
 }
@@ -157,9 +156,7 @@ void OnHitSelected(HWND dialog, TermSlot slot) {
   if (SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(ws.termText)) == LB_ERR) {
     return;
   }
-  if (ws.termText[0] == '[') return;
-  char* comma = std::strchr(ws.termText, ',');
-  if (comma) *comma = '\0';
+  if (!TakeHitWord(ws.termText)) return;
   HWND field = GetDlgItem(dialog, IDC_TERM1 + slot);
   if (!field) return;
   SendMessageA(field, WM_SETTEXT, 0, Text(ws.termText));
@@ -170,12 +167,11 @@ void OnHitSelected(HWND dialog, TermSlot slot) {
 void OnDistanceChanged(HWND dialog) {
   HWND field = GetDlgItem(dialog, IDC_DISTANCE);
   if (!field) return;
-  int distance = 0;
+  int32_t distance = 0;
   LRESULT length = SendMessageA(field, WM_GETTEXTLENGTH, 0, 0);
   if (length == 1 || length == 2) {
     SendMessageA(field, WM_GETTEXT, sizeof distanceText, reinterpret_cast<LPARAM>(distanceText));
-    // A failed conversion leaves its target as it was; say 0 outright.
-    if (std::sscanf(distanceText, "%d", &distance) != 1) distance = 0;
+    distance = ReadPageDistance(distanceText);
   }
   PageDistance = distance;
   RefreshCombinedList(dialog);
@@ -185,21 +181,9 @@ void OnDistanceChanged(HWND dialog) {
 // lines, or one message line, or nothing while fewer than two terms are in
 // use. Its sideways extent stays the platform's 0.
 void RefreshCombinedList(HWND dialog) {
-  SearchWorkspace& ws = searchWorkspace;
   HWND list = GetDlgItem(dialog, IDC_RESULTS);
   if (!list) return;
   Fill fill = {dialog, list, false};
-  if (!CombineTerms(ws)) {
-    if (ws.message) AddMessageLine(fill, ws.message);
-  } else {
-    ResetRangeListing(ws);
-    if (!NextRangeLine(ws)) {
-      AddMessageLine(fill, kMsgNoCombination);
-    } else {
-      do {
-        AddLine(fill, ws.outputLine);
-      } while (NextRangeLine(ws));
-    }
-  }
+  ListResults(searchWorkspace, SinkOf(fill));
   EndFill(fill);
 }
