@@ -16,3 +16,8 @@
 #define IDC_HITS3 1007
 #define IDC_RESULTS 1008
 #define IDC_DISTANCE 1009
+
+// The lists' heights in dialog units: the window gives a list back this
+// height, cut to whole lines, whenever the platform has trimmed it.
+#define HITS_HEIGHT 204
+#define RESULTS_HEIGHT 135

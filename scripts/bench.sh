@@ -19,12 +19,12 @@ cmake --build build/bench -j "$jobs" --target booksearch_bench keystroke_probe \
   booksearch_page
 cmake -S . -B build/bench-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/bench-win32 -j "$jobs" --target booksearch probe
+cmake --build build/bench-win32 -j "$jobs" --target booksearch probe window_floor
 synthetic=$PWD/build/bench/bench/synthetic
 cmake -S . -B build/bench-win32-synthetic -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DCMAKE_BUILD_TYPE=Release -DBOOK_WORDINDEX="$synthetic/wordindex.bin" \
   -DBOOK_CONTENTS="$synthetic/contents.bin" -DBOOK_CAPTION="$synthetic/caption.txt" >/dev/null
-cmake --build build/bench-win32-synthetic -j "$jobs" --target booksearch probe
+cmake --build build/bench-win32-synthetic -j "$jobs" --target booksearch probe window_floor
 
 echo "== check: no heap use in keystrokes"
 build/bench/bench/keystroke_heap_test --gtest_brief=1
@@ -49,9 +49,11 @@ build/bench/bench/window_bench_terms data/wordindex.bin data/contents.bin \
 for book in synthetic sample; do
   if [ $book = synthetic ]; then dir=build/bench-win32-synthetic caption=$synthetic/caption.txt
   else dir=build/bench-win32 caption=data/caption.txt; fi
-  WINE_RUN_PREFIX="$PWD/$dir/wineprefix" scripts/wine-run.sh --exec \
+  # A screen tall enough for the floor program's window below the program's.
+  WINE_RUN_PREFIX="$PWD/$dir/wineprefix" WINE_RUN_SCREEN=1280x1800x24 scripts/wine-run.sh --exec \
     python3 bench/window/window_bench.py --book $book --exe $dir/booksearch.exe \
-    --probe $dir/tests/e2e/probe.exe --caption "$caption" --terms $dir/terms.json || status=1
+    --probe $dir/tests/e2e/probe.exe --floor $dir/bench/window/window_floor.exe \
+    --caption "$caption" --terms $dir/terms.json --work $dir/window-bench || status=1
 done
 echo "== the whole keystroke in the web page in Chromium (web/bench)"
 node web/bench/page_bench.mjs --book synthetic --page build/bench/bench/synthetic/booksearch.html \

@@ -12,8 +12,9 @@
 # directory), one per build tree: made on first use, then reused. Runs of one
 # prefix share its wineserver, and with it its windows, so they take turns:
 # each holds a lock on the prefix from start to end. The X server is our own
-# Xvfb, on a display it picks itself, unless WINE_RUN_DISPLAY names one (the
-# user's, for scripts/run.sh). Missing wine or Xvfb is a failure, never a
+# Xvfb, on a display it picks itself and of WINE_RUN_SCREEN's size (default
+# 1280x1024x24), unless WINE_RUN_DISPLAY names one (the user's, for
+# scripts/run.sh). Missing wine or Xvfb is a failure, never a
 # skip. Only what this script started is stopped, by PID, and the prefix's
 # own wineserver.
 set -euo pipefail
@@ -61,7 +62,7 @@ else
   command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/setup.sh installs it)"
   displayfile=$(mktemp)
   # -displayfd picks a free display and reports it once the server is ready.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" 9>&- 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${WINE_RUN_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$displayfile" 9>&- 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 1 600); do
     [ -s "$displayfile" ] && break

@@ -8,9 +8,49 @@
 // width: the heading part of a range line starts there.
 static const int kResultTabStop = 50;
 
+// Under Wine the window's pixels reach the screen whenever the platform
+// flushes them, which can fall inside a list's paint, line by line: the
+// reader would see a list half old, half new. Each list therefore paints
+// into a bitmap and puts it on the screen in one copy. It paints every
+// pixel of its client area, so it needs no erase first.
+static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC own = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(list, GWLP_USERDATA));
+  if (message == WM_ERASEBKGND) return 1;
+  if (message != WM_PAINT || wParam != 0)
+    return CallWindowProcA(own, list, message, wParam, lParam);
+  PAINTSTRUCT paint;
+  HDC screen = BeginPaint(list, &paint);
+  RECT client;
+  GetClientRect(list, &client);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = memory ? CreateCompatibleBitmap(screen, client.right, client.bottom) : nullptr;
+  if (bitmap) {
+    HGDIOBJ before = SelectObject(memory, bitmap);
+    CallWindowProcA(own, list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, before);
+    DeleteObject(bitmap);
+  } else {
+    // Without a bitmap the list paints straight to the screen.
+    CallWindowProcA(own, list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(screen), PRF_CLIENT);
+  }
+  if (memory) DeleteDC(memory);
+  EndPaint(list, &paint);
+  return 0;
+}
+
 // Sets the tab stop and the first distance. Setting the distance text makes
 // the field report its change at once, so OnDistanceChanged runs inside.
 static void OnInitDialog(HWND dialog) {
+  // The lists take their whole-line height in the dialog's font now, not at
+  // the first search.
+  for (int id = IDC_HITS1; id <= IDC_RESULTS; id++) {
+    HWND list = GetDlgItem(dialog, id);
+    if (!list) continue;
+    KeepListHeight(dialog, list);
+    SetWindowLongPtrA(list, GWLP_USERDATA, GetWindowLongPtrA(list, GWLP_WNDPROC));
+    SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListProc));
+  }
   HWND results = GetDlgItem(dialog, IDC_RESULTS);
   if (results) {
     int stops[1] = {kResultTabStop};

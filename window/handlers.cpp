@@ -1,8 +1,8 @@
 // The control handlers: they drive the engine on the one global workspace and
 // move the lines it builds, and its messages, into the lists.
-#include <cstdio>
 #include <cstring>
 
+#include "lists.h"
 #include "resource.h"
 #include "window.h"
 
@@ -10,35 +10,117 @@ static LPARAM Text(const char* text) { return reinterpret_cast<LPARAM>(text); }
 
 static bool IsSlot(TermSlot slot) { return slot >= 0 && slot < kSlotCount; }
 
-// A message always stands as line 0 of its list, selected: inserted above the
-// word lines, or appended to a list just cleared.
-static void InsertMessageLine(HWND list, const char* message) {
-  SendMessageA(list, LB_INSERTSTRING, 0, Text(message));
-  SendMessageA(list, LB_SETCURSEL, 0, 0);
+/* -------------------------------------------------------------- fills */
+
+// Every list is filled the same way: begun (kept from drawing, lines
+// cleared), given its lines, and ended (the sideways extent set once,
+// redrawing on, the height kept, one paint of frame and lines). A list box
+// with its redrawing off neither draws nor brings its scroll bars up to date
+// for each line, which under Wine costs milliseconds a line and would show
+// the list empty or half filled; so each scroll bar comes or goes at most
+// once, when the final state needs it. The window itself is kept from
+// drawing too (the platform's WM_SETREDRAW), so that neither a scroll bar
+// coming or going nor the platform's cut of the height is seen before the
+// list shows its new lines.
+struct Fill {
+  HWND dialog, list;
+  bool measured;  // a hit list: its word lines set the sideways extent
+  bool begun = false;
+  int widest = 0;
+  HDC dc = nullptr;  // the dialog's, for measuring
+  RECT before = {};  // the list's window when the fill began, on the screen
+};
+
+// The template's list heights in dialog units: the height a list is given
+// back after the platform has cut it.
+static int TemplateHeight(int id) { return id == IDC_RESULTS ? RESULTS_HEIGHT : HITS_HEIGHT; }
+
+// A list box of whole-line height cuts its window to its last whole line
+// each time its client area changes (a horizontal scroll bar shown or
+// hidden), and never grows back: after a few dozen searches a hit list
+// would be two lines high. Its height is therefore set to the template's,
+// cut once to whole lines with the scroll bars it now has, whenever it
+// differs. The list accepts that height as it is, so it moves at most once.
+void KeepListHeight(HWND dialog, HWND list) {
+  RECT frame, client, height = {0, 0, 0, TemplateHeight(GetDlgCtrlID(list))};
+  if (!GetWindowRect(list, &frame) || !GetClientRect(list, &client)) return;
+  MapDialogRect(dialog, &height);
+  int line = int(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+  int edges = (frame.bottom - frame.top) - client.bottom;
+  int wanted = height.bottom;
+  if (line > 0 && height.bottom - edges > line) wanted -= (height.bottom - edges) % line;
+  if (frame.bottom - frame.top == wanted) return;
+  SetWindowPos(list, nullptr, 0, 0, frame.right - frame.left, wanted,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-static void AppendMessageLine(HWND list, const char* message) {
-  SendMessageA(list, LB_ADDSTRING, 0, Text(message));
-  SendMessageA(list, LB_SETCURSEL, 0, 0);
+// The fill begins with its first line; a list that gets none begins only if
+// it has lines to lose.
+static void BeginFill(Fill& fill) {
+  fill.begun = true;
+  GetWindowRect(fill.list, &fill.before);
+  SendMessageA(fill.list, WM_SETREDRAW, FALSE, 0);
+  DefWindowProcA(fill.list, WM_SETREDRAW, FALSE, 0);
+  SendMessageA(fill.list, LB_RESETCONTENT, 0, 0);
+  // Each search shows its list from the left edge, wherever the reader had
+  // scrolled it.
+  SendMessageA(fill.list, WM_HSCROLL, SB_LEFT, 0);
 }
 
-// A list is filled with its redrawing off and then painted once, whole: a
-// visible list box repaints itself and its scroll bars for every line it is
-// given, which under Wine costs milliseconds a line, and it would show the
-// list empty or half filled on the way. Turning redrawing on again brings
-// the scroll bars up to date; the paint happens before the handler goes on,
-// so that the list is never seen with new scroll bars around old lines.
-static void BeginFill(HWND list) { SendMessageA(list, WM_SETREDRAW, FALSE, 0); }
-
-static void RedrawOn(HWND list) { SendMessageA(list, WM_SETREDRAW, TRUE, 0); }
-
-static void PaintNow(HWND list) {
-  RedrawWindow(list, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+// A word line of a hit list is measured in the dialog's default font: the
+// widest sets the sideways extent.
+static void AddLine(void* context, const char* line) {
+  Fill& fill = *static_cast<Fill*>(context);
+  if (!fill.begun) BeginFill(fill);
+  SendMessageA(fill.list, LB_ADDSTRING, 0, Text(line));
+  if (!fill.measured) return;
+  if (!fill.dc) fill.dc = GetDC(fill.dialog);
+  SIZE size = {0, 0};
+  int length = static_cast<int>(std::strlen(line));
+  if (GetTextExtentPoint32A(fill.dc, line, length, &size) && size.cx > fill.widest) {
+    fill.widest = size.cx;
+  }
 }
 
-static void EndFill(HWND list) {
-  RedrawOn(list);
-  PaintNow(list);
+// A message always stands as line 0 of its list, selected: above the word
+// lines when there are any, else alone. It is never measured.
+static void AddMessageLine(void* context, const char* message) {
+  Fill& fill = *static_cast<Fill*>(context);
+  if (!fill.begun) BeginFill(fill);
+  SendMessageA(fill.list, LB_INSERTSTRING, 0, Text(message));
+  SendMessageA(fill.list, LB_SETCURSEL, 0, 0);
+}
+
+static ListSink SinkOf(Fill& fill) { return {&fill, AddLine, AddMessageLine}; }
+
+// The extent is set while redrawing is still off; turning redrawing on then
+// sets the vertical bar. Frame, bars and lines are painted together before
+// the handler goes on. The list box paints every pixel of its client area
+// itself, so no erase comes first to show it blank for a moment. A list
+// that was empty and got no line is left as it was: nothing on it changed.
+static void EndFill(Fill& fill) {
+  HWND list = fill.list;
+  if (fill.dc) ReleaseDC(fill.dialog, fill.dc);
+  if (!fill.begun) {
+    if (SendMessageA(list, LB_GETCOUNT, 0, 0) == 0) return;
+    BeginFill(fill);
+  }
+  if (SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0) != fill.widest) {
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, fill.widest, 0);
+  }
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+  KeepListHeight(fill.dialog, list);
+  DefWindowProcA(list, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(list, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW);
+  // A list now shorter than before leaves a strip of the dialog that still
+  // shows its old bottom edge.
+  RECT after;
+  GetWindowRect(list, &after);
+  if (after.bottom < fill.before.bottom) {
+    RECT strip = {fill.before.left, after.bottom, fill.before.right, fill.before.bottom};
+    MapWindowPoints(nullptr, fill.dialog, reinterpret_cast<POINT*>(&strip), 2);
+    RedrawWindow(fill.dialog, &strip, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  }
 }
 
 // Searches the slot's term anew and fills its hit list: at most 100 word
@@ -52,35 +134,9 @@ void OnTermChanged(HWND dialog, TermSlot slot) {
   SendMessageA(field, WM_GETTEXT, kTextSize, reinterpret_cast<LPARAM>(ws.termText));
   HWND list = GetDlgItem(dialog, IDC_HITS1 + slot);
   if (!list) return;
-  BeginFill(list);
-  SendMessageA(list, LB_RESETCONTENT, 0, 0);
-  SendMessageA(list, LB_SETHORIZONTALEXTENT, 0, 0);
-
-  const IndexRecord* hit = FindFirstHit(ws, slot);
-  if (hit) {
-    int widest = 0;
-    HDC dc = GetDC(dialog);
-    for (; hit; hit = FindNextHit(hit, ws, slot)) {
-      FormatHitLine(hit, ws);
-      SendMessageA(list, LB_ADDSTRING, 0, Text(ws.outputLine));
-      SIZE size = {0, 0};
-      int length = static_cast<int>(std::strlen(ws.outputLine));
-      if (GetTextExtentPoint32A(dc, ws.outputLine, length, &size) && size.cx > widest) {
-        widest = size.cx;
-      }
-    }
-    if (ws.message) InsertMessageLine(list, ws.message);
-    // The vertical bar first, then the horizontal one, as when the lines
-    // came with redrawing on: under Wine a list of whole-line height sets
-    // its height anew as its bars come and go, in that order.
-    RedrawOn(list);
-    SendMessageA(list, LB_SETHORIZONTALEXTENT, widest, 0);
-    ReleaseDC(dialog, dc);
-  } else {
-    if (ws.message) AppendMessageLine(list, ws.message);
-    RedrawOn(list);
-  }
-  PaintNow(list);
+  Fill fill = {dialog, list, true};
+  ListHits(ws, slot, SinkOf(fill));
+  EndFill(fill);
   RefreshCombinedList(dialog);
 }
 
@@ -100,9 +156,7 @@ void OnHitSelected(HWND dialog, TermSlot slot) {
   if (SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(ws.termText)) == LB_ERR) {
     return;
   }
-  if (ws.termText[0] == '[') return;
-  char* comma = std::strchr(ws.termText, ',');
-  if (comma) *comma = '\0';
+  if (!TakeHitWord(ws.termText)) return;
   HWND field = GetDlgItem(dialog, IDC_TERM1 + slot);
   if (!field) return;
   SendMessageA(field, WM_SETTEXT, 0, Text(ws.termText));
@@ -113,41 +167,23 @@ void OnHitSelected(HWND dialog, TermSlot slot) {
 void OnDistanceChanged(HWND dialog) {
   HWND field = GetDlgItem(dialog, IDC_DISTANCE);
   if (!field) return;
-  int distance = 0;
+  int32_t distance = 0;
   LRESULT length = SendMessageA(field, WM_GETTEXTLENGTH, 0, 0);
   if (length == 1 || length == 2) {
     SendMessageA(field, WM_GETTEXT, sizeof distanceText, reinterpret_cast<LPARAM>(distanceText));
-    // A failed conversion leaves its target as it was; say 0 outright.
-    if (std::sscanf(distanceText, "%d", &distance) != 1) distance = 0;
+    distance = ReadPageDistance(distanceText);
   }
   PageDistance = distance;
   RefreshCombinedList(dialog);
 }
 
-// The result list's lines: the range lines, or one message line, or nothing
-// while fewer than two terms are in use.
-static void FillCombinedList(HWND list) {
-  SearchWorkspace& ws = searchWorkspace;
-  SendMessageA(list, LB_RESETCONTENT, 0, 0);
-  if (!CombineTerms(ws)) {
-    if (ws.message) AppendMessageLine(list, ws.message);
-    return;
-  }
-  ResetRangeListing(ws);
-  if (!NextRangeLine(ws)) {
-    AppendMessageLine(list, kMsgNoCombination);
-    return;
-  }
-  do {
-    SendMessageA(list, LB_ADDSTRING, 0, Text(ws.outputLine));
-  } while (NextRangeLine(ws));
-}
-
-// Rebuilds the result list from the current terms and distance.
+// Rebuilds the result list from the current terms and distance: the range
+// lines, or one message line, or nothing while fewer than two terms are in
+// use. Its sideways extent stays the platform's 0.
 void RefreshCombinedList(HWND dialog) {
   HWND list = GetDlgItem(dialog, IDC_RESULTS);
   if (!list) return;
-  BeginFill(list);
-  FillCombinedList(list);
-  EndFill(list);
+  Fill fill = {dialog, list, false};
+  ListResults(searchWorkspace, SinkOf(fill));
+  EndFill(fill);
 }

@@ -17,3 +17,7 @@ void OnTermChanged(HWND dialog, TermSlot slot);
 void OnHitSelected(HWND dialog, TermSlot slot);
 void OnDistanceChanged(HWND dialog);
 void RefreshCombinedList(HWND dialog);
+
+// Sets a list's height to the template's, cut to whole lines with the scroll
+// bars the list has, when it differs.
+void KeepListHeight(HWND dialog, HWND list);

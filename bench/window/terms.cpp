@@ -1,7 +1,8 @@
 // Prints, as one JSON object in UTF-8, the terms the window benchmark types
 // into booksearch.exe: the same choices as the engine benchmarks make
 // (bench::ChooseTerms), plus the word line whose click searches the most and
-// twenty letters to type.
+// twenty letters to type, and twenty letters each of which, typed over the
+// field's whole text, gives more than 100 hits.
 //   window_bench_terms                       the synthetic book
 //   window_bench_terms WORDINDEX CONTENTS    a book from its blocks
 #include <cstdio>
@@ -56,10 +57,19 @@ int main(int argc, char** argv) {
   }
   typing = (typing + std::string(20, 'e')).substr(0, 20);
 
+  // The letters with more than 100 words behind them, taken in turn.
+  std::string heavy, letters;
+  for (char c = 'a'; c <= 'z'; c++) {
+    bench::OurSearch(book, ws, 0, std::string(1, c));
+    if (ws.hitCounts[0] > 100) heavy += c;
+  }
+  for (size_t i = 0; !heavy.empty() && i < 20; i++) letters += heavy[i % heavy.size()];
+
   std::printf(
       "{\"prefix1\": %s, \"star\": %s, \"partners\": [%s, %s], \"distance\": %d, "
-      "\"clickLine\": %zu, \"typing\": %s}\n",
+      "\"clickLine\": %zu, \"typing\": %s, \"letters\": %s}\n",
       Json(terms.prefix1).c_str(), Json(terms.star2Full).c_str(), Json(terms.partners[0]).c_str(),
-      Json(terms.partners[1]).c_str(), terms.keystrokeDistance, clickLine, Json(typing).c_str());
+      Json(terms.partners[1]).c_str(), terms.keystrokeDistance, clickLine, Json(typing).c_str(),
+      Json(letters).c_str());
   return 0;
 }

@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
 """The whole keystroke in the real program: booksearch.exe under Wine on its
-own X server, timed from outside by probe.exe, and twenty characters typed
-through the X server (tests/e2e/window_session.py, shared with the tests).
+own X server, timed from outside by probe.exe, beside the floor program
+(window_floor.exe) making the same list changes, and letters typed through
+the X server into both.
 
-  WINE_RUN_PREFIX=WINEPREFIX scripts/wine-run.sh --exec
+  WINE_RUN_PREFIX=WINEPREFIX WINE_RUN_SCREEN=1280x1800x24 scripts/wine-run.sh --exec
       python3 window_bench.py --book NAME --exe booksearch.exe --probe probe.exe
-      --caption caption.txt --terms terms.json [--reps 25]
+      --floor window_floor.exe --caption caption.txt --terms terms.json --work DIR
+      [--reps 25] [--typing-runs 5]
 
-terms.json is what window_bench_terms prints for the book. Prints one table
-row per case: median, p95 and max of "handled" (the message returned) and
-"painted" (the repaint it caused done), in milliseconds; then the typing
-run. The exit code is 1 when typing lost or reordered a key, when the lists
+terms.json is what window_bench_terms prints for the book. First every case
+is run once in booksearch.exe and the four lists are read after each step:
+those states are what the floor shows for the same field texts. Then each
+case is timed in both programs in turn. Prints one table row per case and
+program: median, p95 and max of "handled" (the message returned) and
+"painted" (the repaint it caused done), in milliseconds, and the program's
+p95 painted over the floor's; then the typing runs. The exit code is 1 when
+a target is missed, when typing lost or reordered a key, when the lists
 ended in a state other than the one the text gives, or when a screenshot
 showed a list in a state that is no whole state of the typing.
 """
@@ -30,15 +36,64 @@ def percentile(values, p):
     return ordered[max(0, -(-len(ordered) * p // 100) - 1)]
 
 
-def row(book, case, samples):
+def row(book, program, case, samples, floor_p95=None):
     handled = [h / 1000 for h, _ in samples]
     painted = [p / 1000 for _, p in samples]
     cells = []
     for values in (handled, painted):
         cells += ["%.1f" % percentile(values, 50), "%.1f" % percentile(values, 95),
                   "%.1f" % max(values)]
-    print("| %s | %s | %d | %s |" % (book, case, len(samples), " | ".join(cells)), flush=True)
-    return percentile(painted, 95)
+    p95 = percentile(painted, 95)
+    ratio = "%.2fx" % (p95 / floor_p95) if floor_p95 else ""
+    print("| %s | %s | %s | %d | %s | %s |" % (book, case, program, len(samples),
+                                             " | ".join(cells), ratio), flush=True)
+    return p95
+
+
+WM_APP = 0x8000
+FLOOR_CAPTION = "booksearch floor"
+FLOOR_TOP = 900
+TYPING_SETS = 1000  # the floor's sets of the typing runs are numbered from here
+
+
+def list_state(state, i):
+    l = state["lists"][str(i)]
+    return l["lines"], l["sel"], l["extent"]
+
+
+def field_of(op, state):
+    """The field an op changed and its text after it."""
+    kind, ident, rest = op.split(":", 2)
+    field = int(ident) if kind == "set" else int(ident) - 3
+    return field, state["fields"][str(field)]["text"]
+
+
+def capture(program, steps):
+    """Runs each op once in booksearch.exe; the lists after it, by the field
+    text it left: {(field, text): state}. Later steps win."""
+    states = {}
+    for op in steps:
+        program.time(1, op)
+        state = program.state()
+        states[field_of(op, state)] = state
+    return states
+
+
+def write_states(path, sets):
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        for n, states in enumerate(sets):
+            f.write("set %d\n" % n)
+            for (field, text), state in states.items():
+                f.write("state %d %s\n" % (field, text))
+                for i in ws.LISTS:
+                    lines, sel, extent = list_state(state, i)
+                    f.write("list %d %d %d %d\n" % (i, sel, extent, len(lines)))
+                    for line in lines:
+                        f.write(line + "\n")
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def cases(t):
@@ -70,41 +125,87 @@ def cases(t):
     ]
 
 
-def typing(program, t, runs=5):
-    """Twenty letters typed into the first field beside the partners at the
-    distance of most range lines: the time from the last key, and the checks."""
+def typing_runs(t):
+    """(name, text the field ends with, keys, the field's texts on the way,
+    delay between letters in ms). Appending: the longest word of letters,
+    whose last keys find nothing. Over the whole text: each letter replaces
+    the field's text (shift+Home selects it), so every letter gives more
+    than 100 hit lines."""
+    runs = []
+    for delay in (30, 120):
+        text = t["typing"]
+        runs.append(("appending `%s`" % text, text, list(text),
+                     [text[:n] for n in range(len(text) + 1)], delay))
+    for delay in (30, 120):
+        letters = t["letters"]
+        keys = []
+        for c in letters:
+            keys += ["shift+Home", c]
+        runs.append(("each letter over the text, `%s`" % letters, letters[-1], keys,
+                     [""] + list(letters), delay))
+    return runs
+
+
+def prepare_typing(program, t):
+    """The scene, and per run the states of each text on the way."""
     p0, p1 = t["partners"]
-    program.set((ws.IDC_TERM2, p0), (ws.IDC_TERM3, p1), (ws.IDC_DISTANCE, str(t["distance"])))
-    text = t["typing"]
-    program.click_field(ws.IDC_TERM1)
-    rects, valid = ws.whole_states(program, ws.IDC_TERM1, text)
-    program.set((ws.IDC_TERM1, text))
-    expected = program.state()
-    failures, times, pictures = [], [], 0
-    for run in range(runs):
-        program.set((ws.IDC_TERM1, ""))
-        ms, shots = ws.type_watched(program, ws.IDC_TERM1, text, rects)
-        times.append(ms)
-        pictures += len(shots)
-        state = program.state()
-        shown = state["fields"][str(ws.IDC_TERM1)]["text"]
-        if shown != text:
-            failures.append("run %d: the field shows %r" % (run, shown))
-        for i in ws.LISTS:
-            if state["lists"][str(i)] != expected["lists"][str(i)]:
-                failures.append("run %d: list %d differs from its state after WM_SETTEXT" %
-                                (run, i))
-        for n, shot in enumerate(shots):
+    scene = [(ws.IDC_TERM2, p0), (ws.IDC_TERM3, p1), (ws.IDC_DISTANCE, str(t["distance"]))]
+    program.set(*scene)
+    prepared = []
+    for name, final, keys, texts, delay in typing_runs(t):
+        rects, valid = program.list_rects(), {i: set() for i in ws.LISTS}
+        states = {}
+        for text in dict.fromkeys(texts):
+            program.set((ws.IDC_TERM1, text))
+            for i, pixels in ws.shown_lists(rects).items():
+                valid[i].add(pixels)
+            states[(ws.IDC_TERM1, text)] = program.state()
+        prepared.append((name, final, keys, delay, rects, valid, states))
+    program.set((ws.IDC_TERM1, ""))
+    return scene, prepared
+
+
+def typing(program, scene, prepared, runs, floor=False):
+    """Each prepared typing run, runs times: the times from the last key, and
+    the checks (booksearch.exe only: the floor's screenshots are not read)."""
+    results = []
+    for n, (name, final, keys, delay, rects, valid, states) in enumerate(prepared):
+        ops = ["set:%d:%s" % pair for pair in scene]
+        if floor:
+            ops = ["msg:%d:%d" % (WM_APP, TYPING_SETS + n)] + ops
+        program.time(1, *(ops + ops[-1:]))
+        rects = program.list_rects() if floor else rects
+        expected = states[(ws.IDC_TERM1, final)]
+        failures, times, pictures = [], [], 0
+        for run in range(runs):
+            program.set((ws.IDC_TERM1, ""))
+            ms, shots = ws.type_watched(program, ws.IDC_TERM1, keys, final, rects, delay)
+            times.append(ms)
+            pictures += len(shots)
+            state = program.state()
+            if state["fields"]["1002"]["text"] != final:
+                failures.append("run %d: the field shows %r" % (run, state["fields"]["1002"]["text"]))
             for i in ws.LISTS:
-                if shot[i] not in valid[i]:
-                    failures.append("run %d: screenshot %d shows list %d in no whole state" %
-                                    (run, n, i))
-    return text, times, pictures, failures
+                if list_state(state, i) != list_state(expected, i):
+                    failures.append("run %d: list %d differs from its state after WM_SETTEXT" %
+                                    (run, i))
+                if state["lists"][str(i)]["rect"] != expected["lists"][str(i)]["rect"] and not floor:
+                    failures.append("run %d: list %d stands at %s, not %s" % (
+                        run, i, state["lists"][str(i)]["rect"], expected["lists"][str(i)]["rect"]))
+            if floor:
+                continue
+            for k, shot in enumerate(shots):
+                for i in ws.LISTS:
+                    if shot[i] not in valid[i]:
+                        failures.append("run %d: screenshot %d shows list %d in no whole state" %
+                                        (run, k, i))
+        results.append((name, delay, times, pictures, failures))
+    return results
 
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("book", "exe", "probe", "caption", "terms"):
+    for name in ("book", "exe", "probe", "floor", "caption", "terms", "work"):
         parser.add_argument("--" + name, required=True)
     parser.add_argument("--reps", type=int, default=25)
     parser.add_argument("--typing-runs", type=int, default=5)
@@ -112,34 +213,68 @@ def main():
     with open(args.terms, encoding="utf-8") as f:
         terms = json.load(f)
     ws.require("window_bench")
+    os.makedirs(args.work, exist_ok=True)
+    probe = ws.Probe(os.path.abspath(args.probe))
     status = 0
-    program = ws.Program(os.path.abspath(args.exe), ws.Probe(os.path.abspath(args.probe)),
-                         ws.read_caption(args.caption))
+    program = floor = None
     try:
-        print("| book | case | n | handled median | p95 | max | painted median | p95 | max |")
-        print("|---|---|---|---|---|---|---|---|---|", flush=True)
-        worst = 0.0
-        for name, scene, ops in cases(terms):
+        program = ws.Program(os.path.abspath(args.exe), probe, ws.read_caption(args.caption))
+        # The states the floor is to show, from booksearch.exe itself.
+        all_cases = cases(terms)
+        sets = []
+        for name, scene, ops in all_cases:
+            sets.append(capture(program, ["set:%d:%s" % pair for pair in scene] + ops))
+        typing_scene, prepared = prepare_typing(program, terms)
+        sets += [{}] * (TYPING_SETS - len(sets))
+        sets += [p[6] for p in prepared]
+        states_file = os.path.join(args.work, "floor-states-%s.txt" % args.book)
+        write_states(states_file, sets)
+        # The floor's window stands below the program's, on a screen tall
+        # enough for both (WINE_RUN_SCREEN).
+        floor = ws.Program(os.path.abspath(args.floor), probe, FLOOR_CAPTION,
+                           args=[windows_path(args.exe), windows_path(states_file),
+                                 FLOOR_CAPTION, str(FLOOR_TOP)], top=FLOOR_TOP)
+        print("| book | case | program | n | handled median | p95 | max | painted median | "
+              "p95 | max | p95 / floor's |")
+        print("|---|---|---|---|---|---|---|---|---|---|---|", flush=True)
+        ratios = []
+        for n, (name, scene, ops) in enumerate(all_cases):
+            pick = "msg:%d:%d" % (WM_APP, n)
+            scene_ops = ["set:%d:%s" % pair for pair in scene]
+            floor.time(1, *([pick] + scene_ops + scene_ops[-1:]))
+            floor_p95 = row(args.book, "floor", name, floor.time(args.reps, pick, *ops))
             program.set(*scene)
-            p95 = row(args.book, name, program.time(args.reps, *ops))
-            if not name.startswith("floor"):
-                worst = max(worst, p95)
-        print("worst p95 painted: %.1f ms (%s)" % (worst, "under 16 ms" if worst < 16
-                                                    else "NOT under 16 ms"), flush=True)
-        if worst >= 16:
-            status = 1
-        text, times, pictures, failures = typing(program, terms, args.typing_runs)
-        print("typing `%s` (%d letters, 30 ms apart), %d runs: last key to final state "
-              "median %.1f ms, max %.1f ms; %d screenshots checked; %s" % (
-                  text, len(text), len(times), sorted(times)[len(times) // 2], max(times),
-                  pictures, "no key lost, no list out of a whole state" if not failures
-                  else "FAILED"), flush=True)
-        for failure in failures:
-            print("  " + failure)
-        if failures:
-            status = 1
+            p95 = row(args.book, "booksearch", name, program.time(args.reps, *ops), floor_p95)
+            ratios.append((p95 / floor_p95, name))
+        for ratio, name in ratios:
+            target = 2.0 if name.startswith("floor") else 1.25
+            if ratio > target:
+                print("MISSED: %s: %.2fx the floor's p95 (target %.2fx)" % (name, ratio, target))
+                status = 1
+        for (name, delay, times, pictures, failures), (_, _, floor_times, _, _) in zip(
+                typing(program, typing_scene, prepared, args.typing_runs),
+                typing(floor, typing_scene, prepared, args.typing_runs, floor=True)):
+            median = sorted(times)[len(times) // 2]
+            floor_median = sorted(floor_times)[len(floor_times) // 2]
+            print("typing %s, %d ms apart, %d runs: last key to final state median %.1f ms, "
+                  "max %.1f ms; floor median %.1f ms, max %.1f ms: %.2fx; %d screenshots checked; "
+                  "%s" % (name, delay, len(times), median, max(times), floor_median,
+                          max(floor_times), median / floor_median, pictures,
+                          "no key lost, no list out of a whole state" if not failures
+                          else "FAILED"), flush=True)
+            for failure in failures:
+                print("  " + failure)
+            if failures:
+                status = 1
+            if median > 1.5 * floor_median:
+                print("MISSED: typing %s at %d ms: %.2fx the floor (target 1.5x)" % (
+                    name, delay, median / floor_median))
+                status = 1
+        print("load average: %s" % " ".join(open("/proc/loadavg").read().split()[:3]))
     finally:
-        program.end()
+        for p in (floor, program):
+            if p is not None:
+                p.end()
     return status
 
 

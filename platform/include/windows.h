@@ -11,7 +11,11 @@
 //   - dialog units: one horizontal unit is 2 pixels, one vertical unit 2
 //     pixels (base units 8 x 16);
 //   - text: every byte is 6 pixels wide, a space or a comma 3 pixels; every
-//     line is 16 pixels high, which is also a list box's line height.
+//     line is 16 pixels high, which is also a list box's line height;
+//   - a list box has no border; its horizontal scroll bar, 17 pixels high,
+//     shows while its extent is wider than the list (with redrawing on) and
+//     then, as under Wine, the list cuts itself to its last whole line each
+//     time its client height changes, and never grows back by itself.
 #pragma once
 
 #include <stddef.h>
@@ -47,6 +51,8 @@ typedef HRSRC__* HRSRC;
 typedef HDC__* HDC;
 typedef HRGN__* HRGN;
 typedef void* HGLOBAL;
+typedef void* HGDIOBJ;
+typedef HGDIOBJ HBITMAP;
 
 typedef struct tagSIZE {
   LONG cx;
@@ -60,10 +66,16 @@ typedef struct tagRECT {
   LONG bottom;
 } RECT, *LPRECT;
 
+typedef struct tagPOINT {
+  LONG x;
+  LONG y;
+} POINT, *LPPOINT;
+
 #define WINAPI
 #define CALLBACK
 
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
 #define TRUE 1
@@ -84,10 +96,15 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WM_SETTEXT 0x000C
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
+#define WM_PAINT 0x000F
+#define WM_ERASEBKGND 0x0014
+#define WM_PRINTCLIENT 0x0318
+#define PRF_CLIENT 0x00000004L
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
+#define WM_HSCROLL 0x0114
 
 #define SC_CLOSE 0xF060
 
@@ -111,6 +128,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define LB_SETTABSTOPS 0x0192
 #define LB_GETHORIZONTALEXTENT 0x0193
 #define LB_SETHORIZONTALEXTENT 0x0194
+#define LB_GETITEMHEIGHT 0x01A1
 #define LB_ERR (-1)
 
 /* ------------------------------------------------------------ styles */
@@ -122,6 +140,13 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define DS_SETFONT 0x40L
 
 #define LBS_USETABSTOPS 0x0080L
+
+#define SB_LEFT 6
+
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOACTIVATE 0x0010
 
 #define SW_HIDE 0
 #define SW_SHOW 5
@@ -163,7 +188,24 @@ BOOL ShowWindow(HWND window, int command);
 HWND GetFocus(void);
 HWND GetActiveWindow(void);
 int GetWindowTextA(HWND window, LPSTR buffer, int size);
-BOOL GetWindowRect(HWND window, LPRECT rect);  // a dialog's only
+BOOL GetWindowRect(HWND window, LPRECT rect);
+BOOL GetClientRect(HWND window, LPRECT rect);
+// Only a control's size; flags other than these are not known.
+BOOL SetWindowPos(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags);
+BOOL MapDialogRect(HWND dialog, LPRECT rect);
+// Screen to dialog and back: a control's points count from the dialog's.
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
+
+// Window procedures. The stand-in's controls answer their messages in
+// SendMessageA itself: a procedure set on one is kept, never called.
+// DefWindowProcA knows only WM_SETREDRAW, which shows or hides the window
+// from drawing (WS_VISIBLE) as the real one does.
+#define GWLP_WNDPROC (-4)
+#define GWLP_USERDATA (-21)
+LONG_PTR GetWindowLongPtrA(HWND window, int index);
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
+LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND window, UINT_PTR id);
 
@@ -172,11 +214,29 @@ BOOL KillTimer(HWND window, UINT_PTR id);
 #define RDW_INVALIDATE 0x0001
 #define RDW_ERASE 0x0004
 #define RDW_UPDATENOW 0x0100
+#define RDW_NOERASE 0x0020
 #define RDW_FRAME 0x0400
 BOOL RedrawWindow(HWND window, const RECT* update, HRGN region, UINT flags);
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC context);
 BOOL GetTextExtentPoint32A(HDC context, LPCSTR text, int length, LPSIZE size);
+
+// Painting into a bitmap: the calls exist, nothing is drawn.
+typedef struct tagPAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;
+  RECT rcPaint;
+} PAINTSTRUCT;
+#define SRCCOPY 0x00CC0020
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+HDC CreateCompatibleDC(HDC context);
+HBITMAP CreateCompatibleBitmap(HDC context, int width, int height);
+HGDIOBJ SelectObject(HDC context, HGDIOBJ object);
+BOOL BitBlt(HDC to, int x, int y, int width, int height, HDC from, int fromX, int fromY,
+            DWORD operation);
+BOOL DeleteObject(HGDIOBJ object);
+BOOL DeleteDC(HDC context);
 
 #ifdef __cplusplus
 }

@@ -9,7 +9,7 @@ namespace {
 
 // Lines a list box shows at once.
 int VisibleLines(HWND list) {
-  int lines = (list->rect.bottom - list->rect.top) / kLineHeight;
+  int lines = ClientHeight(list) / kLineHeight;
   return lines < 1 ? 1 : lines;
 }
 
@@ -34,7 +34,26 @@ void NotifyParent(HWND control, WORD code) {
   SendMessageA(control->parent, WM_COMMAND, MAKEWPARAM(control->id, code), LPARAM(control));
 }
 
+// The horizontal bar shows while the extent is wider than the list; each
+// time it comes or goes the client height changes.
+void UpdateBars(HWND list) {
+  bool wanted = list->extent > list->rect.right - list->rect.left;
+  if (wanted == list->horizontalBar) return;
+  list->horizontalBar = wanted;
+  CutToWholeLines(list);
+}
+
 }  // namespace
+
+int ClientHeight(HWND window) {
+  int height = window->rect.bottom - window->rect.top;
+  return window->horizontalBar ? height - kScrollBarHeight : height;
+}
+
+void CutToWholeLines(HWND list) {
+  int client = ClientHeight(list);
+  if (client > kLineHeight) list->rect.bottom -= client % kLineHeight;
+}
 
 LRESULT TextMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -104,7 +123,18 @@ LRESULT ListBoxMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
       // Nothing is drawn, so the stops themselves are not kept.
       return (list->style & LBS_USETABSTOPS) != 0;
     case LB_SETHORIZONTALEXTENT:
+      // The bar follows at once, with redrawing on or off.
       list->extent = int(wParam);
+      UpdateBars(list);
+      return 0;
+    case LB_GETITEMHEIGHT:
+      return kLineHeight;
+    case WM_SETREDRAW:
+      list->redraw = wParam != 0;
+      if (list->redraw) UpdateBars(list);
+      return 0;
+    case WM_HSCROLL:
+      // No sideways position is kept: every list shows from its left edge.
       return 0;
     case LB_GETHORIZONTALEXTENT:
       return list->extent;

@@ -29,3 +29,31 @@ BOOL GetTextExtentPoint32A(HDC context, LPCSTR text, int length, LPSIZE size) {
   size->cy = kLineHeight;
   return TRUE;
 }
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+  if (!IsWindow(window) || paint == nullptr) return nullptr;
+  *paint = {};
+  paint->hdc = GetDC(window);
+  return paint->hdc;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+  return paint != nullptr && ReleaseDC(window, paint->hdc) == 1;
+}
+
+HDC CreateCompatibleDC(HDC) { return new HDC__{nullptr}; }
+
+HBITMAP CreateCompatibleBitmap(HDC context, int, int) { return context; }
+
+HGDIOBJ SelectObject(HDC, HGDIOBJ object) { return object; }
+
+BOOL BitBlt(HDC to, int, int, int, int, HDC from, int, int, DWORD) {
+  return to != nullptr && from != nullptr;
+}
+
+BOOL DeleteObject(HGDIOBJ) { return TRUE; }
+
+BOOL DeleteDC(HDC context) {
+  delete context;
+  return TRUE;
+}

@@ -20,6 +20,7 @@ struct HWND__ {
   int id = 0;
   RECT rect = {};  // in pixels; screen for a dialog, the dialog's client area for a control
   std::string text;
+  LONG_PTR windowProc = 0, userData = 0;  // kept, never called
 
   // Dialog.
   DLGPROC proc = nullptr;
@@ -31,11 +32,20 @@ struct HWND__ {
   int selection = LB_ERR;
   int topIndex = 0;
   int extent = 0;
+  bool redraw = true;
+  bool horizontalBar = false;
 };
 
 constexpr int kBaseUnitX = 8;    // pixels per 4 horizontal dialog units
 constexpr int kBaseUnitY = 16;   // pixels per 8 vertical dialog units
 constexpr int kLineHeight = 16;  // text height and list box line height
+constexpr int kScrollBarHeight = 17;
+
+// A list box's client height: its window less the horizontal bar.
+int ClientHeight(HWND window);
+// What a list box does when its client height has changed: cut itself to
+// its last whole line.
+void CutToWholeLines(HWND list);
 
 // Creates a window as a child of parent (or a top-level one); the caller
 // fills in what the kind needs. Every window is registered until destroyed.

@@ -128,11 +128,80 @@ int GetWindowTextA(HWND window, LPSTR buffer, int size) {
   return int(SendMessageA(window, WM_GETTEXT, WPARAM(size), LPARAM(buffer)));
 }
 
-// Only a dialog has a place on the screen; controls are placed only so that
-// a list box knows how many lines it shows.
+// A dialog's rectangle is on the screen, a control's in the dialog's client
+// area, which starts at the dialog's top left corner.
 BOOL GetWindowRect(HWND window, LPRECT rect) {
-  if (!IsWindow(window) || window->parent != nullptr) return FALSE;
+  if (!IsWindow(window)) return FALSE;
   *rect = window->rect;
+  if (window->parent != nullptr) {
+    const RECT& dialog = window->parent->rect;
+    *rect = {rect->left + dialog.left, rect->top + dialog.top, rect->right + dialog.left,
+             rect->bottom + dialog.top};
+  }
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND window, LPRECT rect) {
+  if (!IsWindow(window)) return FALSE;
+  *rect = {0, 0, window->rect.right - window->rect.left, ClientHeight(window)};
+  return TRUE;
+}
+
+// A list box given a new size cuts it to whole lines, as it does whenever
+// its client area changes.
+BOOL SetWindowPos(HWND window, HWND, int, int, int cx, int cy, UINT flags) {
+  if (!IsWindow(window) || window->parent == nullptr) return FALSE;
+  if ((flags & SWP_NOSIZE) == 0) {
+    window->rect.right = window->rect.left + cx;
+    window->rect.bottom = window->rect.top + cy;
+    if (window->kind == WindowKind::kListBox) CutToWholeLines(window);
+  }
+  return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
+  RECT origin[2] = {};
+  if (from != nullptr) GetWindowRect(from, &origin[0]);
+  if (to != nullptr) GetWindowRect(to, &origin[1]);
+  for (UINT i = 0; i < count; i++) {
+    points[i].x += origin[0].left - origin[1].left;
+    points[i].y += origin[0].top - origin[1].top;
+  }
+  return 0;
+}
+
+LONG_PTR GetWindowLongPtrA(HWND window, int index) {
+  if (!IsWindow(window)) return 0;
+  return index == GWLP_WNDPROC ? window->windowProc : index == GWLP_USERDATA ? window->userData : 0;
+}
+
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
+  if (!IsWindow(window)) return 0;
+  LONG_PTR& field = index == GWLP_WNDPROC ? window->windowProc : window->userData;
+  if (index != GWLP_WNDPROC && index != GWLP_USERDATA) return 0;
+  LONG_PTR before = field;
+  field = value;
+  return before;
+}
+
+LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return proc != nullptr ? proc(window, message, wParam, lParam) : 0;
+}
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
+  if (!IsWindow(window) || message != WM_SETREDRAW) return 0;
+  if (wParam) {
+    window->style |= WS_VISIBLE;
+  } else {
+    window->style &= ~DWORD(WS_VISIBLE);
+  }
+  return 0;
+}
+
+BOOL MapDialogRect(HWND dialog, LPRECT rect) {
+  if (!IsWindow(dialog) || rect == nullptr) return FALSE;
+  *rect = {rect->left * kBaseUnitX / 4, rect->top * kBaseUnitY / 8, rect->right * kBaseUnitX / 4,
+           rect->bottom * kBaseUnitY / 8};
   return TRUE;
 }
 

@@ -27,6 +27,8 @@
 //                   handler before the message returns)
 //   click:ID:LINE   LB_SETCURSEL on a list (untimed, painted), then the list's
 //                   LBN_SELCHANGE sent to the dialog (timed)
+//   msg:MSG:WPARAM  a message sent to the dialog (the window benchmark's floor
+//                   program takes the choice of its states so)
 // Prints per repetition: microseconds until the message returned ("handled")
 // and until the repaint it caused is done ("painted").
 //
@@ -272,7 +274,7 @@ static double Now() {
 }
 
 struct Op {
-  bool click = false;
+  bool click = false, message = false;
   int id = 0;
   std::wstring text;  // set: the text
   int line = 0;       // click: the line
@@ -286,6 +288,11 @@ static bool ParseOp(const std::wstring& arg, Op& op) {
   op.id = _wtoi(arg.substr(first + 1, second - first - 1).c_str());
   op.text = arg.substr(second + 1);
   if (kind == L"set") return true;
+  if (kind == L"msg") {
+    op.message = true;
+    op.line = _wtoi(op.text.c_str());
+    return true;
+  }
   op.click = true;
   op.line = _wtoi(op.text.c_str());
   return kind == L"click";
@@ -293,6 +300,11 @@ static bool ParseOp(const std::wstring& arg, Op& op) {
 
 // Runs one op; returns the microseconds its timed message took.
 static double Run(const Window& w, const Op& op) {
+  if (op.message) {
+    double start = Now();
+    SendMessageW(w.dialog, op.id, op.line, 0);
+    return Now() - start;
+  }
   HWND control = GetDlgItem(w.dialog, op.id);
   if (op.click) {
     SendMessageW(control, LB_SETCURSEL, op.line, 0);

@@ -107,15 +107,17 @@ class Probe:
 class Program:
     """booksearch.exe, started once, with the probe's view of its window."""
 
-    def __init__(self, exe, probe, caption, args=()):
+    def __init__(self, exe, probe, caption, args=(), top=0):
         self.prober, self.caption = probe, caption
         self.process = subprocess.Popen(["wine", exe] + list(args), stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         # First the X server's view: a top-level window with the caption at
-        # 0,0. Only then the probe, a second Wine process: started while the
-        # program itself is still starting, it can hang in Wine.
-        pattern = re.compile(r'^\s*0x[0-9a-f]+ "%s": \("booksearch\.exe" "booksearch\.exe"\)  '
-                             r'(\d+)x(\d+)\+0\+0' % re.escape(caption), re.M)
+        # 0,top (0,0 for booksearch.exe). Only then the probe, a second Wine
+        # process: started while the program itself is still starting, it can
+        # hang in Wine.
+        name = re.escape(os.path.basename(exe))
+        pattern = re.compile(r'^\s*0x[0-9a-f]+ "%s": \("%s" "%s"\)  (\d+)x(\d+)\+0\+%d' % (
+            re.escape(caption), name, name, top), re.M)
         self.x_window = wait_for("the window on the X server", lambda: pattern.search(
             run(["xwininfo", "-root", "-tree"])), timeout=120)
         self.rect = json.loads(self.probe("wait", caption, 30000))
@@ -205,46 +207,25 @@ def crop(shot, rect):
                     for y in range(top, bottom))
 
 
-def first_line(rect):
-    """The screen band of a list's first line, inside its border and left of
-    its vertical scroll bar. Only this band is compared: under Wine a list box
-    of whole-line height loses a line of height each time its horizontal
-    scroll bar hides and shows again, so the rest of its picture changes
-    with its history. The band tells an empty list from a filled one, and a
-    list of more than 100 hits still without its message on top."""
-    left, top, right, _ = rect
-    return [left + 3, top + 3, right - 24, top + 15]
-
-
 def shown_lists(rects):
-    """What the first line of each of the four lists shows on the screen."""
+    """What each of the four lists shows on the screen: its whole rectangle,
+    frame and scroll bars included, so that a list caught half painted, with
+    bars that do not belong to its lines, or of another height shows."""
     shot = screenshot()
-    return {i: crop(shot, first_line(rects[i])) for i in LISTS}
+    return {i: crop(shot, rects[i]) for i in LISTS}
 
 
-def whole_states(program, field_id, text):
-    """The pictures of the four lists after each prefix of text (and the empty
-    field) was set and painted: the only pictures typing text may show."""
-    rects = program.list_rects()
-    valid = {i: set() for i in LISTS}
-    for n in range(len(text) + 1):
-        program.set((field_id, text[:n]))
-        for i, pixels in shown_lists(rects).items():
-            valid[i].add(pixels)
-    program.set((field_id, ""))
-    return rects, valid
+def type_watched(program, field_id, keys, final_text, rects, delay_ms):
+    """Presses keys (xdotool key names) through the X server into a field
+    while screenshots are taken.
 
-
-def type_watched(program, field_id, text, rects, delay_ms=30):
-    """Types text through the X server while screenshots are taken.
-
-    Returns (milliseconds from the last key until the field showed text and
-    the window had painted, the screenshots' list pictures). The last key is
-    typed by an xdotool of its own, and the clock starts before that one is
-    started, so the figure errs on the long side by xdotool's start.
+    Returns (milliseconds from the last key until the field showed final_text
+    and the window had painted, the screenshots' list pictures). The last key
+    is pressed by an xdotool of its own, and the clock starts before that one
+    is started, so the figure errs on the long side by xdotool's start.
     """
     program.click_field(field_id)
-    awaiting = program.prober.start("await", program.caption, field_id, text, 60000)
+    awaiting = program.prober.start("await", program.caption, field_id, final_text, 60000)
     if awaiting.stdout.readline().strip() != b"ready":
         raise AssertionError("probe await: " + awaiting.stderr.read().decode())
     shots, done = [], threading.Event()
@@ -259,9 +240,10 @@ def type_watched(program, field_id, text, rects, delay_ms=30):
     try:
         # xdotool waits half a delay after each press and each release, so
         # the last key follows one delay after the one before it.
-        program.type(text[:-1], delay_ms)
+        if len(keys) > 1:
+            xdotool("key", "--delay", delay_ms, *keys[:-1])
         last_key = time.time_ns()
-        xdotool("type", text[-1])
+        xdotool("key", keys[-1])
         out, err = awaiting.communicate(timeout=120)
         if awaiting.returncode != 0:
             raise AssertionError("probe await: " + err.decode())

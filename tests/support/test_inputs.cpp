@@ -42,6 +42,9 @@ std::vector<blocks::WordEntry> FixtureWords() {
       {"Apfel", {100, 300}},    {"Birne", {107, 312}},   {"Kern", {13, 400}},
       {W("Kürbis"), {12, 345}}, {W("Kürbiskern"), {13}}, {"Leer", {}},
   };
+  // A line far wider than a hit list, before the Kapitel words, so that
+  // "gitter" gives the horizontal scroll bar alone and "*it" both bars.
+  words.push_back({"Gitterzaun", PageRange(1700, 1720)});
   // 101 words with one beginning: "kapitel" has more than 100 hits,
   // "kapitel0" exactly 100. Line widths vary, the widest in the middle.
   for (int i = 0; i <= 100; i++) {

@@ -117,6 +117,30 @@ TEST_F(HandlersTest, EmptyingAFieldEmptiesItsListAndTakesTheTermOut) {
   EXPECT_EQ(LinesOf(IDC_HITS1), Lines());
 }
 
+// A list whose scroll bars come and go is cut to whole lines each time;
+// after any number of searches each list stands as tall as in a fresh
+// window that searched the same term once.
+TEST_F(HandlersTest, ListsKeepTheirHeightThroughManySearches) {
+  auto height = [](HWND list) {
+    RECT rect;
+    GetWindowRect(list, &rect);
+    return rect.bottom - rect.top;
+  };
+  const char* terms[] = {"gitter", "kapitel", "*it", "", "zzz", "apfel", "gitter", "kapitel0"};
+  for (int round = 0; round < 4; round++) {
+    for (const char* term : terms) {
+      Type(IDC_TERM2, term);
+      support::SearchDialog fresh;
+      ASSERT_TRUE(fresh.Open());
+      fresh.Type(IDC_TERM2, term);
+      for (int id : {IDC_HITS2, IDC_RESULTS}) {
+        EXPECT_EQ(height(Item(id)), height(fresh.Item(id)))
+            << "list " << id << " after \"" << term << "\", round " << round;
+      }
+    }
+  }
+}
+
 /* ------------------------------------------------------ failing terms */
 
 // Table cases in test names: the text, non-ASCII bytes as \xNN.

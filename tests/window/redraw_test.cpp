@@ -1,10 +1,15 @@
 // The lists are filled with their redrawing off and painted once at the end.
 // Against the real controls: after every change a list must show what a
 // list box of the same styles shows when it is given the same lines one by
-// one with redrawing on (scroll bars, their ranges and positions, the top
-// line, the selection, the sideways extent, its size), it must have been
-// painted before the change returned, and never while it was not whole.
+// one with redrawing on and then its template height (scroll bars, their
+// ranges and positions, the top line, the selection, the sideways extent,
+// its place and size), it must have been painted before the change
+// returned, and never while it was not whole. However many changes come,
+// no list loses height.
+#include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialog_harness.h"
@@ -19,7 +24,17 @@ struct ListLook {
   bool vertical = false, horizontal = false;  // the scroll bars shown
   SCROLLINFO bars[2] = {};                    // SB_HORZ, SB_VERT
   RECT client = {};
+  RECT frame = {};  // the list's window in the dialog's client coordinates
 };
+
+RECT FrameOf(HWND list) {
+  RECT rect;
+  GetWindowRect(list, &rect);
+  MapWindowPoints(nullptr, GetParent(list), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+std::vector<LONG> Corners(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 ListLook LookOf(HWND list) {
   ListLook look;
@@ -41,6 +56,7 @@ ListLook LookOf(HWND list) {
     GetScrollInfo(list, bar, &look.bars[bar]);
   }
   GetClientRect(list, &look.client);
+  look.frame = FrameOf(list);
   return look;
 }
 
@@ -60,6 +76,7 @@ void ExpectSameLook(const ListLook& got, const ListLook& want, const std::string
   EXPECT_EQ((std::vector<LONG>{got.client.right, got.client.bottom}),
             (std::vector<LONG>{want.client.right, want.client.bottom}))
       << what << ": client area";
+  EXPECT_EQ(Corners(got.frame), Corners(want.frame)) << what << ": the list's window";
 }
 
 INT_PTR CALLBACK PlainDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
@@ -83,6 +100,9 @@ class RedrawTest : public DialogTest {
     ASSERT_NE(plain_, nullptr);
     SetWindowPos(plain_, nullptr, 0, 3000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(plain_, SW_SHOWNOACTIVATE);
+    // The shown window painted, as the modal run paints it before the first
+    // key: what is left to paint after a change is then the change's.
+    RedrawWindow(dialog_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   }
 
   void TearDown() override {
@@ -90,8 +110,19 @@ class RedrawTest : public DialogTest {
     DialogTest::TearDown();
   }
 
+  // The template's height, which the list then cuts to whole lines in the
+  // scroll-bar state it is in: the height of the list in a fresh window.
+  void TemplateHeight(HWND list) {
+    RECT frame, height = {0, 0, 0, GetDlgCtrlID(list) == IDC_RESULTS ? 135 : 204};
+    MapDialogRect(plain_, &height);
+    GetWindowRect(list, &frame);
+    SetWindowPos(list, nullptr, 0, 0, frame.right - frame.left, height.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
   ListLook PlainlyFilled(int id, const ListLook& look) {
     HWND list = GetDlgItem(plain_, id);
+    TemplateHeight(list);
     auto add = [list](const std::string& line) {
       SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     };
@@ -109,6 +140,7 @@ class RedrawTest : public DialogTest {
       if (message) SendMessageA(list, LB_SETCURSEL, 0, 0);
     }
     if (hits && look.extent > 0) SendMessageA(list, LB_SETHORIZONTALEXTENT, look.extent, 0);
+    TemplateHeight(list);
     return LookOf(list);
   }
 
@@ -130,8 +162,9 @@ class RedrawTest : public DialogTest {
 // From many lines to few, to a message, to none and back: the scroll bars
 // come and go as the lines do, and the selected message stays in view.
 TEST_F(RedrawTest, HitListLooksAsIfFilledLineByLine) {
-  const char* terms[] = {"kapitel", "kapitel0", "k\xFC", "kapitel",   "qx,",        "kapitel",
-                         "",        "k",        "*it",   "kapitel03", "kapitel037", "*"};
+  const char* terms[] = {"kapitel", "kapitel0", "k\xFC",  "kapitel",    "qx,",    "kapitel",
+                         "",        "k",        "*it",    "kapitel03",  "gitter", "*it",
+                         "gitter",  "",         "gitter", "kapitel037", "*"};
   for (const char* term : terms) TypeAndCompare(IDC_TERM2, term, {IDC_HITS2, IDC_RESULTS});
 }
 
@@ -169,6 +202,67 @@ TEST_F(RedrawTest, ClickedWordLineRefillsTheListWhole) {
   ExpectSameLook(got, PlainlyFilled(IDC_HITS1, got), "after the click");
 }
 
+// The fresh window's lists, with nothing typed, are the first references.
+TEST_F(RedrawTest, FreshWindowListsHaveTheirTemplateHeight) {
+  for (int id : {IDC_HITS1, IDC_HITS2, IDC_HITS3, IDC_RESULTS}) {
+    ListLook got = LookOf(Item(id));
+    ExpectSameLook(got, PlainlyFilled(id, got), "fresh list " + std::to_string(id));
+  }
+}
+
+// Two hundred changes of every kind in all three slots: lines wider than
+// the list, more lines than it shows, both, terms found nowhere, emptied
+// fields, distances, clicks on word lines. After each, every list stands
+// where and as tall as the list of a fresh window in the same scroll-bar
+// state. The lines themselves are compared by the tests above.
+TEST_F(RedrawTest, ListsKeepTheirSizeThroughTwoHundredChanges) {
+  const char* terms[] = {"gitter", "kapitel",  "*it",   "zzz", "",  "apfel",
+                         "k",      "kapitel0", "k\xFC", "qx,", "*", "le"};
+  const char* distances[] = {"0", "5", "99", "", "12"};
+  std::map<std::tuple<int, bool, bool>, RECT> reference;  // by list and bars shown
+  uint32_t random = 14;
+  auto next = [&random](uint32_t n) {
+    random = random * 1664525u + 1013904223u;
+    return (random >> 8) % n;
+  };
+  for (int change = 0; change < 200; change++) {
+    uint32_t kind = next(10);
+    int slot = int(next(3));
+    std::string what;
+    if (kind < 6) {
+      const char* term = terms[next(sizeof terms / sizeof *terms)];
+      Type(IDC_TERM1 + slot, term);
+      what = "term " + std::string(term) + " in slot " + std::to_string(slot);
+    } else if (kind < 8) {
+      const char* distance = distances[next(sizeof distances / sizeof *distances)];
+      Type(IDC_DISTANCE, distance);
+      what = "distance " + std::string(distance);
+    } else {
+      int count = LineCount(IDC_HITS1 + slot);
+      if (count == 0) continue;
+      int line = int(next(uint32_t(count)));
+      Click(IDC_HITS1 + slot, line);
+      what = "click on line " + std::to_string(line) + " of slot " + std::to_string(slot);
+    }
+    for (int id : {IDC_HITS1, IDC_HITS2, IDC_HITS3, IDC_RESULTS}) {
+      ListLook got = LookOf(Item(id));
+      auto key = std::make_tuple(id, got.vertical, got.horizontal);
+      if (!reference.count(key)) reference[key] = PlainlyFilled(id, got).frame;
+      EXPECT_EQ(Corners(got.frame), Corners(reference[key]))
+          << "list " << id << " after change " << change << ", " << what << ", bars "
+          << got.vertical << got.horizontal;
+    }
+    if (HasFailure()) break;
+  }
+  // Every bar state of a hit list came up.
+  for (bool vertical : {false, true}) {
+    for (bool horizontal : {false, true}) {
+      EXPECT_TRUE(reference.count(std::make_tuple(IDC_HITS1, vertical, horizontal)))
+          << "bars " << vertical << horizontal;
+    }
+  }
+}
+
 // What a list held each time it was erased or painted while a change was
 // handled. A list box draws its client area only then, so a list erased or
 // painted before its last line came would be seen empty or half filled.
@@ -195,11 +289,16 @@ TEST_F(RedrawTest, ListsArePaintedOnlyWhole) {
     SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Watch));
   }
   Type(IDC_TERM2, "kern");
-  for (const char* term : {"kapitel", "k\xFC", "", "kapitel", "qx,", "kapitel03", "*it"}) {
+  // A list that is empty and stays so is not painted at all.
+  for (const char* term :
+       {"kapitel", "k\xFC", "", "", "kapitel", "qx,", "kapitel03", "*it", "gitter"}) {
+    if (std::string(term).empty()) Type(IDC_TERM2, "");
+    Lines before[2] = {LookOf(Item(IDC_HITS1)).lines, LookOf(Item(IDC_RESULTS)).lines};
     painted.clear();
     Type(IDC_TERM1, term);
     for (int id : {IDC_HITS1, IDC_RESULTS}) {
       Lines whole = LookOf(Item(id)).lines;
+      bool unchanged = whole.empty() && before[id == IDC_RESULTS].empty();
       int paints = 0;
       for (const Painted& p : painted) {
         if (p.id != id) continue;
@@ -207,7 +306,7 @@ TEST_F(RedrawTest, ListsArePaintedOnlyWhole) {
         EXPECT_EQ(p.lines, whole) << "list " << id << " after \"" << term << "\", message "
                                   << p.message;
       }
-      EXPECT_EQ(paints, 1) << "list " << id << " after \"" << term << "\"";
+      EXPECT_EQ(paints, unchanged ? 0 : 1) << "list " << id << " after \"" << term << "\"";
     }
   }
   for (int id : {IDC_HITS1, IDC_RESULTS}) {
