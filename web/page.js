@@ -40,45 +40,77 @@
     },
   };
 
-  function option(line, selected) {
+  function option(line) {
     const item = document.createElement("div");
     item.setAttribute("role", "option");
-    item.setAttribute("aria-selected", selected ? "true" : "false");
+    item.setAttribute("aria-selected", "false");
     item.textContent = line;  // lines hold book text: never markup
     return item;
   }
 
+  // Each list's selected option, so that moving the selection touches two
+  // lines, not all of them.
+  const chosen = [null, null, null, null];
+
   // The selected line carries the list's one option id, so that assistive
   // technology follows the selection (aria-activedescendant).
-  function mark(list, item) {
-    const id = `${list.id}-selected`;
-    const old = document.getElementById(id);
-    if (old) old.removeAttribute("id");
+  function choose(i, item) {
+    const list = lists[i];
+    const old = chosen[i];
+    if (old === item) return;
+    if (old) {
+      old.setAttribute("aria-selected", "false");
+      old.removeAttribute("id");
+    }
+    chosen[i] = item;
     if (item) {
-      item.id = id;
-      list.setAttribute("aria-activedescendant", id);
+      item.setAttribute("aria-selected", "true");
+      item.id = `${list.id}-selected`;
+      list.setAttribute("aria-activedescendant", item.id);
     } else {
       list.removeAttribute("aria-activedescendant");
     }
   }
 
+  // The list's options take the new lines in place: a line's text is set
+  // only where it differs, options are added or taken away at the end, so
+  // that Chromium styles, lays out and paints only the lines that changed.
+  function fill(i, lines, selected) {
+    const list = lists[i];
+    const items = list.children;
+    const kept = Math.min(items.length, lines.length);
+    for (let k = 0; k < kept; k++) {
+      if (items[k].textContent !== lines[k]) items[k].textContent = lines[k];
+    }
+    if (lines.length === 0) {
+      list.replaceChildren();  // a third quicker than a range for the whole list
+    } else if (items.length > lines.length) {
+      const range = document.createRange();
+      range.setStartBefore(items[lines.length]);
+      range.setEndAfter(list.lastChild);
+      range.deleteContents();
+    } else if (items.length < lines.length) {
+      const added = document.createDocumentFragment();
+      for (let k = kept; k < lines.length; k++) added.append(option(lines[k]));
+      list.append(added);
+    }
+    choose(i, selected >= 0 ? items[selected] : null);
+  }
+
   function show() {
     // Where the lists stand, read before any of them changes: the page's
     // layout is up to date but for the field, so reading costs nothing.
-    const scrolled = filling.map((fill, i) => fill && (lists[i].scrollTop !== 0 ||
+    const scrolled = filling.map((next, i) => next && (lists[i].scrollTop !== 0 ||
       lists[i].scrollLeft !== 0));
-    filling.forEach((fill, i) => {
-      if (!fill) return;
+    filling.forEach((next, i) => {
+      if (!next) return;
       filling[i] = null;
-      const list = lists[i];
-      const items = fill.lines.map((line, k) => option(line, k === fill.selected));
-      list.replaceChildren(...items);
-      mark(list, fill.selected >= 0 ? items[fill.selected] : null);
+      fill(i, next.lines, next.selected);
       // Back to the top, as a list box filled anew; a list at the top is
       // left alone, so that no layout is forced here.
       if (scrolled[i]) {
-        list.scrollTop = 0;
-        list.scrollLeft = 0;
+        lists[i].scrollTop = 0;
+        lists[i].scrollLeft = 0;
       }
     });
   }
@@ -119,20 +151,16 @@
 
   // A click or an arrow key selects a line; a hit list reports a change of
   // its selection, the result list only highlights.
-  function select(index, list) {
-    const items = lists[list].children;
-    if (index < 0 || index >= items.length) return;
-    if (items[index].getAttribute("aria-selected") === "true") return;
-    for (const item of items) item.setAttribute("aria-selected", "false");
-    items[index].setAttribute("aria-selected", "true");
-    mark(lists[list], items[index]);
+  function select(index, i) {
+    const items = lists[i].children;
+    if (index < 0 || index >= items.length || items[index] === chosen[i]) return;
+    choose(i, items[index]);
     items[index].scrollIntoView({ block: "nearest" });
-    if (list !== RESULTS) hitSelected(list, items[index].textContent);
+    if (i !== RESULTS) hitSelected(i, items[index].textContent);
   }
 
-  function selectedIndex(list) {
-    return Array.prototype.findIndex.call(lists[list].children,
-      (item) => item.getAttribute("aria-selected") === "true");
+  function selectedIndex(i) {
+    return Array.prototype.indexOf.call(lists[i].children, chosen[i]);
   }
 
   // Tab goes round the dialog: from the last stop to the first and back.

@@ -14,7 +14,9 @@ import { close, launch, open } from "../test/chromium.mjs";
 
 const { values: ARGS } = parseArgs({ options: {
   book: { type: "string" }, page: { type: "string" }, terms: { type: "string" },
-  reps: { type: "string", default: "25" }, opens: { type: "string", default: "15" } } });
+  reps: { type: "string", default: "25" }, opens: { type: "string", default: "15" },
+  phase: { type: "string", default: "frame" } } });
+if (!["frame", "uniform"].includes(ARGS.phase)) throw new Error(`--phase frame or uniform, not ${ARGS.phase}`);
 const T = JSON.parse(fs.readFileSync(ARGS.terms, "utf-8"));
 const REPS = Number(ARGS.reps);
 
@@ -68,6 +70,9 @@ async function settle(page) {
 
 async function timed(page, op) {
   await settle(page);
+  if (ARGS.phase === "uniform") {
+    await page.evaluate((ms) => new Promise((r) => setTimeout(r, ms)), Math.random() * 1000 / 60);
+  }
   const before = await page.evaluate(() => { window.__timing = true; return window.__samples.length; });
   await op();
   await page.waitForFunction((n) => window.__samples.length > n, {}, before);
