@@ -9,17 +9,35 @@
 static const int kResultTabStop = 50;
 
 // Under Wine the window's pixels reach the screen whenever the platform
-// flushes them, which can fall inside a list's paint, line by line: the
-// reader would see a list half old, half new. Each list therefore paints
-// into a bitmap and puts it on the screen in one copy. It paints every
-// pixel of its client area, so it needs no erase first.
+// flushes them, which can fall inside a list's paint: the reader would see a
+// list half old, half new, or new scroll bars beside old lines. Each list
+// therefore draws its whole window, frame and bars included, into a bitmap
+// and puts it on the screen in one copy. It paints every pixel, so it needs
+// no erase first. The frame's paint comes from BeginPaint; once it has drawn
+// the lines too, the client area is not drawn a second time.
+static HWND paintingList;
+static bool paintedWhole;
+
 static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   WNDPROC own = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(list, GWLP_USERDATA));
   if (message == WM_ERASEBKGND) return 1;
+  if (message == WM_NCPAINT) {
+    if (!PaintListWindow(list, own)) return CallWindowProcA(own, list, message, wParam, lParam);
+    if (list == paintingList) paintedWhole = true;
+    return 0;
+  }
   if (message != WM_PAINT || wParam != 0)
     return CallWindowProcA(own, list, message, wParam, lParam);
   PAINTSTRUCT paint;
+  HWND outer = paintingList;
+  paintingList = list;
+  paintedWhole = false;
   HDC screen = BeginPaint(list, &paint);
+  paintingList = outer;
+  if (paintedWhole) {
+    EndPaint(list, &paint);
+    return 0;
+  }
   RECT client;
   GetClientRect(list, &client);
   HDC memory = CreateCompatibleDC(screen);

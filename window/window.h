@@ -21,3 +21,8 @@ void RefreshCombinedList(HWND dialog);
 // Sets a list's height to the template's, cut to whole lines with the scroll
 // bars the list has, when it differs.
 void KeepListHeight(HWND dialog, HWND list);
+
+// Draws a list's whole window (frame, scroll bars, lines) through one bitmap
+// in one copy; `own` is the list box's own procedure. False when nothing
+// was put on the window.
+bool PaintListWindow(HWND list, WNDPROC own);

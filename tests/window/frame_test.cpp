@@ -1,0 +1,149 @@
+// A list's whole window drawn through the bitmap must be, pixel for pixel,
+// what the platform draws for the same list: its frame, both scroll bars in
+// every state they take (none, one, both, the thumb at the top, scrolled,
+// a wide extent scrolled sideways) and its lines. Two lists of the program's
+// styles are given the same lines and state; the first is drawn by the
+// platform, the second is blackened and drawn by PaintListWindow; then both
+// windows are read back through their window DCs.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "window.h"
+
+namespace {
+
+const DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY;
+
+std::vector<DWORD> PixelsOf(HWND list) {
+  RECT rect;
+  GetWindowRect(list, &rect);
+  int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC window = GetWindowDC(list);
+  HDC memory = CreateCompatibleDC(window);
+  HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ before = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
+  GdiFlush();
+  std::vector<DWORD> pixels(static_cast<const DWORD*>(bits),
+                            static_cast<const DWORD*>(bits) + size_t(width) * size_t(height));
+  SelectObject(memory, before);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  ReleaseDC(list, window);
+  for (DWORD& pixel : pixels) pixel &= 0xFFFFFF;
+  return pixels;
+}
+
+void Pump() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+struct BarCase {
+  const char* name;
+  int lines;  // lines of `width` letters
+  int width;
+  int extent;    // the sideways extent, 0 for none
+  int top;       // the top line after filling
+  int sideways;  // SB_LINERIGHT steps after filling
+  int selection;
+};
+
+class FrameTest : public testing::TestWithParam<BarCase> {};
+
+TEST_P(FrameTest, WholeWindowMatchesThePlatformsDrawing) {
+  const BarCase& c = GetParam();
+  HWND owner = CreateWindowExA(0, "STATIC", "frame", WS_POPUP | WS_VISIBLE, 20, 20, 600, 400,
+                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(owner, nullptr);
+  // The second list stands at an odd offset, so that a pattern aligned to
+  // anything but the list's own corner would show.
+  HWND lists[2] = {CreateWindowExA(0, "LISTBOX", "", kListStyle, 10, 10, 200, 160, owner, nullptr,
+                                   nullptr, nullptr),
+                   CreateWindowExA(0, "LISTBOX", "", kListStyle, 253, 37, 200, 160, owner, nullptr,
+                                   nullptr, nullptr)};
+  for (HWND list : lists) {
+    ASSERT_NE(list, nullptr);
+    SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+    for (int i = 0; i < c.lines; i++) {
+      std::string line(size_t(c.width), char('a' + i % 26));
+      SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    }
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, c.extent, 0);
+    if (c.selection >= 0) SendMessageA(list, LB_SETCURSEL, c.selection, 0);
+    SendMessageA(list, LB_SETTOPINDEX, c.top, 0);
+    for (int i = 0; i < c.sideways; i++) SendMessageA(list, WM_HSCROLL, SB_LINERIGHT, 0);
+  }
+  UpdateWindow(owner);
+  Pump();
+  // The same state in both, or the comparison says nothing.
+  ASSERT_EQ(GetWindowLongA(lists[0], GWL_STYLE), GetWindowLongA(lists[1], GWL_STYLE));
+  for (int bar : {SB_HORZ, SB_VERT}) {
+    SCROLLINFO a = {}, b = {};
+    a.cbSize = b.cbSize = sizeof a;
+    a.fMask = b.fMask = SIF_ALL;
+    GetScrollInfo(lists[0], bar, &a);
+    GetScrollInfo(lists[1], bar, &b);
+    ASSERT_EQ(a.nPos, b.nPos) << bar;
+    ASSERT_EQ(a.nMax, b.nMax) << bar;
+    ASSERT_EQ(a.nPage, b.nPage) << bar;
+  }
+
+  // Both start black: the theme's parts are blended onto what lies beneath,
+  // and a list not drawn at all stays black.
+  RECT rect;
+  for (HWND list : lists) {
+    HDC dc = GetWindowDC(list);
+    GetWindowRect(list, &rect);
+    PatBlt(dc, 0, 0, rect.right - rect.left, rect.bottom - rect.top, BLACKNESS);
+    ReleaseDC(list, dc);
+  }
+  RedrawWindow(lists[0], nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  WNDPROC own = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(lists[1], GWLP_WNDPROC));
+  ASSERT_TRUE(PaintListWindow(lists[1], own));
+
+  std::vector<DWORD> platform = PixelsOf(lists[0]), ours = PixelsOf(lists[1]);
+  ASSERT_EQ(platform.size(), ours.size());
+  int width = rect.right - rect.left;
+  size_t differ = 0, first = platform.size();
+  for (size_t i = 0; i < platform.size(); i++) {
+    if (platform[i] == ours[i]) continue;
+    if (differ++ == 0) first = i;
+  }
+  EXPECT_EQ(differ, 0u) << c.name << ": first at x " << first % size_t(width) << ", y "
+                        << first / size_t(width) << ": platform " << std::hex
+                        << (first < platform.size() ? platform[first] : 0) << ", ours "
+                        << (first < ours.size() ? ours[first] : 0);
+  DestroyWindow(owner);
+}
+
+const BarCase kCases[] = {
+    {"no bar", 3, 5, 0, 0, 0, 1},
+    {"vertical only, thumb at the top", 40, 5, 0, 0, 0, 2},
+    {"vertical only, scrolled", 40, 5, 0, 17, 0, 20},
+    {"vertical only, at the end", 40, 5, 0, 39, 0, -1},
+    {"horizontal only", 3, 5, 900, 0, 0, 0},
+    {"horizontal only, scrolled", 3, 5, 900, 0, 9, 0},
+    {"both, at the top", 101, 40, 400, 0, 0, 0},
+    {"both, scrolled", 101, 40, 400, 50, 3, 55},
+    {"both, wide extent scrolled", 101, 80, 3000, 90, 40, -1},
+    {"both, a thumb of minimum size", 5000, 8, 250, 2500, 1, -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bars, FrameTest, testing::ValuesIn(kCases));
+
+}  // namespace

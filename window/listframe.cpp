@@ -1,0 +1,212 @@
+// A list's whole window drawn into one bitmap: its frame, its scroll bars as
+// the platform draws them, and its lines. Wine copies a window's pixels to
+// the screen whenever a drawing context has been in use for a while, which
+// can fall between the list's new scroll bars and its old lines; drawn in one
+// piece and put on the window in one copy, the list is always whole.
+// The theme's headers need the platform's, which window.h brings first.
+#include "window.h"
+// clang-format off
+#include <uxtheme.h>
+#include <vssym32.h>
+// clang-format on
+
+namespace {
+
+// The platform's 50% grey of a scroll bar's track when its highlight colour
+// is the window colour: alternate pixels of face and highlight.
+HBRUSH TrackBrush(HDC dc) {
+  SetTextColor(dc, GetSysColor(COLOR_3DFACE));
+  SetBkColor(dc, GetSysColor(COLOR_3DHILIGHT));
+  if (GetSysColor(COLOR_3DHILIGHT) != GetSysColor(COLOR_WINDOW)) return nullptr;
+  static const WORD pattern[8] = {0x5555, 0xaaaa, 0x5555, 0xaaaa, 0x5555, 0xaaaa, 0x5555, 0xaaaa};
+  HBITMAP bits = CreateBitmap(8, 8, 1, 1, pattern);
+  if (!bits) return nullptr;
+  HBRUSH brush = CreatePatternBrush(bits);
+  DeleteObject(bits);
+  return brush;
+}
+
+// The same bar as the platform's theme draws it, where a theme is on.
+void DrawThemedBar(HTHEME theme, HDC dc, const RECT& bar, bool vertical, int arrow, int thumbPos,
+                   int thumbSize) {
+  RECT part = bar;
+  int first = vertical ? ABS_UPNORMAL : ABS_LEFTNORMAL;
+  int last = vertical ? ABS_DOWNNORMAL : ABS_RIGHTNORMAL;
+  LONG RECT::*start = vertical ? &RECT::top : &RECT::left;
+  LONG RECT::*end = vertical ? &RECT::bottom : &RECT::right;
+  part.*end = bar.*start + arrow;
+  DrawThemeBackground(theme, dc, SBP_ARROWBTN, first, &part, nullptr);
+  part.*end = bar.*end;
+  part.*start = bar.*end - arrow;
+  DrawThemeBackground(theme, dc, SBP_ARROWBTN, last, &part, nullptr);
+  if (thumbPos > 0) {
+    part.*start = bar.*start + arrow;
+    part.*end = bar.*start + thumbPos;
+    DrawThemeBackground(theme, dc, vertical ? SBP_UPPERTRACKVERT : SBP_UPPERTRACKHORZ, SCRBS_NORMAL,
+                        &part, nullptr);
+  }
+  if (thumbSize > 0) {
+    part.*start = bar.*start + thumbPos;
+    part.*end = part.*start + thumbSize;
+    int thumb = vertical ? SBP_THUMBBTNVERT : SBP_THUMBBTNHORZ;
+    int gripper = vertical ? SBP_GRIPPERVERT : SBP_GRIPPERHORZ;
+    DrawThemeBackground(theme, dc, thumb, SCRBS_NORMAL, &part, nullptr);
+    SIZE grip;
+    MARGINS margins;
+    if (SUCCEEDED(GetThemePartSize(theme, dc, gripper, SCRBS_NORMAL, nullptr, TS_DRAW, &grip)) &&
+        SUCCEEDED(
+            GetThemeMargins(theme, dc, thumb, SCRBS_NORMAL, TMT_CONTENTMARGINS, &part, &margins))) {
+      int room = vertical ? thumbSize - margins.cyTopHeight - margins.cyBottomHeight
+                          : thumbSize - margins.cxLeftWidth - margins.cxRightWidth;
+      if ((vertical ? grip.cy : grip.cx) <= room)
+        DrawThemeBackground(theme, dc, gripper, SCRBS_NORMAL, &part, nullptr);
+    }
+  }
+  part.*end = bar.*end - arrow;
+  part.*start = thumbSize > 0 ? bar.*start + thumbPos + thumbSize : bar.*start + arrow;
+  if (part.*end > part.*start)
+    DrawThemeBackground(theme, dc, vertical ? SBP_LOWERTRACKVERT : SBP_LOWERTRACKHORZ, SCRBS_NORMAL,
+                        &part, nullptr);
+}
+
+// One scroll bar in the bar rectangle `bar` (window coordinates), in the
+// platform's classic look: two arrow buttons, the track, the thumb raised.
+void DrawBar(HWND list, HDC dc, LONG object, const RECT& bar, bool vertical) {
+  SCROLLBARINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetScrollBarInfo(list, object, &info)) return;
+  int length = vertical ? bar.bottom - bar.top : bar.right - bar.left;
+  // The platform's buttons are as long as a vertical bar is wide, either way.
+  int arrow = GetSystemMetrics(SM_CXVSCROLL);
+  // Too short for a track: the two buttons share the bar.
+  const int minimumTrack = 4;
+  if (length <= 2 * GetSystemMetrics(SM_CXVSCROLL) + minimumTrack)
+    arrow = length > minimumTrack ? (length - minimumTrack) / 2 : 0;
+  int thumbTop = info.xyThumbTop, thumbSize = info.xyThumbBottom - info.xyThumbTop;
+  if (HTHEME theme = OpenThemeData(nullptr, L"Scrollbar")) {
+    DrawThemedBar(theme, dc, bar, vertical, arrow, thumbTop, thumbSize);
+    CloseThemeData(theme);
+    return;
+  }
+  RECT first = bar, last = bar;
+  if (vertical) {
+    first.bottom = first.top + arrow;
+    last.top = last.bottom - arrow;
+  } else {
+    first.right = first.left + arrow;
+    last.left = last.right - arrow;
+  }
+  UINT firstState = (info.rgstate[1] & STATE_SYSTEM_UNAVAILABLE) ? DFCS_INACTIVE : 0;
+  UINT lastState = (info.rgstate[5] & STATE_SYSTEM_UNAVAILABLE) ? DFCS_INACTIVE : 0;
+  DrawFrameControl(dc, &first, DFC_SCROLL,
+                   (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | firstState);
+  DrawFrameControl(dc, &last, DFC_SCROLL,
+                   (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | lastState);
+
+  RECT track = bar;
+  if (vertical) {
+    track.top += arrow;
+    track.bottom -= arrow;
+  } else {
+    track.left += arrow;
+    track.right -= arrow;
+  }
+  HBRUSH pattern = TrackBrush(dc);
+  HGDIOBJ before = SelectObject(dc, pattern ? pattern : GetSysColorBrush(COLOR_SCROLLBAR));
+  if (thumbTop == 0 || thumbSize <= 0) {
+    PatBlt(dc, track.left, track.top, track.right - track.left, track.bottom - track.top, PATCOPY);
+  } else if (vertical) {
+    int top = bar.top + thumbTop;
+    PatBlt(dc, track.left, track.top, track.right - track.left, top - track.top, PATCOPY);
+    PatBlt(dc, track.left, top + thumbSize, track.right - track.left,
+           track.bottom - top - thumbSize, PATCOPY);
+    RECT thumb = {track.left, top, track.right, top + thumbSize};
+    DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  } else {
+    int left = bar.left + thumbTop;
+    PatBlt(dc, track.left, track.top, left - track.left, track.bottom - track.top, PATCOPY);
+    PatBlt(dc, left + thumbSize, track.top, track.right - left - thumbSize,
+           track.bottom - track.top, PATCOPY);
+    RECT thumb = {left, track.top, left + thumbSize, track.bottom};
+    DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  }
+  SelectObject(dc, before);
+  if (pattern) DeleteObject(pattern);
+}
+
+// Everything the list shows, into `dc` whose origin is the window's corner.
+void DrawWhole(HWND list, WNDPROC own, HDC dc, const RECT& window, const RECT& client) {
+  LONG style = GetWindowLongA(list, GWL_STYLE);
+  LONG exStyle = GetWindowLongA(list, GWL_EXSTYLE);
+  RECT frame = {0, 0, window.right - window.left, window.bottom - window.top};
+  if (style & WS_BORDER) {
+    HBRUSH line = GetSysColorBrush(COLOR_WINDOWFRAME);
+    RECT edges[4] = {{0, 0, frame.right, 1},
+                     {0, frame.bottom - 1, frame.right, frame.bottom},
+                     {0, 0, 1, frame.bottom},
+                     {frame.right - 1, 0, frame.right, frame.bottom}};
+    for (const RECT& edge : edges) FillRect(dc, &edge, line);
+    InflateRect(&frame, -1, -1);
+  }
+  if (exStyle & WS_EX_CLIENTEDGE) DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+
+  // The bars hug the client area; where both show, each reaches one pixel
+  // into the corner, which the platform then fills with the face colour.
+  bool both = (style & WS_VSCROLL) && (style & WS_HSCROLL);
+  if (style & WS_VSCROLL) {
+    RECT bar = {client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL),
+                client.bottom + (both ? 1 : 0)};
+    DrawBar(list, dc, OBJID_VSCROLL, bar, true);
+  }
+  if (style & WS_HSCROLL) {
+    RECT bar = {client.left, client.bottom, client.right + (both ? 1 : 0),
+                client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    DrawBar(list, dc, OBJID_HSCROLL, bar, false);
+  }
+  if (both) {
+    RECT corner = {client.right + 1, client.bottom + 1,
+                   client.right + GetSystemMetrics(SM_CXVSCROLL),
+                   client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+  }
+
+  // The lines are drawn as on the window: shifted to the client area and
+  // cut at its edges, which a line scrolled sideways reaches beyond.
+  POINT origin;
+  int saved = SaveDC(dc);
+  IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+  SetViewportOrgEx(dc, client.left, client.top, &origin);
+  CallWindowProcA(own, list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  RestoreDC(dc, saved);
+}
+
+}  // namespace
+
+bool PaintListWindow(HWND list, WNDPROC own) {
+  if (!IsWindowVisible(list)) return false;
+  RECT window, client;
+  GetWindowRect(list, &window);
+  GetClientRect(list, &client);
+  POINT corner = {0, 0};
+  ClientToScreen(list, &corner);
+  OffsetRect(&client, corner.x - window.left, corner.y - window.top);
+  int width = window.right - window.left, height = window.bottom - window.top;
+  HDC screen = GetWindowDC(list);
+  if (!screen) return false;
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = memory ? CreateCompatibleBitmap(screen, width, height) : nullptr;
+  bool painted = false;
+  if (bitmap) {
+    HGDIOBJ before = SelectObject(memory, bitmap);
+    // The theme's parts are blended onto what lies beneath them, so the
+    // bitmap starts as the window stands, as the platform's paint would.
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    DrawWhole(list, own, memory, window, client);
+    painted = BitBlt(screen, 0, 0, width, height, memory, 0, 0, SRCCOPY) != FALSE;
+    SelectObject(memory, before);
+    DeleteObject(bitmap);
+  }
+  if (memory) DeleteDC(memory);
+  ReleaseDC(list, screen);
+  return painted;
+}
