@@ -1,12 +1,17 @@
 // A list's whole window drawn through the bitmap must be, pixel for pixel,
 // what the platform draws for the same list: its frame, both scroll bars in
 // every state they take (none, one, both, the thumb at the top, scrolled,
-// a wide extent scrolled sideways) and its lines. Two lists of the program's
+// a wide extent scrolled sideways) and its lines. window_tests compares them
+// in the theme's look; frame_classic_tests, with theming off, in the classic
+// look the platform falls back on without a theme. Two lists of the program's
 // styles are given the same lines and state; the first is drawn by the
 // platform, the second is blackened and drawn by PaintListWindow; then both
 // windows are read back through their window DCs.
 #include <gtest/gtest.h>
 #include <windows.h>
+// clang-format off
+#include <uxtheme.h>
+// clang-format on
 
 #include <string>
 #include <vector>
@@ -65,8 +70,19 @@ struct BarCase {
 
 class FrameTest : public testing::TestWithParam<BarCase> {};
 
+#ifdef FRAME_CLASSIC_LOOK
+const bool kThemed = false;
+#else
+const bool kThemed = true;
+#endif
+
 TEST_P(FrameTest, WholeWindowMatchesThePlatformsDrawing) {
   const BarCase& c = GetParam();
+  // The look this program compares must be the one drawn, or its path goes
+  // unchecked.
+  HTHEME theme = OpenThemeData(nullptr, L"Scrollbar");
+  ASSERT_EQ(theme != nullptr, kThemed) << "the theme is " << (theme ? "on" : "off");
+  if (theme) CloseThemeData(theme);
   HWND owner = CreateWindowExA(0, "STATIC", "frame", WS_POPUP | WS_VISIBLE, 20, 20, 600, 400,
                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(owner, nullptr);
