@@ -18,11 +18,24 @@ static const int kResultTabStop = 50;
 static HWND paintingList;
 static bool paintedWhole;
 
+// The strip of the dialog a list's next whole paint covers too (PaintList).
+static struct {
+  HWND list;
+  RECT strip;
+  bool painted;
+} uncovering;
+
 static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   WNDPROC own = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(list, GWLP_USERDATA));
   if (message == WM_ERASEBKGND) return 1;
   if (message == WM_NCPAINT) {
-    if (!PaintListWindow(list, own)) return CallWindowProcA(own, list, message, wParam, lParam);
+    const RECT* strip = list == uncovering.list ? &uncovering.strip : nullptr;
+    if (!PaintListWindow(list, own, strip))
+      return CallWindowProcA(own, list, message, wParam, lParam);
+    if (strip) {
+      uncovering.list = nullptr;
+      uncovering.painted = true;
+    }
     if (list == paintingList) paintedWhole = true;
     return 0;
   }
@@ -55,6 +68,17 @@ static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM 
   if (memory) DeleteDC(memory);
   EndPaint(list, &paint);
   return 0;
+}
+
+bool PaintList(HWND list, const RECT* uncovered) {
+  if (uncovered) {
+    uncovering.list = list;
+    uncovering.strip = *uncovered;
+    uncovering.painted = false;
+  }
+  RedrawWindow(list, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW);
+  uncovering.list = nullptr;
+  return !uncovered || uncovering.painted;
 }
 
 // Sets the tab stop and the first distance. Setting the distance text makes

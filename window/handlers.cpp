@@ -111,13 +111,15 @@ static void EndFill(Fill& fill) {
   SendMessageA(list, WM_SETREDRAW, TRUE, 0);
   KeepListHeight(fill.dialog, list);
   DefWindowProcA(list, WM_SETREDRAW, TRUE, 0);
-  RedrawWindow(list, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW);
   // A list now shorter than before leaves a strip of the dialog that still
-  // shows its old bottom edge.
+  // shows its old bottom edge. It is painted in the same copy as the list:
+  // the platform may put the window on the screen between two paints, and
+  // the reader would see the new list above its old edge.
   RECT after;
   GetWindowRect(list, &after);
-  if (after.bottom < fill.before.bottom) {
-    RECT strip = {fill.before.left, after.bottom, fill.before.right, fill.before.bottom};
+  RECT strip = {fill.before.left, after.bottom, fill.before.right, fill.before.bottom};
+  bool shorter = after.bottom < fill.before.bottom;
+  if (!PaintList(list, shorter ? &strip : nullptr)) {
     MapWindowPoints(nullptr, fill.dialog, reinterpret_cast<POINT*>(&strip), 2);
     RedrawWindow(fill.dialog, &strip, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   }

@@ -26,12 +26,45 @@ HBRUSH TrackBrush(HDC dc) {
   return brush;
 }
 
+// A bar's five parts, in the order of SCROLLBARINFO's rgstate[1..5].
+enum Part { kFirstArrow, kFirstTrack, kThumb, kLastTrack, kLastArrow, kParts };
+
+// How each part is drawn beyond its normal look: 1 hot (under the pointer),
+// 2 pressed (held down), as the platform's own bars show them. The
+// platform marks the part it tracks as pressed; the pointer's part is hot
+// while no window has the mouse captured.
+void PartLooks(HWND list, const SCROLLBARINFO& info, const RECT& bar, bool vertical, int arrow,
+               int looks[kParts]) {
+  for (int part = 0; part < kParts; part++)
+    looks[part] = (info.rgstate[part + 1] & STATE_SYSTEM_PRESSED) ? 2 : 0;
+  POINT pointer;
+  if (GetCapture() || !GetCursorPos(&pointer) || WindowFromPoint(pointer) != list) return;
+  RECT window;
+  GetWindowRect(list, &window);
+  pointer.x -= window.left;
+  pointer.y -= window.top;
+  if (!PtInRect(&bar, pointer)) return;
+  int at = vertical ? pointer.y - bar.top : pointer.x - bar.left;
+  int length = vertical ? bar.bottom - bar.top : bar.right - bar.left;
+  int thumbTop = info.xyThumbTop, thumbBottom = info.xyThumbBottom;
+  Part part = kLastTrack;
+  if (at < arrow) {
+    part = kFirstArrow;
+  } else if (at >= length - arrow) {
+    part = kLastArrow;
+  } else if (thumbBottom > thumbTop) {
+    part = at < thumbTop ? kFirstTrack : at < thumbBottom ? kThumb : kLastTrack;
+  }
+  if (!looks[part]) looks[part] = 1;
+}
+
 // The same bar as the platform's theme draws it, where a theme is on.
 void DrawThemedBar(HTHEME theme, HDC dc, const RECT& bar, bool vertical, int arrow, int thumbPos,
-                   int thumbSize) {
+                   int thumbSize, const int looks[kParts]) {
   RECT part = bar;
-  int first = vertical ? ABS_UPNORMAL : ABS_LEFTNORMAL;
-  int last = vertical ? ABS_DOWNNORMAL : ABS_RIGHTNORMAL;
+  // The arrows' states come in fours (normal, hot, pressed, disabled).
+  int first = (vertical ? ABS_UPNORMAL : ABS_LEFTNORMAL) + looks[kFirstArrow];
+  int last = (vertical ? ABS_DOWNNORMAL : ABS_RIGHTNORMAL) + looks[kLastArrow];
   LONG RECT::*start = vertical ? &RECT::top : &RECT::left;
   LONG RECT::*end = vertical ? &RECT::bottom : &RECT::right;
   part.*end = bar.*start + arrow;
@@ -42,31 +75,31 @@ void DrawThemedBar(HTHEME theme, HDC dc, const RECT& bar, bool vertical, int arr
   if (thumbPos > 0) {
     part.*start = bar.*start + arrow;
     part.*end = bar.*start + thumbPos;
-    DrawThemeBackground(theme, dc, vertical ? SBP_UPPERTRACKVERT : SBP_UPPERTRACKHORZ, SCRBS_NORMAL,
-                        &part, nullptr);
+    DrawThemeBackground(theme, dc, vertical ? SBP_UPPERTRACKVERT : SBP_UPPERTRACKHORZ,
+                        SCRBS_NORMAL + looks[kFirstTrack], &part, nullptr);
   }
   if (thumbSize > 0) {
     part.*start = bar.*start + thumbPos;
     part.*end = part.*start + thumbSize;
     int thumb = vertical ? SBP_THUMBBTNVERT : SBP_THUMBBTNHORZ;
     int gripper = vertical ? SBP_GRIPPERVERT : SBP_GRIPPERHORZ;
-    DrawThemeBackground(theme, dc, thumb, SCRBS_NORMAL, &part, nullptr);
+    int state = SCRBS_NORMAL + looks[kThumb];
+    DrawThemeBackground(theme, dc, thumb, state, &part, nullptr);
     SIZE grip;
     MARGINS margins;
-    if (SUCCEEDED(GetThemePartSize(theme, dc, gripper, SCRBS_NORMAL, nullptr, TS_DRAW, &grip)) &&
-        SUCCEEDED(
-            GetThemeMargins(theme, dc, thumb, SCRBS_NORMAL, TMT_CONTENTMARGINS, &part, &margins))) {
+    if (SUCCEEDED(GetThemePartSize(theme, dc, gripper, state, nullptr, TS_DRAW, &grip)) &&
+        SUCCEEDED(GetThemeMargins(theme, dc, thumb, state, TMT_CONTENTMARGINS, &part, &margins))) {
       int room = vertical ? thumbSize - margins.cyTopHeight - margins.cyBottomHeight
                           : thumbSize - margins.cxLeftWidth - margins.cxRightWidth;
       if ((vertical ? grip.cy : grip.cx) <= room)
-        DrawThemeBackground(theme, dc, gripper, SCRBS_NORMAL, &part, nullptr);
+        DrawThemeBackground(theme, dc, gripper, state, &part, nullptr);
     }
   }
   part.*end = bar.*end - arrow;
   part.*start = thumbSize > 0 ? bar.*start + thumbPos + thumbSize : bar.*start + arrow;
   if (part.*end > part.*start)
-    DrawThemeBackground(theme, dc, vertical ? SBP_LOWERTRACKVERT : SBP_LOWERTRACKHORZ, SCRBS_NORMAL,
-                        &part, nullptr);
+    DrawThemeBackground(theme, dc, vertical ? SBP_LOWERTRACKVERT : SBP_LOWERTRACKHORZ,
+                        SCRBS_NORMAL + looks[kLastTrack], &part, nullptr);
 }
 
 // One scroll bar in the bar rectangle `bar` (window coordinates), in the
@@ -84,7 +117,9 @@ void DrawBar(HWND list, HDC dc, LONG object, const RECT& bar, bool vertical) {
     arrow = length > minimumTrack ? (length - minimumTrack) / 2 : 0;
   int thumbTop = info.xyThumbTop, thumbSize = info.xyThumbBottom - info.xyThumbTop;
   if (HTHEME theme = OpenThemeData(nullptr, L"Scrollbar")) {
-    DrawThemedBar(theme, dc, bar, vertical, arrow, thumbTop, thumbSize);
+    int looks[kParts];
+    PartLooks(list, info, bar, vertical, arrow, looks);
+    DrawThemedBar(theme, dc, bar, vertical, arrow, thumbTop, thumbSize, looks);
     CloseThemeData(theme);
     return;
   }
@@ -182,7 +217,7 @@ void DrawWhole(HWND list, WNDPROC own, HDC dc, const RECT& window, const RECT& c
 
 }  // namespace
 
-bool PaintListWindow(HWND list, WNDPROC own) {
+bool PaintListWindow(HWND list, WNDPROC own, const RECT* uncovered) {
   if (!IsWindowVisible(list)) return false;
   RECT window, client;
   GetWindowRect(list, &window);
@@ -191,22 +226,49 @@ bool PaintListWindow(HWND list, WNDPROC own) {
   ClientToScreen(list, &corner);
   OffsetRect(&client, corner.x - window.left, corner.y - window.top);
   int width = window.right - window.left, height = window.bottom - window.top;
-  HDC screen = GetWindowDC(list);
+  // With a strip to cover, the copy goes through the parent's DC, which does
+  // not leave out its children, and reaches down over the strip too; the
+  // list's window corner stands at `at` in it.
+  HWND parent = uncovered ? GetParent(list) : nullptr;
+  if (uncovered && !parent) return false;
+  POINT at = {0, 0};
+  int area = height;
+  if (parent) {
+    at = {window.left, window.top};
+    ScreenToClient(parent, &at);
+    if (uncovered->bottom - window.top > area) area = uncovered->bottom - window.top;
+  }
+  HDC screen = parent ? GetDCEx(parent, nullptr, DCX_CACHE) : GetWindowDC(list);
   if (!screen) return false;
   HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = memory ? CreateCompatibleBitmap(screen, width, height) : nullptr;
+  HBITMAP bitmap = memory ? CreateCompatibleBitmap(screen, width, area) : nullptr;
   bool painted = false;
   if (bitmap) {
     HGDIOBJ before = SelectObject(memory, bitmap);
     // The theme's parts are blended onto what lies beneath them, so the
     // bitmap starts as the window stands, as the platform's paint would.
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    BitBlt(memory, 0, 0, width, area, screen, at.x, at.y, SRCCOPY);
+    if (parent) {
+      // The strip gets the parent's own background, in its coordinates.
+      RECT strip = *uncovered;
+      MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&strip), 2);
+      int saved = SaveDC(memory);
+      SetViewportOrgEx(memory, -at.x, -at.y, nullptr);
+      IntersectClipRect(memory, strip.left, strip.top, strip.right, strip.bottom);
+      SendMessageA(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
+      RestoreDC(memory, saved);
+    }
     DrawWhole(list, own, memory, window, client);
-    painted = BitBlt(screen, 0, 0, width, height, memory, 0, 0, SRCCOPY) != FALSE;
+    painted = BitBlt(screen, at.x, at.y, width, area, memory, 0, 0, SRCCOPY) != FALSE;
     SelectObject(memory, before);
     DeleteObject(bitmap);
   }
+  if (painted && parent) {
+    RECT strip = *uncovered;
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&strip), 2);
+    ValidateRect(parent, &strip);
+  }
   if (memory) DeleteDC(memory);
-  ReleaseDC(list, screen);
+  ReleaseDC(parent ? parent : list, screen);
   return painted;
 }
