@@ -147,6 +147,83 @@ TEST_P(FrameTest, WholeWindowMatchesThePlatformsDrawing) {
   DestroyWindow(owner);
 }
 
+#ifndef FRAME_CLASSIC_LOOK
+// The theme draws the part of a bar under the pointer hot (the classic look
+// has no such state). The platform draws it on the first list when the
+// pointer rests there; PaintListWindow must draw the same on the second,
+// with the pointer at the same spot of it.
+size_t Differing(const std::vector<DWORD>& a, const std::vector<DWORD>& b) {
+  if (a.size() != b.size()) return a.size() > b.size() ? a.size() : b.size();
+  size_t differ = 0;
+  for (size_t i = 0; i < a.size(); i++) differ += a[i] != b[i];
+  return differ;
+}
+
+std::vector<DWORD> PixelsOnceChanged(HWND list, const std::vector<DWORD>& from) {
+  for (int tries = 0; tries < 1000; tries++) {
+    Pump();
+    std::vector<DWORD> now = PixelsOf(list);
+    if (now != from) return now;
+    Sleep(10);
+  }
+  return from;
+}
+
+TEST(FrameHoverTest, PartUnderThePointerIsDrawnAsThePlatformDrawsIt) {
+  HWND owner = CreateWindowExA(0, "STATIC", "hover", WS_POPUP | WS_VISIBLE, 20, 20, 600, 400,
+                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(owner, nullptr);
+  HWND lists[2] = {CreateWindowExA(0, "LISTBOX", "", kListStyle, 10, 10, 200, 160, owner, nullptr,
+                                   nullptr, nullptr),
+                   CreateWindowExA(0, "LISTBOX", "", kListStyle, 253, 37, 200, 160, owner, nullptr,
+                                   nullptr, nullptr)};
+  for (HWND list : lists) {
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 40; i++) SendMessageA(list, LB_ADDSTRING, 0, LPARAM("line"));
+  }
+  SetCursorPos(0, 0);
+  UpdateWindow(owner);
+  Pump();
+  SCROLLBARINFO bar = {};
+  bar.cbSize = sizeof bar;
+  ASSERT_TRUE(GetScrollBarInfo(lists[0], OBJID_VSCROLL, &bar));
+  int middle = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
+  struct Spot {
+    const char* part;
+    int y;  // from the bar's top
+  } spots[] = {
+      {"up arrow", bar.dxyLineButton / 2},
+      {"thumb", (bar.xyThumbTop + bar.xyThumbBottom) / 2},
+      {"track", (bar.xyThumbBottom + bar.rcScrollBar.bottom - bar.rcScrollBar.top) / 2},
+      {"down arrow", bar.rcScrollBar.bottom - bar.rcScrollBar.top - bar.dxyLineButton / 2}};
+  RECT first, second;
+  GetWindowRect(lists[0], &first);
+  GetWindowRect(lists[1], &second);
+  // The spots follow the bar's order, so that the platform's look changes
+  // at each move (the track has no hot look of its own, but the thumb it
+  // comes from goes back to normal): the change shows the move was handled.
+  std::vector<DWORD> before = PixelsOf(lists[0]);
+  for (const Spot& spot : spots) {
+    SetCursorPos(middle, bar.rcScrollBar.top + spot.y);
+    std::vector<DWORD> platform = PixelsOnceChanged(lists[0], before);
+    ASSERT_NE(Differing(platform, before), 0u)
+        << spot.part << ": the platform's look never changed";
+    before = platform;
+    SetCursorPos(middle + second.left - first.left,
+                 bar.rcScrollBar.top + spot.y + second.top - first.top);
+    Pump();
+    HDC dc = GetWindowDC(lists[1]);
+    PatBlt(dc, 0, 0, second.right - second.left, second.bottom - second.top, BLACKNESS);
+    ReleaseDC(lists[1], dc);
+    WNDPROC own = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(lists[1], GWLP_WNDPROC));
+    ASSERT_TRUE(PaintListWindow(lists[1], own));
+    EXPECT_EQ(Differing(PixelsOf(lists[1]), platform), 0u) << spot.part;
+  }
+  SetCursorPos(0, 0);
+  DestroyWindow(owner);
+}
+#endif
+
 const BarCase kCases[] = {
     {"no bar", 3, 5, 0, 0, 0, 1},
     {"vertical only, thumb at the top", 40, 5, 0, 0, 0, 2},
