@@ -30,9 +30,9 @@ HBRUSH TrackBrush(HDC dc) {
 enum Part { kFirstArrow, kFirstTrack, kThumb, kLastTrack, kLastArrow, kParts };
 
 // How each part is drawn beyond its normal look: 1 hot (under the pointer),
-// 2 pressed (held down), as the platform's own bars show them. The
-// platform marks the part it tracks as pressed; the pointer's part is hot
-// while no window has the mouse captured.
+// 2 pressed (held down), as the platform's own bars show them. Pressed is
+// the part the platform reports held down; the pointer's part is hot while
+// no window has the mouse captured.
 void PartLooks(HWND list, const SCROLLBARINFO& info, const RECT& bar, bool vertical, int arrow,
                int looks[kParts]) {
   for (int part = 0; part < kParts; part++)
@@ -131,8 +131,12 @@ void DrawBar(HWND list, HDC dc, LONG object, const RECT& bar, bool vertical) {
     first.right = first.left + arrow;
     last.left = last.right - arrow;
   }
-  UINT firstState = (info.rgstate[1] & STATE_SYSTEM_UNAVAILABLE) ? DFCS_INACTIVE : 0;
-  UINT lastState = (info.rgstate[5] & STATE_SYSTEM_UNAVAILABLE) ? DFCS_INACTIVE : 0;
+  // The classic look has no hot parts; an arrow held down is drawn pushed.
+  auto arrowState = [&info](int part) {
+    UINT state = (info.rgstate[part] & STATE_SYSTEM_UNAVAILABLE) ? DFCS_INACTIVE : 0;
+    return (info.rgstate[part] & STATE_SYSTEM_PRESSED) ? state | DFCS_PUSHED | DFCS_FLAT : state;
+  };
+  UINT firstState = arrowState(1), lastState = arrowState(5);
   DrawFrameControl(dc, &first, DFC_SCROLL,
                    (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | firstState);
   DrawFrameControl(dc, &last, DFC_SCROLL,
