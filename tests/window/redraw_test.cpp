@@ -282,6 +282,52 @@ LRESULT CALLBACK Watch(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcA(original, list, message, wParam, lParam);
 }
 
+// What the dialog shows in a rectangle of its client area.
+std::vector<DWORD> DialogPixels(HWND dialog, const RECT& r) {
+  int width = r.right - r.left, height = r.bottom - r.top;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = GetDC(dialog);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ before = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  std::vector<DWORD> pixels(static_cast<const DWORD*>(bits),
+                            static_cast<const DWORD*>(bits) + size_t(width) * size_t(height));
+  SelectObject(memory, before);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  ReleaseDC(dialog, screen);
+  for (DWORD& pixel : pixels) pixel &= 0xFFFFFF;
+  return pixels;
+}
+
+// A hit list that loses its horizontal bar gets shorter; the strip of the
+// dialog below it, where its bottom edge stood, shows the dialog's own
+// background once the change has returned, with nothing left to paint.
+TEST_F(RedrawTest, ListGettingShorterLeavesTheDialogsBackgroundBelowIt) {
+  HWND list = Item(IDC_HITS1);
+  Type(IDC_TERM1, "gitter");
+  ASSERT_TRUE(LookOf(list).horizontal) << "a word line wider than the list";
+  RECT tall = FrameOf(list);
+  Type(IDC_TERM1, "kapitel");
+  ASSERT_FALSE(LookOf(list).horizontal);
+  RECT shorter = FrameOf(list);
+  ASSERT_LT(shorter.bottom, tall.bottom);
+  RECT strip = {tall.left, shorter.bottom, tall.right, tall.bottom};
+  EXPECT_FALSE(GetUpdateRect(dialog_, nullptr, FALSE)) << "the dialog still has to paint";
+  std::vector<DWORD> shown = DialogPixels(dialog_, strip);
+  RedrawWindow(dialog_, &strip, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  EXPECT_EQ(shown, DialogPixels(dialog_, strip));
+}
+
 TEST_F(RedrawTest, ListsArePaintedOnlyWhole) {
   for (int id : {IDC_HITS1, IDC_RESULTS}) {
     HWND list = Item(id);
