@@ -16,39 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "pixels.h"
 #include "window.h"
 
 namespace {
 
 const DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY;
-
-std::vector<DWORD> PixelsOf(HWND list) {
-  RECT rect;
-  GetWindowRect(list, &rect);
-  int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC window = GetWindowDC(list);
-  HDC memory = CreateCompatibleDC(window);
-  HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ before = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
-  GdiFlush();
-  std::vector<DWORD> pixels(static_cast<const DWORD*>(bits),
-                            static_cast<const DWORD*>(bits) + size_t(width) * size_t(height));
-  SelectObject(memory, before);
-  DeleteObject(dib);
-  DeleteDC(memory);
-  ReleaseDC(list, window);
-  for (DWORD& pixel : pixels) pixel &= 0xFFFFFF;
-  return pixels;
-}
 
 void Pump() {
   MSG message;
@@ -68,6 +41,39 @@ struct BarCase {
   int selection;
 };
 
+// A window with two lists of the program's styles in the same state, shown
+// and painted. The second stands at an odd offset, so that a pattern
+// aligned to anything but the list's own corner would show.
+struct TwoLists {
+  HWND owner, lists[2] = {};
+  explicit TwoLists(const BarCase& c)
+      : owner(CreateWindowExA(0, "STATIC", c.name, WS_POPUP | WS_VISIBLE, 20, 20, 600, 400, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), nullptr)) {
+    if (!owner) return;
+    const POINT at[2] = {{10, 10}, {253, 37}};
+    for (int n = 0; n < 2; n++) {
+      HWND list = CreateWindowExA(0, "LISTBOX", "", kListStyle, at[n].x, at[n].y, 200, 160, owner,
+                                  nullptr, nullptr, nullptr);
+      if (!list) return;
+      lists[n] = list;
+      SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+      for (int i = 0; i < c.lines; i++) {
+        std::string line(size_t(c.width), char('a' + i % 26));
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+      }
+      SendMessageA(list, LB_SETHORIZONTALEXTENT, c.extent, 0);
+      if (c.selection >= 0) SendMessageA(list, LB_SETCURSEL, c.selection, 0);
+      SendMessageA(list, LB_SETTOPINDEX, c.top, 0);
+      for (int i = 0; i < c.sideways; i++) SendMessageA(list, WM_HSCROLL, SB_LINERIGHT, 0);
+    }
+    UpdateWindow(owner);
+    Pump();
+  }
+  ~TwoLists() {
+    if (owner) DestroyWindow(owner);
+  }
+};
+
 class FrameTest : public testing::TestWithParam<BarCase> {};
 
 #ifdef FRAME_CLASSIC_LOOK
@@ -83,29 +89,9 @@ TEST_P(FrameTest, WholeWindowMatchesThePlatformsDrawing) {
   HTHEME theme = OpenThemeData(nullptr, L"Scrollbar");
   ASSERT_EQ(theme != nullptr, kThemed) << "the theme is " << (theme ? "on" : "off");
   if (theme) CloseThemeData(theme);
-  HWND owner = CreateWindowExA(0, "STATIC", "frame", WS_POPUP | WS_VISIBLE, 20, 20, 600, 400,
-                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(owner, nullptr);
-  // The second list stands at an odd offset, so that a pattern aligned to
-  // anything but the list's own corner would show.
-  HWND lists[2] = {CreateWindowExA(0, "LISTBOX", "", kListStyle, 10, 10, 200, 160, owner, nullptr,
-                                   nullptr, nullptr),
-                   CreateWindowExA(0, "LISTBOX", "", kListStyle, 253, 37, 200, 160, owner, nullptr,
-                                   nullptr, nullptr)};
-  for (HWND list : lists) {
-    ASSERT_NE(list, nullptr);
-    SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
-    for (int i = 0; i < c.lines; i++) {
-      std::string line(size_t(c.width), char('a' + i % 26));
-      SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-    }
-    SendMessageA(list, LB_SETHORIZONTALEXTENT, c.extent, 0);
-    if (c.selection >= 0) SendMessageA(list, LB_SETCURSEL, c.selection, 0);
-    SendMessageA(list, LB_SETTOPINDEX, c.top, 0);
-    for (int i = 0; i < c.sideways; i++) SendMessageA(list, WM_HSCROLL, SB_LINERIGHT, 0);
-  }
-  UpdateWindow(owner);
-  Pump();
+  TwoLists made(c);
+  ASSERT_TRUE(made.lists[0] && made.lists[1]);
+  HWND(&lists)[2] = made.lists;
   // The same state in both, or the comparison says nothing.
   ASSERT_EQ(GetWindowLongA(lists[0], GWL_STYLE), GetWindowLongA(lists[1], GWL_STYLE));
   for (int bar : {SB_HORZ, SB_VERT}) {
@@ -132,7 +118,7 @@ TEST_P(FrameTest, WholeWindowMatchesThePlatformsDrawing) {
   WNDPROC own = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(lists[1], GWLP_WNDPROC));
   ASSERT_TRUE(PaintListWindow(lists[1], own));
 
-  std::vector<DWORD> platform = PixelsOf(lists[0]), ours = PixelsOf(lists[1]);
+  std::vector<DWORD> platform = pixels::OfWindow(lists[0]), ours = pixels::OfWindow(lists[1]);
   ASSERT_EQ(platform.size(), ours.size());
   int width = rect.right - rect.left;
   size_t differ = 0, first = platform.size();
@@ -144,14 +130,9 @@ TEST_P(FrameTest, WholeWindowMatchesThePlatformsDrawing) {
                         << first / size_t(width) << ": platform " << std::hex
                         << (first < platform.size() ? platform[first] : 0) << ", ours "
                         << (first < ours.size() ? ours[first] : 0);
-  DestroyWindow(owner);
 }
 
 #ifndef FRAME_CLASSIC_LOOK
-// The theme draws the part of a bar under the pointer hot (the classic look
-// has no such state). The platform draws it on the first list when the
-// pointer rests there; PaintListWindow must draw the same on the second,
-// with the pointer at the same spot of it.
 size_t Differing(const std::vector<DWORD>& a, const std::vector<DWORD>& b) {
   if (a.size() != b.size()) return a.size() > b.size() ? a.size() : b.size();
   size_t differ = 0;
@@ -162,27 +143,22 @@ size_t Differing(const std::vector<DWORD>& a, const std::vector<DWORD>& b) {
 std::vector<DWORD> PixelsOnceChanged(HWND list, const std::vector<DWORD>& from) {
   for (int tries = 0; tries < 1000; tries++) {
     Pump();
-    std::vector<DWORD> now = PixelsOf(list);
+    std::vector<DWORD> now = pixels::OfWindow(list);
     if (now != from) return now;
     Sleep(10);
   }
   return from;
 }
 
+// The theme draws the part of a bar under the pointer hot (the classic look
+// has no such state). The platform draws it on the first list when the
+// pointer rests there; PaintListWindow must draw the same on the second,
+// with the pointer at the same spot of it.
 TEST(FrameHoverTest, PartUnderThePointerIsDrawnAsThePlatformDrawsIt) {
-  HWND owner = CreateWindowExA(0, "STATIC", "hover", WS_POPUP | WS_VISIBLE, 20, 20, 600, 400,
-                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(owner, nullptr);
-  HWND lists[2] = {CreateWindowExA(0, "LISTBOX", "", kListStyle, 10, 10, 200, 160, owner, nullptr,
-                                   nullptr, nullptr),
-                   CreateWindowExA(0, "LISTBOX", "", kListStyle, 253, 37, 200, 160, owner, nullptr,
-                                   nullptr, nullptr)};
-  for (HWND list : lists) {
-    ASSERT_NE(list, nullptr);
-    for (int i = 0; i < 40; i++) SendMessageA(list, LB_ADDSTRING, 0, LPARAM("line"));
-  }
+  TwoLists made({"vertical only", 40, 5, 0, 0, 0, -1});
+  ASSERT_TRUE(made.lists[0] && made.lists[1]);
+  HWND(&lists)[2] = made.lists;
   SetCursorPos(0, 0);
-  UpdateWindow(owner);
   Pump();
   SCROLLBARINFO bar = {};
   bar.cbSize = sizeof bar;
@@ -202,7 +178,7 @@ TEST(FrameHoverTest, PartUnderThePointerIsDrawnAsThePlatformDrawsIt) {
   // The spots follow the bar's order, so that the platform's look changes
   // at each move (the track has no hot look of its own, but the thumb it
   // comes from goes back to normal): the change shows the move was handled.
-  std::vector<DWORD> before = PixelsOf(lists[0]);
+  std::vector<DWORD> before = pixels::OfWindow(lists[0]);
   for (const Spot& spot : spots) {
     SetCursorPos(middle, bar.rcScrollBar.top + spot.y);
     std::vector<DWORD> platform = PixelsOnceChanged(lists[0], before);
@@ -217,10 +193,9 @@ TEST(FrameHoverTest, PartUnderThePointerIsDrawnAsThePlatformDrawsIt) {
     ReleaseDC(lists[1], dc);
     WNDPROC own = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(lists[1], GWLP_WNDPROC));
     ASSERT_TRUE(PaintListWindow(lists[1], own));
-    EXPECT_EQ(Differing(PixelsOf(lists[1]), platform), 0u) << spot.part;
+    EXPECT_EQ(Differing(pixels::OfWindow(lists[1]), platform), 0u) << spot.part;
   }
   SetCursorPos(0, 0);
-  DestroyWindow(owner);
 }
 #endif
 

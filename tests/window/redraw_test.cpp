@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialog_harness.h"
+#include "pixels.h"
 
 namespace {
 
@@ -282,33 +283,6 @@ LRESULT CALLBACK Watch(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcA(original, list, message, wParam, lParam);
 }
 
-// What the dialog shows in a rectangle of its client area.
-std::vector<DWORD> DialogPixels(HWND dialog, const RECT& r) {
-  int width = r.right - r.left, height = r.bottom - r.top;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC screen = GetDC(dialog);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ before = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-  GdiFlush();
-  std::vector<DWORD> pixels(static_cast<const DWORD*>(bits),
-                            static_cast<const DWORD*>(bits) + size_t(width) * size_t(height));
-  SelectObject(memory, before);
-  DeleteObject(dib);
-  DeleteDC(memory);
-  ReleaseDC(dialog, screen);
-  for (DWORD& pixel : pixels) pixel &= 0xFFFFFF;
-  return pixels;
-}
-
 // A hit list that loses its horizontal bar gets shorter; the strip of the
 // dialog below it, where its bottom edge stood, shows the dialog's own
 // background once the change has returned, with nothing left to paint.
@@ -323,9 +297,9 @@ TEST_F(RedrawTest, ListGettingShorterLeavesTheDialogsBackgroundBelowIt) {
   ASSERT_LT(shorter.bottom, tall.bottom);
   RECT strip = {tall.left, shorter.bottom, tall.right, tall.bottom};
   EXPECT_FALSE(GetUpdateRect(dialog_, nullptr, FALSE)) << "the dialog still has to paint";
-  std::vector<DWORD> shown = DialogPixels(dialog_, strip);
+  std::vector<DWORD> shown = pixels::OfClient(dialog_, strip);
   RedrawWindow(dialog_, &strip, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  EXPECT_EQ(shown, DialogPixels(dialog_, strip));
+  EXPECT_EQ(shown, pixels::OfClient(dialog_, strip));
 }
 
 TEST_F(RedrawTest, ListsArePaintedOnlyWhole) {
