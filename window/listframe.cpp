@@ -236,10 +236,13 @@ bool PaintListWindow(HWND list, WNDPROC own, const RECT* uncovered) {
   HWND parent = uncovered ? GetParent(list) : nullptr;
   if (uncovered && !parent) return false;
   POINT at = {0, 0};
+  RECT strip = {};  // in the parent's client coordinates
   int area = height;
   if (parent) {
     at = {window.left, window.top};
     ScreenToClient(parent, &at);
+    strip = *uncovered;
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&strip), 2);
     if (uncovered->bottom - window.top > area) area = uncovered->bottom - window.top;
   }
   HDC screen = parent ? GetDCEx(parent, nullptr, DCX_CACHE) : GetWindowDC(list);
@@ -254,8 +257,6 @@ bool PaintListWindow(HWND list, WNDPROC own, const RECT* uncovered) {
     BitBlt(memory, 0, 0, width, area, screen, at.x, at.y, SRCCOPY);
     if (parent) {
       // The strip gets the parent's own background, in its coordinates.
-      RECT strip = *uncovered;
-      MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&strip), 2);
       int saved = SaveDC(memory);
       SetViewportOrgEx(memory, -at.x, -at.y, nullptr);
       IntersectClipRect(memory, strip.left, strip.top, strip.right, strip.bottom);
@@ -267,11 +268,7 @@ bool PaintListWindow(HWND list, WNDPROC own, const RECT* uncovered) {
     SelectObject(memory, before);
     DeleteObject(bitmap);
   }
-  if (painted && parent) {
-    RECT strip = *uncovered;
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&strip), 2);
-    ValidateRect(parent, &strip);
-  }
+  if (painted && parent) ValidateRect(parent, &strip);
   if (memory) DeleteDC(memory);
   ReleaseDC(parent ? parent : list, screen);
   return painted;
