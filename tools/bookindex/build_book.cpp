@@ -12,6 +12,7 @@
 #include "blocks.h"
 #include "cp1252.h"
 #include "files.h"
+#include "folios.h"
 #include "messages.h"
 #include "wordlist.h"
 
@@ -40,34 +41,70 @@ static int ArabicLabel(const std::string& label) {
   return ParseNumber(label, value) ? value : 0;
 }
 
+// Where the labels and the printed numbers differ: the count and the first.
+static void CompareLabels(const BookInput& input, const std::vector<Folio>& folios,
+                          BookOutput& out) {
+  for (size_t i = 0; i < folios.size() && i < input.labels.size(); i++) {
+    const Folio& f = folios[i];
+    if (f.value == 0) continue;
+    const int label = ArabicLabel(input.labels[i]);
+    const bool same = f.roman ? label == 0 : label == f.value;
+    if (same) continue;
+    if (out.labelsDiffer++ == 0) {
+      out.labelsDifferFirst =
+          Format("PDF page %zu, labelled %s, prints %s%d", i + 1, Quote(input.labels[i]).c_str(),
+                 f.roman ? "the roman " : "", f.value);
+    }
+  }
+}
+
 // The number each page's words go to (below 1: left out), and how.
-static bool PageNumbers(const BookInput& input, const PageMap& map, BookOutput& out,
-                        std::vector<int>& numbers, std::string& error) {
+static bool PageNumbers(const BookInput& input, const PageMap& map, const MarginReading& margins,
+                        BookOutput& out, std::vector<int>& numbers, std::string& error) {
   bool labelled = false;
   for (size_t i = 0; i < input.labels.size(); i++) {
     labelled = labelled || input.labels[i] != std::to_string(i + 1);
   }
+  FolioNumbers folios;
+  if (!input.margins.empty()) {
+    std::vector<bool> hasText;
+    for (const std::string& t : input.pages) {
+      hasText.push_back(t.find_first_not_of(" \t\r\n\f") != std::string::npos);
+    }
+    folios = NumberByFolios(margins.folios, hasText);
+    out.foliosRead = folios.read;
+    out.foliosUnread = folios.unread;
+    out.foliosWhy = folios.why;
+    if (labelled) CompareLabels(input, margins.folios, out);
+  }
+  const char* numberedBy = nullptr;  // what an offset would contradict
   if (input.labels.empty()) {
     out.numbering = Numbering::kText;
-  } else if (!labelled) {
-    out.numbering = Numbering::kNoLabels;
-  } else if (input.positions) {
+  } else if (input.positions && (labelled || folios.used)) {
     out.numbering = Numbering::kPositionsAsked;
-  } else {
+  } else if (labelled) {
     out.numbering = Numbering::kLabels;
-    if (map.offset != 0) {
-      error =
-          "page numbers: the PDF's page labels number its pages, which a page offset would "
-          "contradict; leave the offset out, or give --pdf-positions with it to number the pages "
-          "by their PDF positions";
-      return false;
-    }
+    numberedBy = "the PDF's page labels number its pages";
+  } else if (folios.used) {
+    out.numbering = Numbering::kFolios;
+    numberedBy = "the page numbers printed on the PDF's pages number them";
+  } else {
+    out.numbering = Numbering::kNoLabels;
+  }
+  if (numberedBy != nullptr && map.offset != 0) {
+    error = Format(
+        "page numbers: %s, which a page offset would contradict; leave the offset out, or give "
+        "--pdf-positions with it to number the pages by their PDF positions",
+        numberedBy);
+    return false;
   }
   numbers.clear();
   for (size_t i = 0; i < input.pages.size(); i++) {
     const int index = static_cast<int>(i) + 1;
-    const bool byLabel = out.numbering == Numbering::kLabels;
-    numbers.push_back(byLabel ? ArabicLabel(input.labels[i]) : map.Printed(index));
+    int number = map.Printed(index);
+    if (out.numbering == Numbering::kLabels) number = ArabicLabel(input.labels[i]);
+    if (out.numbering == Numbering::kFolios) number = folios.numbers[i];
+    numbers.push_back(number);
     if (out.firstPages.size() < 8) {
       out.firstPages.push_back(
           {index, i < input.labels.size() ? input.labels[i] : "", std::max(numbers.back(), 0)});
@@ -106,17 +143,18 @@ static void NoWordMessage(const BookInput& input, const BookOutput& out,
   }
 }
 
-static bool BuildWords(const BookInput& input, const std::vector<int>& numbers, BookOutput& out,
-                       std::string& error) {
+static bool BuildWords(const BookInput& input, const MarginReading& margins,
+                       const std::vector<int>& numbers, BookOutput& out, std::string& error) {
   WordList list;
   std::vector<std::string> otherLabels;  // the first few labels of pages left out
   for (size_t i = 0; i < input.pages.size(); i++) {
     const int index = static_cast<int>(i) + 1;
     const int page = numbers[i];
-    std::vector<std::string> words = PageWords(input.pages[i], &out.tokens);
+    std::vector<std::string> words = PageWords(margins.texts[i], &out.tokens);
     if (words.empty()) continue;
     if (page < 1) {
-      if (out.numbering == Numbering::kLabels && ArabicLabel(input.labels[i]) == 0) {
+      const bool roman = out.numbering == Numbering::kFolios && margins.folios[i].roman;
+      if ((out.numbering == Numbering::kLabels && ArabicLabel(input.labels[i]) == 0) || roman) {
         out.pagesOtherLabel++;
         if (otherLabels.size() < 3) otherLabels.push_back(Quote(input.labels[i]));
       } else {
@@ -187,8 +225,19 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
     error = "page labels: not one for each page";
     return false;
   }
+  if (!input.margins.empty() && input.margins.size() != input.pages.size()) {
+    error = "page margins: not one for each page";
+    return false;
+  }
+  // Without margins (text pages) the texts are taken as they are.
+  MarginReading margins = ReadMargins(input.pages, input.margins);
+  out.running = margins.running;
+  out.runningLinesOut = margins.linesOut;
+  out.rotated = input.rotated;
+  out.slanted = input.slanted;
   std::vector<int> numbers;
-  return PageNumbers(input, map, out, numbers, error) && BuildWords(input, numbers, out, error) &&
+  return PageNumbers(input, map, margins, out, numbers, error) &&
+         BuildWords(input, margins, numbers, out, error) &&
          BuildContentsBlock(input, numbers, map, options, out, error);
 }
 

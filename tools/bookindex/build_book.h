@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "margins.h"
 #include "outline.h"
 #include "tokenizer.h"
 
@@ -26,14 +27,18 @@ struct BookInput {
   std::vector<OutlineEntry> headings;  // as read
   bool headingPagesAreIndexes = true;  // outline pages are mapped, file pages are not
   std::string caption;                 // UTF-8, one line
+  std::vector<PageMargins> margins;    // a PDF's heads and feet, one per page; none for text pages
+  size_t rotated = 0, slanted = 0;     // glyphs read turned upright, and left out as slanted
 };
 
 // How the pages were numbered, for the summary.
 enum class Numbering {
-  kText,           // text pages: index + offset
-  kLabels,         // a PDF's arabic page labels
-  kNoLabels,       // a PDF whose labels are its positions (or that has none): position + offset
-  kPositionsAsked  // a PDF with labels, numbered by position + offset as asked
+  kText,            // text pages: index + offset
+  kLabels,          // a PDF's arabic page labels
+  kNoLabels,        // a PDF whose labels are its positions (or that has none) and whose printed
+                    // page numbers were not read: position + offset
+  kPositionsAsked,  // a PDF with labels or printed numbers, numbered by position + offset as asked
+  kFolios           // a PDF without labels, by the page numbers printed in its margins
 };
 
 // One of the first pages, for the summary.
@@ -59,12 +64,25 @@ struct BookOutput {
   int captionReplaced = 0;
   std::string captionFrom;   // where the caption came from, for the summary
   std::string headingsFrom;  // where the headings came from, for the summary
+  // What the margins gave: folios read and not, why they do not number the
+  // book, pages where they and the labels differ, running lines taken out.
+  int foliosRead = 0, foliosUnread = 0;
+  std::string foliosWhy;
+  int labelsDiffer = 0;
+  std::string labelsDifferFirst;
+  std::vector<RunningLine> running;
+  int runningLinesOut = 0;
+  size_t rotated = 0, slanted = 0;
 };
 
 // Builds and validates both blocks and the caption. Where a PDF's labels
 // differ from its positions, a page labelled with an arabic number is that
 // page, and pages with other labels are left out; a `map` offset then
 // contradicts the labels and is refused unless `input.positions` is set.
+// Without such labels the page numbers printed in the margins number the
+// pages (NumberByFolios) where they can be read, under the same rule for an
+// offset. Running heads and footers and the folios are no words of a page
+// (ReadMargins).
 // Headings of a PDF outline are numbered as the book numbers them
 // (NumberOutline) and refused as a whole when their pages go back. False with `error`
 // naming the rule and the place (page, word, heading) on a faulty input or

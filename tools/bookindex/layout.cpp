@@ -290,7 +290,7 @@ size_t Root(std::vector<size_t>& parent, size_t i) {
 
 }  // namespace
 
-std::string AssembleText(const std::vector<Glyph>& glyphs) {
+std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
   const std::vector<Word> words = Words(glyphs);
   const std::vector<Line> lines = Lines(glyphs, words);
   std::vector<Piece> pieces;  // in line order, each line's from left to right
@@ -348,16 +348,38 @@ std::string AssembleText(const std::vector<Glyph>& glyphs) {
     return a.top != b.top ? a.top < b.top : a.left < b.left;
   });
 
-  std::string text;
+  std::vector<TextBlock> out;
   for (const Block& b : blocks) {
-    if (!text.empty()) text += "\n\n";
+    TextBlock t;
+    t.top = b.top;
+    t.left = b.left;
+    t.bottom = pieces[b.pieces[0]].bottom;
+    t.right = pieces[b.pieces[0]].x2;
     for (size_t k = 0; k < b.pieces.size(); k++) {
       const Piece& p = pieces[b.pieces[k]];
-      if (k > 0) text += p.line == pieces[b.pieces[k - 1]].line ? " " : "\n";
-      text += p.text;
+      const bool sameLine = k > 0 && p.line == pieces[b.pieces[k - 1]].line;
+      if (k > 0) t.text += sameLine ? " " : "\n";
+      if (!sameLine) t.lines++;
+      t.text += p.text;
+      t.bottom = std::max(t.bottom, p.bottom);
+      t.right = std::max(t.right, p.x2);
     }
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+std::string JoinBlocks(const std::vector<TextBlock>& blocks) {
+  std::string text;
+  for (const TextBlock& b : blocks) {
+    if (!text.empty()) text += "\n\n";
+    text += b.text;
   }
   return text;
+}
+
+std::string AssembleText(const std::vector<Glyph>& glyphs) {
+  return JoinBlocks(AssembleBlocks(glyphs));
 }
 
 std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs) {

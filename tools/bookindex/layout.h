@@ -16,6 +16,7 @@ struct Glyph {
   std::string text;
   double x1, y1, x2, y2;
   double size = 0;
+  bool apart = false;  // the reader put a blank or a line end before it
 };
 
 // The page's text. Glyphs that follow each other touching on one line form
@@ -31,6 +32,20 @@ struct Glyph {
 // by '\n', blocks by an empty line; blocks stand in the order of their
 // tops, then of their left edges.
 std::string AssembleText(const std::vector<Glyph>& glyphs);
+
+// One block of AssembleText: its text (lines by '\n'), its number of lines
+// and its box, y growing downwards.
+struct TextBlock {
+  std::string text;
+  size_t lines = 0;
+  double top = 0, bottom = 0, left = 0, right = 0;
+};
+
+// The blocks AssembleText joins by empty lines, in its order.
+std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs);
+
+// The blocks' texts joined by empty lines: AssembleText of their glyphs.
+std::string JoinBlocks(const std::vector<TextBlock>& blocks);
 
 // The page's lines from top to bottom, each across the whole page: its
 // pieces as AssembleText cuts them, from left to right, separated by a tab.

@@ -127,7 +127,9 @@ const std::pair<const char*, const char*> kGroupNotes[] = {
      "A PDF's pages are numbered by their labels: a page labelled with an arabic number\n"
      "is that page; the words of pages with other labels (roman front matter, covers)\n"
      "are left out and counted in the summary. A PDF whose labels are its positions\n"
-     "(or that has none) is numbered by position, as text pages are.\n"},
+     "(or that has none) is numbered by the page numbers printed in its margins, roman\n"
+     "ones left out as front matter; where none can be read, by position, as text pages\n"
+     "are. Running heads and footers and the page numbers are no words of a page.\n"},
     {"headings",
      "A PDF outline's titles are numbered as the book prints them on their pages: a\n"
      "title with its number keeps it, a heading printed without one (front matter)\n"
@@ -246,6 +248,9 @@ int main(int argc, char** argv) {
     for (bookindex::PdfPage& p : book.pages) {
       input.pages.push_back(std::move(p.text));
       input.labels.push_back(std::move(p.label));
+      input.margins.push_back(std::move(p.margins));
+      input.rotated += p.rotated;
+      input.slanted += p.slanted;
     }
   } else {
     std::string text;

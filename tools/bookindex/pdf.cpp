@@ -12,6 +12,7 @@
 #include "files.h"
 #include "layout.h"
 #include "messages.h"
+#include "rotation.h"
 
 namespace bookindex {
 
@@ -74,8 +75,8 @@ std::vector<Glyph> PageGlyphs(PopplerPage* page) {
       } else {
         // A mark of its own shows over what follows it and takes no room.
         const double x2 = g_unichar_ismark(c) ? r.x1 : r.x2;
-        glyphs.push_back(
-            {std::string(p, static_cast<size_t>(next - p)), r.x1, r.y1, x2, r.y2, size});
+        glyphs.push_back({std::string(p, static_cast<size_t>(next - p)), r.x1, r.y1, x2, r.y2, size,
+                          afterBlank});
         afterBlank = false;
       }
       p = next;
@@ -228,9 +229,22 @@ bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
     PdfPage& p = book.pages[static_cast<size_t>(i)];
     if (page) {
       p.label = Take(poppler_page_get_label(page.get()));
-      const std::vector<Glyph> glyphs = PageGlyphs(page.get());
-      p.text = AssembleText(glyphs);
-      if (contentsPage) p.lines = LinesAcross(glyphs);
+      const TurnedGlyphs turned = TurnUpright(PageGlyphs(page.get()));
+      std::vector<TextBlock> blocks = AssembleBlocks(turned.glyphs[0]);
+      double width = 0, height = 0;
+      poppler_page_get_size(page.get(), &width, &height);
+      p.margins = MarginBlocks(blocks, height);
+      // Turned lines go before the foot, so that the text still ends with it.
+      for (int d = 1; d < 4; d++) {
+        if (turned.glyphs[d].empty()) continue;
+        TextBlock b;
+        b.text = AssembleText(turned.glyphs[d]);
+        blocks.insert(p.margins.foot.empty() ? blocks.end() : blocks.end() - 1, std::move(b));
+        p.rotated += turned.glyphs[d].size();
+      }
+      p.slanted = turned.slanted;
+      p.text = JoinBlocks(blocks);
+      if (contentsPage) p.lines = LinesAcross(turned.glyphs[0]);
     }
   }
   return true;

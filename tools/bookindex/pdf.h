@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "margins.h"
 #include "outline.h"
 
 namespace bookindex {
@@ -14,6 +15,9 @@ struct PdfPage {
   std::string text;   // UTF-8 lines by '\n', blocks by an empty line (AssembleText)
   std::vector<std::string> lines;  // across the page, pieces by '\t' (LinesAcross); only
                                    // for a PDF without an outline
+  PageMargins margins;             // the head and foot the text begins and ends with
+  size_t rotated = 0;              // glyphs read in lines at 90, 180 or 270 degrees
+  size_t slanted = 0;              // glyphs at other angles, left out
 };
 
 struct PdfBook {

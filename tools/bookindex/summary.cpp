@@ -12,6 +12,7 @@
 namespace bookindex {
 
 using blocks::Format;
+using blocks::Quote;
 
 static std::string WordIndexFigures(const std::vector<uint8_t>& block) {
   blocks::WordIndexFigures f;
@@ -105,19 +106,42 @@ static std::string UnmappedFigures(const std::map<char32_t, size_t>& unmapped) {
   return s;
 }
 
-static const char* NumberingText(Numbering n) {
-  switch (n) {
+static std::string NumberingText(const BookOutput& book) {
+  switch (book.numbering) {
     case Numbering::kText:
       return "position in the text (and the page offset)";
     case Numbering::kLabels:
       return "the PDF's page labels";
     case Numbering::kNoLabels:
-      return "PDF position (and the page offset): the PDF has no page labels, or they are its "
-             "positions";
+      return "PDF position (and the page offset), as the PDF has no page labels (or they are its "
+             "positions) and " +
+             (book.foliosWhy.empty() ? std::string("no printed page number was read")
+                                     : book.foliosWhy) +
+             "; --page-offset N numbers them as position + N";
     case Numbering::kPositionsAsked:
-      return "PDF position (and the page offset), as asked, not by the PDF's page labels";
+      return "PDF position (and the page offset), as asked, not by the PDF's page labels or "
+             "printed page numbers";
+    case Numbering::kFolios:
+      return Format(
+          "the page numbers printed on the pages, as the PDF has no page labels: read "
+          "on %d pages, not read on %d pages with text (numbered from the pages "
+          "around them)",
+          book.foliosRead, book.foliosUnread);
   }
   return "";
+}
+
+// The running lines taken out, the first few quoted.
+static std::string RunningText(const BookOutput& book) {
+  std::string s = Format("%d lines taken out as running heads and footers", book.runningLinesOut);
+  const size_t kShown = 6;
+  for (size_t i = 0; i < book.running.size() && i < kShown; i++) {
+    const RunningLine& r = book.running[i];
+    s += Format("%s%s (%s, %d pages)", i == 0 ? ": " : "; ", Quote(r.text).c_str(),
+                r.head ? "head" : "foot", r.pages);
+  }
+  if (book.running.size() > kShown) s += Format(" and %zu others", book.running.size() - kShown);
+  return s;
 }
 
 // "1 \"i\" left out, 2 \"ii\" left out, 3 \"1\" is page 1", for the first pages.
@@ -146,12 +170,25 @@ std::string Summarize(const BookOutput& book) {
       "parts of one character; %zu compounds joined at their own hyphen before a capital\n",
       book.tokens.parts, book.tokens.shortParts, book.tokens.joinedCompound);
   s += "  unmapped characters  " + UnmappedFigures(book.tokens.unmapped) + "\n";
-  s += Format("  pages numbered by    %s\n", NumberingText(book.numbering));
+  s += "  pages numbered by    " + NumberingText(book) + "\n";
+  if (book.labelsDiffer > 0) {
+    s += Format(
+        "  printed numbers      differ from the page labels on %d pages (first %s); the labels "
+        "are followed\n",
+        book.labelsDiffer, book.labelsDifferFirst.c_str());
+  }
+  s += "  running heads        " + RunningText(book) + "\n";
+  s += Format(
+      "  turned text          %zu characters read in lines at 90, 180 or 270 degrees; %zu at "
+      "other angles (a watermark) left out\n",
+      book.rotated, book.slanted);
   s += Format("  first pages          %s\n", FirstPages(book).c_str());
   s += Format(
-      "  pages left out       %d with words before page 1, %d with words and a label that is "
+      "  pages left out       %d with words before page 1, %d with words and a %s that is "
       "no arabic number; %zu words on them; %d headings\n",
-      book.pagesBeforeFirst, book.pagesOtherLabel, book.wordsLeftOut, book.headingsBeforeFirst);
+      book.pagesBeforeFirst, book.pagesOtherLabel,
+      book.numbering == Numbering::kFolios ? "printed number" : "label", book.wordsLeftOut,
+      book.headingsBeforeFirst);
   s += Format(
       "  headings             %d numbered; %d below level 3 left out; %d characters "
       "outside Windows-1252 shown as '?'\n",

@@ -1,0 +1,60 @@
+// What a book prints in its top and bottom margins: the number of each page
+// (its folio) and running heads and footers, which repeat on most pages
+// and are no words of the page they stand on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "layout.h"
+
+namespace bookindex {
+
+// A page's first and last blocks where they stand in its margins, apart
+// from everything else on the page: the page's text begins with the head's
+// text and ends with the foot's.
+struct PageMargins {
+  std::string head, foot;  // empty for none
+};
+
+// The head and foot among a page's upright blocks (AssembleBlocks) on a
+// page `height` points high: a block of at most three lines above all
+// others in the top fifth of the page, and one below all others in the
+// bottom fifth.
+PageMargins MarginBlocks(const std::vector<TextBlock>& blocks, double height);
+
+// The number a page prints; value 0 when none was read.
+struct Folio {
+  int value = 0;
+  bool roman = false;
+};
+
+struct RunningLine {
+  std::string text;  // as printed on its first page, a changing number as '#'
+  bool head = true;  // in the top margin; otherwise in the bottom one
+  int pages = 0;     // the pages it was taken out of
+};
+
+struct MarginReading {
+  std::vector<Folio> folios;         // one per page
+  std::vector<std::string> texts;    // each page's text without its running lines and folio
+  std::vector<RunningLine> running;  // running heads and footers, folio lines not among them
+  int linesOut = 0;                  // running lines taken out, over all pages
+};
+
+// Reads the margins of a book's pages (`texts` and `margins` one per
+// page). A folio is a number (arabic, or roman in either case) on a head or
+// foot line that goes on by one from page to page: the same number less
+// the PDF position on a page close by. A head or foot line that stands on
+// most pages, or on most of the left-hand or of the right-hand pages, with
+// the same text once its numbers are set aside, is a running head or
+// footer: it is taken out of those pages' texts. A folio is taken out of
+// its line wherever it stands.
+MarginReading ReadMargins(const std::vector<std::string>& texts,
+                          const std::vector<PageMargins>& margins);
+
+// Whether `token` is a roman numeral written as usual, all in lower case or
+// all in upper case: its value, otherwise 0.
+int RomanValue(const std::string& token);
+
+}  // namespace bookindex
