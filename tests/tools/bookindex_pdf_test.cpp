@@ -304,7 +304,7 @@ TEST(PageLabels, PositionsWhenAskedOrWhenTheLabelsAreThePositions) {
   EXPECT_EQ(out2.numbering, bookindex::Numbering::kNoLabels);
   EXPECT_EQ(Words(out2.wordIndex)["Umschlag"], (std::vector<int>{1}));
   EXPECT_NE(
-      bookindex::Summarize(out2).find("the PDF has no page labels, or they are its positions"),
+      bookindex::Summarize(out2).find("as the PDF has no page labels (or they are its positions) and no printed page number"),
       std::string::npos);
 }
 

@@ -42,6 +42,8 @@ std::string Take(gchar* s) {
 // which the tokeniser takes as parting words.
 // The text is asked for over an area far larger than the page: over the
 // page alone, poppler ends it at a line that runs past the page's edge.
+constexpr double kSharedEdge = 0.01;  // points: boxes that meet share an edge
+
 std::vector<Glyph> PageGlyphs(PopplerPage* page) {
   std::vector<Glyph> glyphs;
   PopplerRectangle area = {-1e6, -1e6, 1e6, 1e6};
@@ -68,10 +70,15 @@ std::vector<Glyph> PageGlyphs(PopplerPage* page) {
       if (g_unichar_isspace(c)) {
         afterBlank = true;
       } else if (g_unichar_ismark(c) && !afterBlank && !glyphs.empty()) {
-        // poppler gives the mark a share of its letter's width.
+        // poppler gives the mark a share of its letter's advance: after it
+        // as the page stands, below or above it in a turned line, before it
+        // upside down.
         Glyph& g = glyphs.back();
         g.text.append(p, static_cast<size_t>(next - p));
         g.x2 = std::max(g.x2, r.x2);
+        if (r.x2 <= g.x1 + kSharedEdge) g.x1 = std::min(g.x1, r.x1);
+        if (r.y1 >= g.y2 - kSharedEdge) g.y2 = std::max(g.y2, r.y2);
+        if (r.y2 <= g.y1 + kSharedEdge) g.y1 = std::min(g.y1, r.y1);
       } else {
         // A mark of its own shows over what follows it and takes no room.
         const double x2 = g_unichar_ismark(c) ? r.x1 : r.x2;

@@ -23,10 +23,14 @@ constexpr double kStraight = 0.5;
 // along the line (or a little overlapping), and lie this far across from
 // each other, are steps of a slanted line; a line of text has its words
 // a word space apart and on one baseline.
-constexpr double kStepGap = 0.5;
+constexpr double kStepGap = 0.2;
 constexpr double kStepOverlap = -0.2;
 constexpr double kStepLeast = 0.1;
-constexpr double kStepMost = 1.0;
+constexpr double kStepMost = 0.8;
+// The reader cuts slanted text into words of a few glyphs.
+constexpr size_t kShortWord = 4;
+// Words tried as a word's next step.
+constexpr size_t kMostTried = 64;
 // A chain of this many such steps the same way is slanted text; a raised
 // mark or a logo's letter steps up and back down.
 constexpr size_t kSlantedSteps = 2;
@@ -120,42 +124,81 @@ TurnedGlyphs TurnUpright(const std::vector<Glyph>& glyphs) {
     }
     runs.back().end = i + 1;
   }
+  for (Run& r : runs) r.direction = RunDirection(glyphs, r);
+  // A glyph alone: the direction of a word it touches, else of the word
+  // before it where its box lies on that word's axis, else by its box.
   int before = kUnknown;
-  for (Run& r : runs) {
-    r.direction = RunDirection(glyphs, r);
-    if (r.direction == kUnknown) {
-      // A glyph alone: its box tells the axis, the word before it the way.
-      const Glyph& g = glyphs[r.first];
-      const bool across = g.x2 - g.x1 > 1.1 * (g.y2 - g.y1);
-      const bool beforeAcross = before == kDown || before == kUp;
-      if (before != kUnknown && before != kSlanted && across == beforeAcross) {
-        r.direction = before;
-      } else {
-        r.direction = across ? kUp : kUpright;
-      }
-    }
-    if (r.direction != kSlanted) before = r.direction;
-  }
-  // Chains of steps across, the same way, between words of one direction.
-  std::vector<bool> slanted(runs.size(), false);
-  size_t chainStart = 0, steps = 0;
-  int way = 0;
-  for (size_t k = 1; k <= runs.size(); k++) {
-    int s = 0;
-    if (k < runs.size() && runs[k].direction == runs[k - 1].direction &&
-        runs[k].direction != kSlanted) {
-      s = Step(TurnedBox(glyphs, runs[k - 1]), TurnedBox(glyphs, runs[k]));
-    }
-    if (s != 0 && s == way) {
-      steps++;
+  for (size_t k = 0; k < runs.size(); k++) {
+    Run& r = runs[k];
+    if (r.direction != kUnknown) {
+      if (r.direction != kSlanted) before = r.direction;
       continue;
     }
-    if (steps >= kSlantedSteps) {
-      for (size_t j = chainStart; j < k; j++) slanted[j] = true;
+    const Glyph& g = glyphs[r.first];
+    const bool across = g.x2 - g.x1 > 1.1 * (g.y2 - g.y1);
+    const bool beforeAcross = before == kDown || before == kUp;
+    if (k + 1 < runs.size() && runs[k + 1].direction < kSlanted &&
+        Follows(g, glyphs[runs[k + 1].first])) {
+      r.direction = runs[k + 1].direction;
+    } else if (before != kUnknown && across == beforeAcross) {
+      r.direction = before;
+    } else {
+      r.direction = across ? kUp : kUpright;
     }
-    way = s;
-    steps = s != 0 ? 1 : 0;
-    chainStart = k - 1;
+    before = r.direction;
+  }
+  // Slanted text: chains of short words, each beginning where the one
+  // before ends and a little across from it, the same way each time.
+  std::vector<Box> boxes;
+  for (const Run& r : runs) boxes.push_back(r.direction < kSlanted ? TurnedBox(glyphs, r) : Box{});
+  std::vector<size_t> order;
+  for (size_t k = 0; k < runs.size(); k++) {
+    if (runs[k].direction < kSlanted && runs[k].end - runs[k].first <= kShortWord)
+      order.push_back(k);
+  }
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return runs[a].direction != runs[b].direction ? runs[a].direction < runs[b].direction
+                                                  : boxes[a].x1 < boxes[b].x1;
+  });
+  std::vector<size_t> next(runs.size(), SIZE_MAX);
+  std::vector<int> way(runs.size(), 0);
+  std::vector<bool> hasBefore(runs.size(), false);
+  for (size_t i = 0; i < order.size(); i++) {
+    const size_t a = order[i];
+    // Words that begin where this one ends, give or take its height.
+    const double least = boxes[a].x2 - 2 * std::fabs(kStepOverlap) * (boxes[a].y2 - boxes[a].y1);
+    const size_t from = static_cast<size_t>(
+        std::partition_point(order.begin() + static_cast<std::ptrdiff_t>(i) + 1, order.end(),
+                             [&](size_t b) {
+                               return runs[b].direction == runs[a].direction && boxes[b].x1 < least;
+                             }) -
+        order.begin());
+    size_t tried = 0;
+    for (size_t j = from; j < order.size() && tried < kMostTried; j++, tried++) {
+      const size_t b = order[j];
+      if (runs[b].direction != runs[a].direction) break;
+      const double h = std::max(boxes[a].y2 - boxes[a].y1, boxes[b].y2 - boxes[b].y1);
+      if (boxes[b].x1 > boxes[a].x2 + kStepGap * h) break;
+      const int s = Step(boxes[a], boxes[b]);
+      if (s != 0 && !hasBefore[b]) {
+        next[a] = b;
+        way[a] = s;
+        hasBefore[b] = true;
+        break;
+      }
+    }
+  }
+  std::vector<bool> slanted(runs.size(), false);
+  for (size_t k = 0; k < runs.size(); k++) {
+    if (hasBefore[k] || next[k] == SIZE_MAX) continue;
+    // A chain's first word: follow it while the steps go the same way.
+    std::vector<size_t> chain = {k};
+    for (size_t c = k; next[c] != SIZE_MAX && way[c] == way[k]; c = next[c]) {
+      chain.push_back(next[c]);
+    }
+    if (chain.size() - 1 >= kSlantedSteps) {
+      for (size_t c : chain) slanted[c] = true;
+    }
   }
   TurnedGlyphs out;
   for (size_t k = 0; k < runs.size(); k++) {
