@@ -199,20 +199,36 @@ MarginReading ReadMargins(const std::vector<std::string>& texts,
       if (pages.empty() || pages.back() != i) pages.push_back(i);
     }
   }
+  // First by every candidate close by, then again by the folios chosen
+  // close by, so that a number that only happens to fit a chapter's number
+  // on the next page (which chose its folio) is dropped.
   std::vector<const Candidate*> folio(texts.size(), nullptr);
-  for (int i = 0; i < n; i++) {
-    int best = 0;
-    for (const Candidate& c : candidates[i]) {
-      if (c.folio.value > kLargestFolio) continue;
-      const std::vector<int>& pages = shown[{c.folio.roman, c.Offset(i + 1)}];
-      const auto from = std::lower_bound(pages.begin(), pages.end(), i - kFolioNeighbours);
-      const auto to = std::upper_bound(pages.begin(), pages.end(), i + kFolioNeighbours);
-      const int support = static_cast<int>(to - from) - 1;
-      if (support > best) {
-        best = support;
-        folio[i] = &c;
+  for (int round = 0; round < 2; round++) {
+    std::map<std::pair<bool, int>, std::vector<int>> chosen;
+    for (int i = 0; round > 0 && i < n; i++) {
+      if (folio[i] != nullptr)
+        chosen[{folio[i]->folio.roman, folio[i]->Offset(i + 1)}].push_back(i);
+    }
+    std::vector<const Candidate*> picked(texts.size(), nullptr);
+    for (int i = 0; i < n; i++) {
+      int best = 0;
+      for (const Candidate& c : candidates[i]) {
+        if (c.folio.value > kLargestFolio) continue;
+        const std::pair<bool, int> key = {c.folio.roman, c.Offset(i + 1)};
+        const std::vector<int>& pages = round == 0 ? shown[key] : chosen[key];
+        const auto from = std::lower_bound(pages.begin(), pages.end(), i - kFolioNeighbours);
+        const auto to = std::upper_bound(pages.begin(), pages.end(), i + kFolioNeighbours);
+        const bool self = std::binary_search(pages.begin(), pages.end(), i);
+        const int support = static_cast<int>(to - from) - (self ? 1 : 0);
+        if (support > best) {
+          best = support;
+          picked[i] = &c;
+        }
       }
     }
+    folio = picked;
+  }
+  for (int i = 0; i < n; i++) {
     if (folio[i] != nullptr) r.folios[i] = folio[i]->folio;
   }
 

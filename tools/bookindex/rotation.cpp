@@ -16,9 +16,6 @@ namespace bookindex {
 
 namespace {
 
-// A word goes along an axis when it strays from it by at most this part
-// of its length; between that and the diagonal it is slanted.
-constexpr double kStraight = 0.5;
 // Words that follow each other at most this part of their height apart
 // along the line (or a little overlapping), and lie this far across from
 // each other, are steps of a slanted line; a line of text has its words
@@ -27,6 +24,7 @@ constexpr double kStepGap = 0.2;
 constexpr double kStepOverlap = -0.2;
 constexpr double kStepLeast = 0.1;
 constexpr double kStepMost = 0.8;
+constexpr double kSameSize = 0.01;
 // The reader cuts slanted text into words of a few glyphs.
 constexpr size_t kShortWord = 4;
 // Words tried as a word's next step.
@@ -62,9 +60,10 @@ int RunDirection(const std::vector<Glyph>& glyphs, const Run& r) {
   const Glyph& b = glyphs[r.end - 1];
   const double dx = MiddleX(b) - MiddleX(a), dy = MiddleY(b) - MiddleY(a);
   if (r.end - r.first < 2 || (std::fabs(dx) < 0.01 && std::fabs(dy) < 0.01)) return kUnknown;
-  if (std::fabs(dy) <= kStraight * std::fabs(dx)) return dx > 0 ? kUpright : kUpsideDown;
-  if (std::fabs(dx) <= kStraight * std::fabs(dy)) return dy > 0 ? kDown : kUp;
-  return kSlanted;
+  // The reader keeps a word on one axis: a word of slanted text is cut up,
+  // and a raised letter (a superscript) only bends it.
+  if (std::fabs(dx) >= std::fabs(dy)) return dx > 0 ? kUpright : kUpsideDown;
+  return dy > 0 ? kDown : kUp;
 }
 
 // The glyph's box in the frame where its direction reads from left to
@@ -90,10 +89,11 @@ Glyph Turn(const Glyph& g, int direction) {
 // The runs' box in their turned frame.
 struct Box {
   double x1, y1, x2, y2;
+  double size;  // the first glyph's font size
 };
 
 Box TurnedBox(const std::vector<Glyph>& glyphs, const Run& r) {
-  Box b = {1e300, 1e300, -1e300, -1e300};
+  Box b = {1e300, 1e300, -1e300, -1e300, glyphs[r.first].size};
   for (size_t i = r.first; i < r.end; i++) {
     const Glyph t = Turn(glyphs[i], r.direction);
     b.x1 = std::min(b.x1, t.x1), b.y1 = std::min(b.y1, t.y1);
@@ -106,7 +106,9 @@ Box TurnedBox(const std::vector<Glyph>& glyphs, const Run& r) {
 // down in their frame); 0 otherwise.
 int Step(const Box& a, const Box& b) {
   const double h = std::max(a.y2 - a.y1, b.y2 - b.y1);
-  if (h <= 0) return 0;
+  // Words of one slanted line are of one size: words of different sizes on
+  // one baseline have their middles at different heights.
+  if (h <= 0 || std::fabs(a.size - b.size) > kSameSize * std::max(a.size, b.size)) return 0;
   const double gap = b.x1 - a.x2;
   const double across = (b.y1 + b.y2) / 2 - (a.y1 + a.y2) / 2;
   if (gap < kStepOverlap * h || gap > kStepGap * h) return 0;
@@ -126,7 +128,7 @@ TurnedGlyphs TurnUpright(const std::vector<Glyph>& glyphs) {
   }
   for (Run& r : runs) r.direction = RunDirection(glyphs, r);
   // A glyph alone: the direction of a word it touches, else of the word
-  // before it where its box lies on that word's axis, else by its box.
+  // before it where its box lies on that word's axis, else upright.
   int before = kUnknown;
   for (size_t k = 0; k < runs.size(); k++) {
     Run& r = runs[k];
@@ -143,7 +145,7 @@ TurnedGlyphs TurnUpright(const std::vector<Glyph>& glyphs) {
     } else if (before != kUnknown && across == beforeAcross) {
       r.direction = before;
     } else {
-      r.direction = across ? kUp : kUpright;
+      r.direction = kUpright;  // a dash is as wide as a turned letter is high
     }
     before = r.direction;
   }

@@ -19,9 +19,10 @@ struct TurnedGlyphs {
 
 // Sorts a page's glyphs by the direction they read in. A direction is seen
 // from the glyphs that follow each other within one of the reader's words;
-// a glyph alone takes the direction of the word before it. The reader cuts
+// a glyph alone takes the direction of a word it touches or of the word
+// before it. The reader cuts
 // text at other angles into short words, each a little across from the one
-// before: such a chain of words (or a word whose glyphs step across) is
+// before: such a chain of words is
 // slanted text and left out.
 TurnedGlyphs TurnUpright(const std::vector<Glyph>& glyphs);
 
