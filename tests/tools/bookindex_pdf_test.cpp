@@ -304,7 +304,8 @@ TEST(PageLabels, PositionsWhenAskedOrWhenTheLabelsAreThePositions) {
   EXPECT_EQ(out2.numbering, bookindex::Numbering::kNoLabels);
   EXPECT_EQ(Words(out2.wordIndex)["Umschlag"], (std::vector<int>{1}));
   EXPECT_NE(
-      bookindex::Summarize(out2).find("as the PDF has no page labels (or they are its positions) and no printed page number"),
+      bookindex::Summarize(out2).find(
+          "as the PDF has no page labels (or they are its positions) and no printed page number"),
       std::string::npos);
 }
 
@@ -366,17 +367,32 @@ bookindex::PdfBook Read(const char* name) {
   return book;
 }
 
-bookindex::BookOutput Build(const bookindex::PdfBook& book) {
+// The book as the program builds it: pages with their labels and margins,
+// headings from the outline or else from the printed contents pages.
+bookindex::BookInput Input(const bookindex::PdfBook& book) {
   bookindex::BookInput input;
+  std::vector<std::vector<std::string>> lines;
   for (const bookindex::PdfPage& p : book.pages) {
     input.pages.push_back(p.text);
     input.labels.push_back(p.label);
+    input.margins.push_back(p.margins);
+    input.rotated += p.rotated;
+    input.slanted += p.slanted;
+    lines.push_back(p.lines);
   }
   input.headings = book.outline;
+  if (input.headings.empty()) {
+    int first = 0, last = 0;
+    input.headings = bookindex::ReadContentsPages(lines, input.pages, input.labels, first, last);
+  }
   input.caption = "Volltextsuche";
+  return input;
+}
+
+bookindex::BookOutput Build(const bookindex::PdfBook& book) {
   bookindex::BookOutput out;
   std::string error;
-  EXPECT_TRUE(bookindex::BuildBook(input, {}, {}, out, error)) << error;
+  EXPECT_TRUE(bookindex::BuildBook(Input(book), {}, {}, out, error)) << error;
   return out;
 }
 
@@ -566,6 +582,208 @@ INSTANTIATE_TEST_SUITE_P(
       std::string name = i.param.pdf;
       return name.substr(0, name.find('.'));
     });
+
+/* ------------------------------------------ printed page numbers, margins */
+
+// A book numbered by what it prints: each word on its printed page, words
+// of the front matter and of running lines nowhere, and the summary saying
+// where the numbering came from.
+struct PrintedBook {
+  const char* pdf;
+  std::vector<std::pair<const char*, std::vector<int>>> words;
+  std::vector<const char*> nowords;
+  std::vector<std::pair<int, std::string>> headings;  // checked where given
+  std::vector<std::string> summary;                   // lines the summary holds
+};
+
+void PrintTo(const PrintedBook& c, std::ostream* os) { *os << c.pdf; }
+
+class PrintedBookTest : public testing::TestWithParam<PrintedBook> {};
+
+TEST_P(PrintedBookTest, WordsAndHeadingsStandOnTheirPrintedPages) {
+  const PrintedBook& c = GetParam();
+  const bookindex::BookOutput out = Build(Read(c.pdf));
+  const std::map<std::string, std::vector<int>> words = Words(out.wordIndex);
+  for (const auto& [word, pages] : c.words) {
+    ASSERT_EQ(words.count(word), 1u) << word;
+    EXPECT_EQ(words.at(word), pages) << word;
+  }
+  for (const char* w : c.nowords) EXPECT_EQ(words.count(w), 0u) << w;
+  if (!c.headings.empty()) {
+    EXPECT_EQ(Headings(out.contents), c.headings);
+  }
+  const std::string summary = bookindex::Summarize(out);
+  for (const std::string& line : c.summary)
+    EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pdf, PrintedBookTest,
+    testing::ValuesIn(std::vector<PrintedBook>{
+        // No hyperref: an unnumbered title page, roman front matter, then
+        // chapters from 1 (PDF page 5); a folio in the foot, and in the
+        // head beside the chapter's running head.
+        {"romanfront.pdf",
+         {{"Einleitungswort", {1}},
+          {"Grundwort", {2}},
+          {"Folgewort", {3}},
+          {"Anhangswort", {4}},
+          {"GRUNDLAGEN", {2, 3}}},
+         {"Titelblattwort", "Vorwortwort", "Hinweiswort", "ii", "iii", "iv", "3"},
+         {{1, "1 Einleitung"}, {2, "2 Grundlagen"}, {4, "3 Anhang"}},
+         {"pages numbered by    the page numbers printed on the pages, as the PDF has no page "
+          "labels: read on 7 pages, not read on 1 pages with text",
+          "first pages          1 \"1\" left out, 2 \"2\" left out, 3 \"3\" left out, 4 \"4\" "
+          "left out, 5 \"5\" is page 1",
+          "3 with words and a printed number that is no arabic number"}},
+        // Folios arabic from the first page, which prints 7; the text names
+        // page 12 once, on page 7, and the folio "12" is no word of page 12.
+        {"arabicfolios.pdf",
+         {{"Erstseitenwort", {7}}, {"Zwölfwort", {12}}, {"Achtzehnwort", {18}}, {"12", {7}}},
+         {"10", "11", "13", "18"},
+         {},
+         {"the page numbers printed on the pages, as the PDF has no page labels: read on 12 "
+          "pages, not read on 0 pages"}},
+        // As an office suite exports a handbook: no labels, a title page,
+        // i to iii from one page style, then 1 to 6 from another; a running
+        // head on every page after the title and "Seite N von 6" in the foot.
+        {"office.pdf",
+         {{"Beetwort", {1}},
+          {"Heckenwort", {3}},
+          {"Seite", {3}},
+          {"von", {3}},
+          {"Gemüsewort", {6}}},
+         {"Gartenfibel", "Ausgabe", "2024", "Inhaltswort", "Vorwortwort", "Hinweiswort", "ii",
+          "iii", "Gartenratgeber"},
+         {},
+         {"running heads        15 lines taken out as running heads and footers: \"Seite # von "
+          "#\" (foot, 6 pages); \"Gartenfibel Ausgabe #\" (head, 9 pages)",
+          "first pages          1 \"1\" left out, 2 \"2\" left out, 3 \"3\" left out, 4 \"4\" "
+          "left out, 5 \"5\" is page 1"}},
+    }),
+    [](const testing::TestParamInfo<PrintedBook>& i) {
+      std::string name = i.param.pdf;
+      return name.substr(0, name.find('.'));
+    });
+
+TEST(Pdf, LinesAtRightAnglesAreReadAndSlantedTextIsLeftOut) {
+  const bookindex::PdfBook book = Read("rotated.pdf");
+  ASSERT_EQ(book.pages.size(), 5u);
+  const bookindex::BookOutput out = Build(book);
+  const std::map<std::string, std::vector<int>> words = Words(out.wordIndex);
+  const std::vector<std::pair<const char*, std::vector<int>>> expected = {
+      {"Donaudampfschifffahrt", {1}},  // \rotatebox{90}, reading upwards
+      {"Kreuzworträtsel", {1}},        // \rotatebox{-90}, reading downwards
+      {"Kopfstehende", {1}},           // upside down
+      {"Schlüsselwörtern", {2}},       // sidewaystable
+      {"Tabellenzelle", {2}},
+      {"Beschriftung", {2}},
+      {"Landschaftswort", {3}},  // lscape
+      {"Drehwort", {4}},         // a page with /Rotate 90
+      {"Schlusswort", {5}}};
+  for (const auto& [word, pages] : expected) {
+    ASSERT_EQ(words.count(word), 1u) << word;
+    EXPECT_EQ(words.at(word), pages) << word;
+  }
+  for (const char* w : {"Wasserzeichen", "schräg", "asse", "rzeich", "Kreuzworträ", "tsel"}) {
+    EXPECT_EQ(words.count(w), 0u) << w;
+  }
+  EXPECT_EQ(book.pages[0].slanted, 19u);  // "Wasserzeichen schräg"
+  EXPECT_NE(bookindex::Summarize(out).find("at other angles (a watermark) left out"),
+            std::string::npos);
+}
+
+TEST(Pdf, APageTurnedByItsRotateGivesItsWords) {
+  const bookindex::PdfBook book = Read("rotatepage.pdf");
+  ASSERT_EQ(book.pages.size(), 1u);
+  EXPECT_EQ(book.pages[0].text,
+            "Querseite mit einem langen Satz, der quer steht und trotzdem gelesen wird.\n"
+            "Zweite Zeile der Querseite.");
+  EXPECT_EQ(Words(Build(book).wordIndex)["Querseite"], (std::vector<int>{1}));
+}
+
+// Pages with labels and printed numbers: the labels are followed, and
+// where they differ from the printed numbers the summary says so.
+TEST(PrintedNumbers, LabelsWinAndADifferenceIsSaid) {
+  bookindex::BookInput input;
+  input.pages = {"Umschlag\n\nA", "Erste\n\n5", "Zweite\n\n6", "Dritte\n\n7"};
+  input.labels = {"Cover", "1", "2", "3"};
+  for (const std::string& p : input.pages) input.margins.push_back({"", p.substr(p.size() - 1)});
+  input.caption = "Volltextsuche";
+  bookindex::BookOutput out;
+  std::string error;
+  ASSERT_TRUE(bookindex::BuildBook(input, {}, {}, out, error)) << error;
+  EXPECT_EQ(out.numbering, bookindex::Numbering::kLabels);
+  EXPECT_EQ(Words(out.wordIndex)["Zweite"], (std::vector<int>{2}));
+  EXPECT_EQ(out.labelsDiffer, 3);
+  EXPECT_NE(bookindex::Summarize(out).find("differ from the page labels on 3 pages (first PDF page "
+                                           "2, labelled \"1\", prints 5); the labels are followed"),
+            std::string::npos)
+      << bookindex::Summarize(out);
+}
+
+// Without labels: folios going back, too few folios, an offset beside
+// them. Each page "Wort N" over its foot line.
+TEST(PrintedNumbers, WhenTheFoliosDoNotNumberTheBook) {
+  auto book = [](const std::vector<std::string>& feet) {
+    bookindex::BookInput input;
+    for (size_t i = 0; i < feet.size(); i++) {
+      const std::string word = std::string("Wort") + static_cast<char>('a' + i);
+      input.pages.push_back(feet[i].empty() ? word : word + "\n\n" + feet[i]);
+      input.labels.push_back(std::to_string(i + 1));
+      input.margins.push_back({"", feet[i]});
+    }
+    input.caption = "Volltextsuche";
+    return input;
+  };
+  bookindex::BookOutput out;
+  std::string error;
+  // 11 12 13 1 2 3: the numbers go back, so the pages go by position.
+  ASSERT_TRUE(bookindex::BuildBook(book({"11", "12", "13", "1", "2", "3"}), {}, {}, out, error));
+  EXPECT_EQ(out.numbering, bookindex::Numbering::kNoLabels);
+  EXPECT_EQ(Words(out.wordIndex)["Worta"], (std::vector<int>{1}));
+  EXPECT_NE(bookindex::Summarize(out).find("the printed page numbers go back (PDF page 4 prints 1 "
+                                           "after 13 on PDF page 3); --page-offset N numbers them "
+                                           "as position + N"),
+            std::string::npos)
+      << bookindex::Summarize(out);
+  // Folios on too few pages.
+  bookindex::BookOutput few;
+  ASSERT_TRUE(bookindex::BuildBook(book({"", "", "", "", "5", "6"}), {}, {}, few, error));
+  EXPECT_EQ(few.numbering, bookindex::Numbering::kNoLabels);
+  // Unread folios go on from the pages around them; an offset is refused.
+  bookindex::BookOutput gaps;
+  ASSERT_TRUE(bookindex::BuildBook(book({"", "4", "5", "", "7", ""}), {}, {}, gaps, error));
+  EXPECT_EQ(gaps.numbering, bookindex::Numbering::kFolios);
+  const std::map<std::string, std::vector<int>> words = Words(gaps.wordIndex);
+  EXPECT_EQ(words.at("Worta"), (std::vector<int>{3}));
+  EXPECT_EQ(words.at("Wortd"), (std::vector<int>{6}));
+  EXPECT_EQ(words.at("Wortf"), (std::vector<int>{8}));
+  EXPECT_EQ(gaps.foliosUnread, 3);
+  bookindex::BookOutput offset;
+  EXPECT_FALSE(bookindex::BuildBook(book({"", "4", "5", "", "7", ""}), {2}, {}, offset, error));
+  EXPECT_NE(error.find("the page numbers printed on the PDF's pages number them, which a page "
+                       "offset would contradict"),
+            std::string::npos)
+      << error;
+}
+
+TEST(PrintedNumbers, RomanNumerals) {
+  for (const auto& [text, value] : std::vector<std::pair<const char*, int>>{{"i", 1},
+                                                                            {"iv", 4},
+                                                                            {"XIV", 14},
+                                                                            {"mcmxc", 1990},
+                                                                            {"xlii", 42},
+                                                                            {"", 0},
+                                                                            {"iiii", 0},
+                                                                            {"Iv", 0},
+                                                                            {"vx", 0},
+                                                                            {"ic", 0},
+                                                                            {"Mix", 0},
+                                                                            {"lid", 0}}) {
+    EXPECT_EQ(bookindex::RomanValue(text), value) << text;
+  }
+}
 
 TEST(Pdf, AnOutlineGoingBackIsRefusedWithTheWayOut) {
   const bookindex::PdfBook book = Read("goesback.pdf");
