@@ -36,7 +36,7 @@ constexpr size_t kSlantedSteps = 2;
 // allows for kerning and rounding.
 constexpr double kTouching = 0.3;
 
-enum Direction { kUpright = 0, kDown = 1, kUpsideDown = 2, kUp = 3, kSlanted = 4, kUnknown = 5 };
+enum Direction { kUpright = 0, kDown = 1, kUpsideDown = 2, kUp = 3, kUnknown = 4 };
 
 struct Run {
   size_t first, end;  // glyphs [first, end)
@@ -133,13 +133,13 @@ TurnedGlyphs TurnUpright(const std::vector<Glyph>& glyphs) {
   for (size_t k = 0; k < runs.size(); k++) {
     Run& r = runs[k];
     if (r.direction != kUnknown) {
-      if (r.direction != kSlanted) before = r.direction;
+      before = r.direction;
       continue;
     }
     const Glyph& g = glyphs[r.first];
     const bool across = g.x2 - g.x1 > 1.1 * (g.y2 - g.y1);
     const bool beforeAcross = before == kDown || before == kUp;
-    if (k + 1 < runs.size() && runs[k + 1].direction < kSlanted &&
+    if (k + 1 < runs.size() && runs[k + 1].direction != kUnknown &&
         Follows(g, glyphs[runs[k + 1].first])) {
       r.direction = runs[k + 1].direction;
     } else if (before != kUnknown && across == beforeAcross) {
@@ -152,11 +152,10 @@ TurnedGlyphs TurnUpright(const std::vector<Glyph>& glyphs) {
   // Slanted text: chains of short words, each beginning where the one
   // before ends and a little across from it, the same way each time.
   std::vector<Box> boxes;
-  for (const Run& r : runs) boxes.push_back(r.direction < kSlanted ? TurnedBox(glyphs, r) : Box{});
+  for (const Run& r : runs) boxes.push_back(TurnedBox(glyphs, r));
   std::vector<size_t> order;
   for (size_t k = 0; k < runs.size(); k++) {
-    if (runs[k].direction < kSlanted && runs[k].end - runs[k].first <= kShortWord)
-      order.push_back(k);
+    if (runs[k].end - runs[k].first <= kShortWord) order.push_back(k);
   }
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     return runs[a].direction != runs[b].direction ? runs[a].direction < runs[b].direction
@@ -205,7 +204,7 @@ TurnedGlyphs TurnUpright(const std::vector<Glyph>& glyphs) {
   TurnedGlyphs out;
   for (size_t k = 0; k < runs.size(); k++) {
     const Run& r = runs[k];
-    if (slanted[k] || r.direction == kSlanted) {
+    if (slanted[k]) {
       out.slanted += r.end - r.first;
       continue;
     }
