@@ -501,6 +501,23 @@ TEST(Pdf, WordsAsTheyStandOnThePage) {
   }
 }
 
+TEST(Pdf, RealHyphensAtLineEndsStayAndHyphenationIsJoined) {
+  const std::map<std::string, std::vector<int>> words = Words(Build(Read("hyphens.pdf")).wordIndex);
+  const std::vector<std::pair<const char*, std::vector<int>>> expected = {
+      {"foreign-area-code-sep", {1, 2}},
+      {"64-Bit", {1}},
+      {"als", {1, 2}},
+      {"32-Bit-Systeme", {1}},
+      {"Zusammenhang", {1}}};
+  for (const auto& [word, pages] : expected) {
+    ASSERT_EQ(words.count(word), 1u) << word;
+    EXPECT_EQ(words.at(word), pages) << word;
+  }
+  for (const char* w : {"foreign-area-codesep", "codesep", "64-Bitals", "Bitals", "Zusam"}) {
+    EXPECT_EQ(words.count(w), 0u) << w;
+  }
+}
+
 // Hard pages: what the reader sees as words must come out as words, on
 // their page, and nothing glued together in their place.
 struct HardPage {

@@ -166,6 +166,78 @@ TEST(Tokenizer, CountsWhatItLeavesOutAndMends) {
   EXPECT_EQ(counts.unmapped, unmapped);
 }
 
+// A hyphen at a line end before lower case, decided by the rest of the
+// book's words (`book`, its other pages).
+struct HyphenCase {
+  const char* name;
+  std::string book;
+  std::string text;
+  std::vector<std::string> words;
+};
+
+void PrintTo(const HyphenCase& c, std::ostream* os) { *os << c.name; }
+
+class LineEndHyphenTest : public testing::TestWithParam<HyphenCase> {};
+
+TEST_P(LineEndHyphenTest, DecidedByTheBooksOwnWords) {
+  const bookindex::Vocabulary vocabulary =
+      bookindex::BookVocabulary({GetParam().book, GetParam().text});
+  bookindex::TokenCounts counts;
+  EXPECT_EQ(bookindex::PageWords(GetParam().text, &counts, &vocabulary), Ws(GetParam().words));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokenizer, LineEndHyphenTest,
+    testing::ValuesIn(std::vector<HyphenCase>{
+        {"HyphenatedFormStandsElsewhere",
+         "per e-mail",
+         "eine e-\nmail",
+         {"eine", "e-mail", "mail"}},
+        {"JoinedFormStandsElsewhere", "die Datenbank", "die Daten-\nbank", {"die", "Datenbank"}},
+        {"BothStandElsewhereJoined", "Datenbank Daten-bank", "Daten-\nbank", {"Datenbank"}},
+        {"LastPartJoinedStandsElsewhere",
+         "die Version",
+         "BibLaTeX-Ver-\nsion",
+         {"BibLaTeX-Version", "BibLaTeX", "Version"}},
+        {"CompoundKeepsItsOwnHyphen",
+         "",
+         "foreign-area-code-\nsep",
+         {"foreign-area-code-sep", "foreign", "area", "code", "sep"}},
+        {"CompoundSpeltSoElsewhereEvenWhereTheTailIsAWord",
+         "foreign-area-code-sep sep",
+         "foreign-area-code-\nsep",
+         {"foreign-area-code-sep", "foreign", "area", "code", "sep"}},
+        {"SuspendedCompoundEndsAtItsHyphen",
+         "mehr als ein",
+         "64-Bit-\nals auch",
+         {"64-Bit", "64", "Bit", "als", "auch"}},
+        {"OrdinaryHyphenationJoined", "und zwar", "im Zusam-\nmenhang", {"im", "Zusammenhang"}},
+        {"OrdinaryHyphenationJoinedWhereTheTailIsAWord", "er stimmt", "be-\nstimmt", {"bestimmt"}},
+        {"CapitalAfterTheHyphenIsACompound",
+         "Daten Bank",
+         "Daten-\nBank",
+         {"Daten-Bank", "Daten", "Bank"}},
+    }),
+    [](const testing::TestParamInfo<HyphenCase>& i) { return i.param.name; });
+
+TEST(Tokenizer, TheVocabularyHoldsOnlyWordsStandingUnbroken) {
+  bookindex::Vocabulary v;
+  bookindex::AddToVocabulary("im Zusam-\nmenhang mit e-mail und Daten-\nBank", v);
+  for (const char* w : {"im", "mit", "e-mail", "und", "IM", "E-Mail"}) EXPECT_TRUE(v.Has(w)) << w;
+  for (const char* w : {"Zusam", "menhang", "Zusammenhang", "Daten", "Bank", "mail"}) {
+    EXPECT_FALSE(v.Has(w)) << w;
+  }
+}
+
+TEST(Tokenizer, CountsTheLineEndHyphensKeptAndEnded) {
+  const bookindex::Vocabulary v = bookindex::BookVocabulary({"als e-mail"});
+  bookindex::TokenCounts counts;
+  bookindex::PageWords("e-\nmail 64-Bit-\nals Zusam-\nmenhang", &counts, &v);
+  EXPECT_EQ(counts.keptHyphen, 1u);
+  EXPECT_EQ(counts.endedAtHyphen, 1u);
+  EXPECT_EQ(counts.joined, 2u);  // e-mail, Zusammenhang
+}
+
 /* ------------------------------------------------------- display forms */
 
 TEST(WordList, DisplayFormIsTheSpellingSeenMostOften) {

@@ -110,10 +110,12 @@ static bool BuildWords(const BookInput& input, const std::vector<int>& numbers, 
                        std::string& error) {
   WordList list;
   std::vector<std::string> otherLabels;  // the first few labels of pages left out
+  // The whole book's words first, to decide its line-end hyphens by.
+  const Vocabulary vocabulary = BookVocabulary(input.pages);
   for (size_t i = 0; i < input.pages.size(); i++) {
     const int index = static_cast<int>(i) + 1;
     const int page = numbers[i];
-    std::vector<std::string> words = PageWords(input.pages[i], &out.tokens);
+    std::vector<std::string> words = PageWords(input.pages[i], &out.tokens, &vocabulary);
     if (words.empty()) continue;
     if (page < 1) {
       if (out.numbering == Numbering::kLabels && ArabicLabel(input.labels[i]) == 0) {

@@ -145,6 +145,10 @@ std::string Summarize(const BookOutput& book) {
       "  compounds            %zu parts of hyphen and slash compounds delivered as words; %zu "
       "parts of one character; %zu compounds joined at their own hyphen before a capital\n",
       book.tokens.parts, book.tokens.shortParts, book.tokens.joinedCompound);
+  s += Format(
+      "  line-end hyphens     %zu kept before lower case, as the book spells the word so; %zu "
+      "suspended compounds ended at theirs\n",
+      book.tokens.keptHyphen, book.tokens.endedAtHyphen);
   s += "  unmapped characters  " + UnmappedFigures(book.tokens.unmapped) + "\n";
   s += Format("  pages numbered by    %s\n", NumberingText(book.numbering));
   s += Format("  first pages          %s\n", FirstPages(book).c_str());

@@ -8,6 +8,7 @@
 #include "blocks.h"
 #include "cp1252.h"
 #include "engine.h"
+#include "hyphens.h"
 
 namespace bookindex {
 
@@ -187,7 +188,51 @@ static void AddParts(const std::string& word, std::vector<std::string>& words, T
   }
 }
 
-std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts) {
+// The word that begins at `i`, without joiners at its end, as far as the
+// characters of the index reach: the part of a broken word on the next line.
+static std::string RunAt(const std::vector<Char>& t, size_t i) {
+  std::string run;
+  while (i < t.size() && (t[i].kind == Kind::kLetter || t[i].kind == Kind::kJoiner)) {
+    run += static_cast<char>(t[i++].byte);
+  }
+  return Trimmed(run);
+}
+
+void AddToVocabulary(const std::string& utf8, Vocabulary& vocabulary) {
+  const std::vector<Char> t = ClassText(utf8);
+  size_t i = 0;
+  bool continued = false;  // the run goes on a word broken at the line before
+  while (i < t.size()) {
+    if (!InRun(t[i].kind)) {
+      i++;
+      continue;
+    }
+    std::string word;
+    bool foreign = false;
+    for (; i < t.size() && InRun(t[i].kind); i++) {
+      foreign = foreign || t[i].kind == Kind::kForeign;
+      word += static_cast<char>(t[i].byte);
+    }
+    // The parts of a word broken at a line end are no words of the book.
+    const bool broken = word.size() >= 2 && word.back() == '-' &&
+                        !IsJoiner(static_cast<unsigned char>(word[word.size() - 2])) &&
+                        Continuation(t, i) != std::string::npos;
+    if (!broken && !continued && !foreign) {
+      word = Trimmed(word);
+      if (word.size() >= 2) vocabulary.Add(word);
+    }
+    continued = broken;
+  }
+}
+
+Vocabulary BookVocabulary(const std::vector<std::string>& pages) {
+  Vocabulary vocabulary;
+  for (const std::string& page : pages) AddToVocabulary(page, vocabulary);
+  return vocabulary;
+}
+
+std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts,
+                                   const Vocabulary* vocabulary) {
   TokenCounts local;
   TokenCounts& n = counts != nullptr ? *counts : local;
   const std::vector<Char> t = ClassText(utf8);
@@ -216,7 +261,17 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts)
       const size_t next = Continuation(t, i);
       if (next == std::string::npos) break;
       if (IsLowerCase(t[next])) {
-        word.pop_back();
+        const LineEndHyphen how = DecideLineEndHyphen(Trimmed(word.substr(0, word.size() - 1)),
+                                                      RunAt(t, next), vocabulary);
+        if (how == LineEndHyphen::kEndsWord) {
+          n.endedAtHyphen++;
+          break;
+        }
+        if (how == LineEndHyphen::kJoin) {
+          word.pop_back();
+        } else {
+          n.keptHyphen++;
+        }
       } else if (IsCapital(t[next].byte)) {
         joinedCompound = true;
       } else {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "hyphens.h"
+
 namespace bookindex {
 
 // What the tokeniser left out or mended, for the summary.
@@ -13,6 +15,8 @@ struct TokenCounts {
   size_t words = 0;           // words delivered, compound parts included
   size_t joined = 0;          // words put together again across a line-end hyphen
   size_t joinedCompound = 0;  // of those, compounds whose own hyphen ended a line
+  size_t keptHyphen = 0;      // of those, real hyphens kept before lower case (hyphens.h)
+  size_t endedAtHyphen = 0;   // suspended compounds ended at a line-end hyphen
   size_t parts = 0;           // parts of hyphen and slash compounds delivered on their own
   size_t shortParts = 0;      // such parts left out for fewer than 2 characters
   size_t foreign = 0;         // words left out for a letter outside the alphabet
@@ -30,9 +34,19 @@ struct TokenCounts {
 // apostrophes count only inside it. Each part of a hyphen or slash compound
 // follows the compound as a word of its own. A word broken by a hyphen at a
 // line end is joined with the next line when that line goes on with a
-// letter: without the hyphen before lower case, with it before a capital
-// (a compound broken at its own hyphen). A run holding any other letter,
-// of whatever script, is left out whole.
-std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts = nullptr);
+// letter: before a capital with the hyphen (a compound broken at its own
+// hyphen), before lower case as the book's `vocabulary` decides
+// (DecideLineEndHyphen; without one, joined without the hyphen). A run
+// holding any other letter, of whatever script, is left out whole.
+std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts = nullptr,
+                                   const Vocabulary* vocabulary = nullptr);
+
+// Adds the words of one page of UTF-8 text that stand unbroken, cut as
+// PageWords cuts them, without their parts and without the two pieces of a
+// word broken at a line end, to the vocabulary.
+void AddToVocabulary(const std::string& utf8, Vocabulary& vocabulary);
+
+// The vocabulary of a whole book's pages.
+Vocabulary BookVocabulary(const std::vector<std::string>& pages);
 
 }  // namespace bookindex

@@ -1,0 +1,38 @@
+// Line-end hyphens decided by the book's vocabulary (the rule is at the
+// head of hyphens.h).
+
+#include "hyphens.h"
+
+#include "engine.h"
+
+namespace bookindex {
+
+// The search key of a word: each byte by its alphabet code, so that case
+// and the alphabet's folding do not matter; joiners stay as they are.
+static std::string Key(const std::string& cp1252) {
+  std::string key = cp1252;
+  for (char& c : key) {
+    const unsigned char code = CharCode(static_cast<unsigned char>(c));
+    if (code != 0) c = static_cast<char>(code);
+  }
+  return key;
+}
+
+void Vocabulary::Add(const std::string& cp1252) { keys_.insert(Key(cp1252)); }
+
+bool Vocabulary::Has(const std::string& cp1252) const { return keys_.count(Key(cp1252)) > 0; }
+
+LineEndHyphen DecideLineEndHyphen(const std::string& head, const std::string& tail,
+                                  const Vocabulary* vocabulary) {
+  if (vocabulary == nullptr) return LineEndHyphen::kJoin;
+  const Vocabulary& v = *vocabulary;
+  const bool joined = v.Has(head + tail);
+  if (v.Has(head + "-" + tail) && !joined) return LineEndHyphen::kKeep;
+  if (joined) return LineEndHyphen::kJoin;
+  const size_t inner = head.find_last_of("-/");
+  if (inner == std::string::npos) return LineEndHyphen::kJoin;
+  if (v.Has(head.substr(inner + 1) + tail)) return LineEndHyphen::kJoin;
+  return v.Has(tail) ? LineEndHyphen::kEndsWord : LineEndHyphen::kKeep;
+}
+
+}  // namespace bookindex
