@@ -205,6 +205,25 @@ INSTANTIATE_TEST_SUITE_P(
           {4, 3, "Tiefer"}},
          {"2. Grundlagen", "nichts", "Plain"},
          {"2. Grundlagen", "2.1 Fehlt", "2.2 Auch", "3. Weiter", "Plain", "Tief", "Tiefer"}},
+        // A one-letter word first is no appendix letter in a book that
+        // numbers none so; an appendix letter is taken from the page, or
+        // as the one after the letter in force.
+        {"OneLetterFirstIsAWordOfTheTitle",
+         {{1, 1, "5 Vorher"}, {1, 2, "A Different Approach"}, {1, 3, "O Tannenbaum"}},
+         {"5 Vorher", "Kapitel 6\n\nA Different Approach", "nichts"},
+         {"5 Vorher", "6 A Different Approach", "7 O Tannenbaum"}},
+        {"AppendixLetterFromThePage",
+         {{1, 1, "5 Vorher"}, {1, 2, "A Tabellen"}, {1, 3, "O Tannenbaum"}},
+         {"5 Vorher", "Anhang A\n\nTabellen", "nichts"},
+         {"5 Vorher", "A Tabellen", "B O Tannenbaum"}},
+        {"AppendixLetterAfterTheOneInForce",
+         {{1, 1, "5 Vorher"}, {1, 2, "Tabellen"}, {1, 3, "B Beispiele"}},
+         {"5 Vorher", "Anhang A\n\nTabellen", "nichts"},
+         {"5 Vorher", "A Tabellen", "B Beispiele"}},
+        {"TitlesAsPrinted",
+         {{1, 1, " 1  Einleitung "}, {1, 2, "Zweites\t\tKapitel\xC2\xA0"}},
+         {"1 Einleitung", "2 Zweites Kapitel"},
+         {"1 Einleitung", "2 Zweites Kapitel"}},
         {"WordsThatLookLikeNumbersAreNotTaken",
          {{1, 1, "Titel"}, {1, 2, "Zwei"}},
          {"Seite 5\n\nTitel", "7\n\nZwei"},
@@ -468,6 +487,15 @@ TEST(Pdf, WithoutAnOutlineThePrintedContentsPageGivesTheHeadings) {
       bookindex::ReadContentsPages({lines[1], lines[2]}, {texts[1], texts[2]}, {}, first, last)
           .empty());
   EXPECT_EQ(first, 0);
+}
+
+TEST(Pdf, TitlesAsPrintedWithTheirNumbers) {
+  const bookindex::PdfBook book = Read("titles.pdf");
+  ASSERT_EQ(book.outline.size(), 3u);
+  EXPECT_EQ(book.outline[0].title, " Architektur  ");
+  EXPECT_EQ(Headings(Build(book).contents),
+            (std::vector<std::pair<int, std::string>>{
+                {1, "3 Architektur"}, {2, "4 Vom Entwurf"}, {3, "6 A Different Approach"}}));
 }
 
 TEST(Pdf, AControlCharacterInAnOutlineTitleIsASpace) {

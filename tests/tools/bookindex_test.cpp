@@ -337,6 +337,20 @@ TEST(Headings, PutIntoWindows1252WithVisibleReplacements) {
   EXPECT_EQ(report.replaced, 6);
 }
 
+TEST(Headings, ATitleIsShownAsPrintedAndOneLetterFirstIsNoNumber) {
+  bookindex::HeadingReport report;
+  const std::vector<blocks::Heading> h = bookindex::MakeHeadings(
+      {{1, 1, "  Architektur \t "}, {1, 2, "A Different   Approach"}}, {}, report);
+  ASSERT_EQ(h.size(), 2u);
+  EXPECT_EQ(h[0].text, "1. Architektur");
+  EXPECT_EQ(h[1].text, "2. A Different Approach");
+  // In a book that numbers its appendices by letters the letter stays.
+  const std::vector<blocks::Heading> a =
+      bookindex::MakeHeadings({{1, 1, "A Tabellen"}, {1, 2, "B Beispiele"}}, {}, report);
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[1].text, "B Beispiele");
+}
+
 TEST(Headings, LeadingNumber) {
   const std::pair<const char*, const char*> numbered[] = {
       {"2 Titel", "2"},         {"2. Titel", "2."},         {"2.3 Titel", "2.3"},
