@@ -12,6 +12,7 @@
 #include "blocks.h"
 #include "build_book.h"
 #include "cp1252.h"
+#include "headings.h"
 #include "layout.h"
 #include "outline.h"
 #include "pdf.h"
@@ -496,6 +497,136 @@ TEST(Pdf, TitlesAsPrintedWithTheirNumbers) {
   EXPECT_EQ(Headings(Build(book).contents),
             (std::vector<std::pair<int, std::string>>{
                 {1, "3 Architektur"}, {2, "4 Vom Entwurf"}, {3, "6 A Different Approach"}}));
+}
+
+// A contents page's lines as LinesAcross gives them, and the entries read.
+struct ContentsCase {
+  const char* name;
+  std::vector<std::string> lines;
+  std::vector<std::tuple<int, int, std::string>> entries;  // level, page, title
+};
+
+void PrintTo(const ContentsCase& c, std::ostream* os) { *os << c.name; }
+
+class ContentsLineTest : public testing::TestWithParam<ContentsCase> {};
+
+TEST_P(ContentsLineTest, ReadsTheEntries) {
+  // Page 1 the contents, pages 2 to 4 labelled 1 to 3.
+  const std::vector<std::vector<std::string>> lines = {GetParam().lines, {}, {}, {}};
+  int first = 0, last = 0;
+  std::vector<std::tuple<int, int, std::string>> got;
+  for (const OutlineEntry& e :
+       bookindex::ReadContentsPages(lines, {"", "", "", ""}, {"i", "1", "2", "3"}, first, last)) {
+    got.push_back({e.level, e.page, e.title});
+  }
+  EXPECT_EQ(got, GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, ContentsLineTest,
+    testing::ValuesIn(std::vector<ContentsCase>{
+        {"LeadersTouchingTitleAndNumber",
+         {"Inhaltsverzeichnis",
+          "1 Standort\xE2\x80\xA6\xE2\x80\xA6\xE2\x80\xA6"
+          "1",
+          "1.1 Anfahrt.........1",
+          "2 Ausstattung\xC2\xB7\xC2\xB7\xC2\xB7"
+          "3"},
+         {{1, 2, "1 Standort"}, {2, 2, "1.1 Anfahrt"}, {1, 4, "2 Ausstattung"}}},
+        {"SpacedLeadersAndNumbersApart",
+         {"1\tEinleitung\t1", "1.1\tBegriffe . . . . . 2", "2 Ende . . .\t3"},
+         {{1, 2, "1 Einleitung"}, {2, 3, "1.1 Begriffe"}, {1, 4, "2 Ende"}}},
+        // A number touching a word without leaders, or after too few dots,
+        // is part of the text.
+        {"NoLeadersNoEntry",
+         {"Abschnitt2", "Version 1.2", "Ende..3",
+          "1 Standort\xE2\x80\xA6"
+          "1"},
+         {}},
+    }),
+    [](const testing::TestParamInfo<ContentsCase>& i) { return i.param.name; });
+
+// The headings the PDF gets from its outline and its printed contents.
+bookindex::HeadingsChoice Chosen(const bookindex::PdfBook& book) {
+  std::vector<std::vector<std::string>> lines;
+  std::vector<std::string> texts, labels;
+  for (const bookindex::PdfPage& p : book.pages) {
+    lines.push_back(p.lines);
+    texts.push_back(p.text);
+    labels.push_back(p.label);
+  }
+  int first = 0, last = 0;
+  const std::vector<OutlineEntry> printed =
+      bookindex::ReadContentsPages(lines, texts, labels, first, last);
+  return bookindex::ChooseHeadings(book.outline, printed, first, last);
+}
+
+TEST(Pdf, APoorOutlineGivesWayToThePrintedContents) {
+  struct Case {
+    const char* pdf;
+    std::vector<std::pair<int, std::string>> headings;
+    std::string from;
+  };
+  const std::vector<Case> cases = {
+      {"degenerate.pdf",
+       {{2, "1 Einleitung"},
+        {2, "1.1 Worum es geht"},
+        {3, "2 Grundlagen"},
+        {3, "2.1 Begriffe"},
+        {3, "2.2 Methoden"}},
+       "the printed contents, PDF pages 1 to 1 (5 entries), as the PDF's outline is no contents: "
+       "its 17 entries all lead to PDF page 1"},
+      {"chaptersonly.pdf",
+       {{2, "1 Einleitung"},
+        {2, "1.1 Worum es geht"},
+        {2, "1.2 Wie man liest"},
+        {3, "2 Grundlagen"},
+        {3, "2.1 Begriffe"},
+        {4, "2.2 Methoden"},
+        {5, "3 Anwendung"},
+        {5, "3.1 Beispiele"}},
+       "the printed contents, PDF pages 1 to 1 (8 entries), as the PDF's outline goes 1 level "
+       "deep (3 entries) and the printed contents 2"},
+      {"leaders.pdf",
+       // PDF positions: the folios of a book without page labels are not read here.
+       {{2, "1 Standort"}, {2, "1.1 Anfahrt"}, {3, "2 Ausstattung"}, {3, "2.1 Räume"}},
+       "the printed contents, PDF pages 1 to 1 (4 entries), as the PDF has no outline; "
+       "--headings FILE gives others"},
+      // A good outline stays, beside the printed contents.
+      {"frontmatter.pdf",
+       {{1, "Einführung"},
+        {2, "1 Grundlagen"},
+        {2, "1.1 Erste Dinge"},
+        {2, "Nebenbei"},
+        {3, "2 Vertiefung"},
+        {3, "2.1 Mehr"},
+        {4, "A Tabellen"},
+        {5, "B Beispiele"}},
+       "the PDF's outline"},
+  };
+  for (const Case& c : cases) {
+    bookindex::PdfBook book = Read(c.pdf);
+    const bookindex::HeadingsChoice choice = Chosen(book);
+    EXPECT_EQ(choice.from, c.from) << c.pdf;
+    book.outline = choice.headings;
+    EXPECT_EQ(Headings(Build(book).contents), c.headings) << c.pdf;
+  }
+}
+
+TEST(Outline, DegenerateOutlines) {
+  EXPECT_EQ(bookindex::DegenerateOutline({{1, 4, "A"}, {2, 4, "B"}, {1, 4, "C"}}),
+            "its 3 entries all lead to PDF page 4");
+  EXPECT_EQ(bookindex::DegenerateOutline(
+                {{1, 1, "Example slide "}, {1, 2, "Example  slide"}, {1, 3, "Ende"}}),
+            "2 of its 3 entries are titled \"Example slide\"");
+  // Two entries, or titles repeated no more than half the time, may be a
+  // book's; entries below level 3 are not counted.
+  for (const std::vector<OutlineEntry>& fine : std::vector<std::vector<OutlineEntry>>{
+           {{1, 1, "A"}, {1, 1, "B"}},
+           {{1, 1, "Übung"}, {2, 1, "x"}, {1, 2, "Übung"}, {2, 2, "y"}},
+           {{1, 1, "A"}, {1, 2, "B"}, {4, 2, "C"}, {4, 2, "C"}, {4, 2, "C"}}}) {
+    EXPECT_EQ(bookindex::DegenerateOutline(fine), "");
+  }
 }
 
 TEST(Pdf, AControlCharacterInAnOutlineTitleIsASpace) {

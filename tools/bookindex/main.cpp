@@ -11,6 +11,7 @@
 
 #include "build_book.h"
 #include "files.h"
+#include "headings.h"
 #include "messages.h"
 #include "pdf.h"
 #include "summary.h"
@@ -274,19 +275,18 @@ int main(int argc, char** argv) {
   std::string headingsFrom = !a.headingsFile.empty() ? "the headings file " + a.headingsFile
                              : a.pdf.empty()         ? "none given"
                                                      : "the PDF's outline";
-  if (!a.pdf.empty() && a.headingsFile.empty() && input.headings.empty()) {
-    // No outline: the printed contents pages, if the book has them.
+  if (!a.pdf.empty() && a.headingsFile.empty()) {
+    // The printed contents pages, if the book has them, where the outline
+    // is missing or poor.
     std::vector<std::vector<std::string>> lines;
     for (bookindex::PdfPage& p : book.pages) lines.push_back(std::move(p.lines));
     int first = 0, last = 0;
-    input.headings = bookindex::ReadContentsPages(lines, input.pages, input.labels, first, last);
-    headingsFrom = first == 0
-                       ? "none: the PDF has no outline and no printed contents page was found, so "
-                         "the result list shows no chapter lines; --headings FILE gives them"
-                       : blocks::Format(
-                             "the printed contents, PDF pages %d to %d (%zu entries), "
-                             "as the PDF has no outline; --headings FILE gives others",
-                             first, last, input.headings.size());
+    const std::vector<bookindex::OutlineEntry> printed =
+        bookindex::ReadContentsPages(lines, input.pages, input.labels, first, last);
+    bookindex::HeadingsChoice choice =
+        bookindex::ChooseHeadings(input.headings, printed, first, last);
+    input.headings = std::move(choice.headings);
+    headingsFrom = choice.from;
   }
   std::string captionFrom = a.caption.empty() ? "the default" : "--caption";
   if (a.caption.empty() && !a.pdf.empty()) {

@@ -239,7 +239,7 @@ std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entri
 // everything else dropped. Logos set in small capitals, composed and
 // decomposed letters and titles with other quotes or spacing then still
 // compare equal.
-static std::string MatchKey(const std::string& utf8) {
+std::string MatchKey(const std::string& utf8) {
   gchar* valid = g_utf8_make_valid(utf8.data(), static_cast<gssize>(utf8.size()));
   gchar* folded = g_utf8_casefold(valid, -1);
   gchar* decomposed = g_utf8_normalize(folded, -1, G_NORMALIZE_NFKD);
@@ -465,28 +465,48 @@ bool AllDigits(const std::string& s) {
   return !s.empty() && s.size() <= 4 && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// The dots a leader character at the end of `s[0, end)` stands for (a
+// full stop, a middle dot, the one- and two-dot leaders, an ellipsis), and
+// its length in bytes; 0 dots for any other character.
+int LeaderAt(const std::string& s, size_t end, size_t& bytes) {
+  static const std::pair<const char*, int> kLeaders[] = {
+      {".", 1}, {"\xC2\xB7", 1}, {"\xE2\x80\xA4", 1}, {"\xE2\x80\xA5", 2}, {"\xE2\x80\xA6", 3}};
+  for (const auto& [text, dots] : kLeaders) {
+    bytes = std::char_traits<char>::length(text);
+    if (end >= bytes && s.compare(end - bytes, bytes, text) == 0) return dots;
+  }
+  bytes = 0;
+  return 0;
+}
+
 // A line of a contents page: "2.1<TAB>Begriffe . . . .<TAB>3" gives
 // "2.1 Begriffe" and page 3. The page number must stand apart: in a piece
-// of its own (right-aligned) or after dotted leaders; any other line gives
-// its text and no page.
+// of its own (right-aligned) or after dotted leaders, which may touch it
+// and the title ("Standort……1", as office suites set them, is one word
+// to the PDF reader); any other line gives its text and no page.
 ContentsLine ParseContentsLine(const std::string& line) {
   ContentsLine out;
   std::string text = Trim(line);
-  const size_t cut = text.find_last_of(" \t");
-  if (cut != std::string::npos && AllDigits(text.substr(cut + 1))) {
-    const bool apart = text[cut] == '\t';
-    std::string rest = text.substr(0, cut);
+  size_t cut = text.size();
+  while (cut > 0 && text[cut - 1] >= '0' && text[cut - 1] <= '9') cut--;
+  if (cut > 0 && AllDigits(text.substr(cut))) {
+    const bool apart = text[cut - 1] == '\t';
     // Dotted leaders: a run of three dots or more, with or without spaces.
-    size_t end = rest.size(), dots = 0;
-    while (end > 0 && (rest[end - 1] == '.' || rest[end - 1] == ' ' || rest[end - 1] == '\t')) {
-      dots += rest[end - 1] == '.';
-      end--;
+    size_t end = cut, dots = 0, bytes = 0;
+    while (end > 0) {
+      if (text[end - 1] == ' ' || text[end - 1] == '\t') {
+        end--;
+      } else if (const int d = LeaderAt(text, end, bytes)) {
+        dots += static_cast<size_t>(d);
+        end -= bytes;
+      } else {
+        break;
+      }
     }
     const bool leaders = dots >= 3;
-    if (leaders) rest = rest.substr(0, end);
-    rest = Trim(rest);
+    const std::string rest = Trim(text.substr(0, leaders ? end : cut));
     if ((apart || leaders) && !rest.empty()) {
-      out.page = std::stoi(text.substr(cut + 1));
+      out.page = std::stoi(text.substr(cut));
       text = rest;
     }
   }

@@ -221,8 +221,9 @@ bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
   const int count = poppler_document_get_n_pages(doc.get());
   book.pages.resize(static_cast<size_t>(std::max(count, 0)));
   ReadOutline(doc.get(), book);
-  // The lines across the page serve only to read a printed contents page.
-  const bool contentsPage = book.outline.empty();
+  // The lines across the page serve only to read a printed contents page,
+  // which is looked for in the book's first part.
+  const int contentsPages = std::max(10, count / 3);
   for (int i = 0; i < count; i++) {
     GObjectPtr<PopplerPage> page(poppler_document_get_page(doc.get(), i));
     PdfPage& p = book.pages[static_cast<size_t>(i)];
@@ -230,7 +231,7 @@ bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
       p.label = Take(poppler_page_get_label(page.get()));
       const std::vector<Glyph> glyphs = PageGlyphs(page.get());
       p.text = AssembleText(glyphs);
-      if (contentsPage) p.lines = LinesAcross(glyphs);
+      if (i < contentsPages) p.lines = LinesAcross(glyphs);
     }
   }
   return true;

@@ -13,7 +13,7 @@ struct PdfPage {
   std::string label;  // the page label, UTF-8; poppler gives the position when there is none
   std::string text;   // UTF-8 lines by '\n', blocks by an empty line (AssembleText)
   std::vector<std::string> lines;  // across the page, pieces by '\t' (LinesAcross); only
-                                   // for a PDF without an outline
+                                   // in the first part, where a contents page stands
 };
 
 struct PdfBook {
