@@ -11,6 +11,7 @@
 
 #include "blocks.h"
 #include "build_book.h"
+#include "caption.h"
 #include "cp1252.h"
 #include "headings.h"
 #include "layout.h"
@@ -375,6 +376,71 @@ TEST(PdfCaption, WithoutAUsableTitleFromTheFirstHeadingOrTheFileName) {
   EXPECT_EQ(from, "the PDF's file name, as the PDF has no title and no heading");
 }
 
+TEST(PdfCaption, FromTheTitlePageWhereTheTitleIsMissingOrInAnotherLanguage) {
+  struct Case {
+    const char* name;
+    std::string title;
+    int titlePage;
+    std::string titleText;
+    char language;
+    int headingPage;
+    std::string caption, from;
+  };
+  const std::vector<Case> cases = {
+      {"NoTitle", "", 1, "Der kleine Gartenratgeber", 'd', 2,
+       "Volltextsuche im Buch: Der kleine Gartenratgeber",
+       "the title page's largest text (PDF page 1), as the PDF has no title"},
+      {"FileNameTitle", "garten.dvi", 1, "Der kleine Gartenratgeber", 'd', 0,
+       "Volltextsuche im Buch: Der kleine Gartenratgeber",
+       "the title page's largest text (PDF page 1), as its title \"garten.dvi\" is a file name"},
+      {"EnglishTitleOnAGermanBook", "The Little Garden Guide", 1, "Der kleine Gartenratgeber", 'd',
+       2, "Volltextsuche im Buch: Der kleine Gartenratgeber",
+       "the title page's largest text (PDF page 1), as its title \"The Little Garden Guide\" is "
+       "English and the title page German"},
+      {"EnglishTitleOnAnEnglishTitlePage", "The Little Garden Guide", 1, "Gardening", 'e', 2,
+       "Volltextsuche im Buch: The Little Garden Guide", "the PDF's title"},
+      {"GermanTitleKept", "Der Gartenratgeber", 1, "Gartenratgeber", 'd', 2,
+       "Volltextsuche im Buch: Der Gartenratgeber", "the PDF's title"},
+      // The largest text on the first heading's page, or after it, is no
+      // title page's; the first heading is taken then.
+      {"TitlePageAfterTheFirstHeading", "", 3, "Tabellen", 'd', 2,
+       "Volltextsuche im Buch: Einleitung", "the first heading, as the PDF has no title"},
+      {"LargestTextIsTheHeading", "", 2, "1 Einleitung", 'd', 2,
+       "Volltextsuche im Buch: Einleitung", "the first heading, as the PDF has no title"},
+  };
+  for (const Case& c : cases) {
+    bookindex::PdfBook book;
+    book.title = c.title;
+    book.titlePage = c.titlePage;
+    book.titleText = c.titleText;
+    book.titleLanguage = c.language;
+    std::string from;
+    EXPECT_EQ(bookindex::DefaultCaption(book, "1 Einleitung", "/b/x.pdf", from, c.headingPage),
+              c.caption)
+        << c.name;
+    EXPECT_EQ(from, c.from) << c.name;
+  }
+  // A title whose first word is one letter keeps it.
+  bookindex::PdfBook none;
+  std::string from;
+  EXPECT_EQ(bookindex::DefaultCaption(none, "A Different Approach", "/b/x.pdf", from),
+            "Volltextsuche im Buch: A Different Approach");
+}
+
+TEST(PdfCaption, LanguageByTheCommonShortWords) {
+  const std::vector<std::pair<std::string, char>> cases = {
+      {"Der kleine Gartenratgeber f\xC3\xBCr alle, die gern im Garten sind", 'd'},
+      {"The Little Garden Guide", 'e'},
+      {"User's Guide to the Package", 'e'},
+      {"Gr\xC3\xB6\xC3\x9F"
+       "e",
+       'd'},
+      {"Gartenratgeber", 0},
+      {"", 0}};
+  for (const auto& [text, language] : cases)
+    EXPECT_EQ(bookindex::TextLanguage(text), language) << text;
+}
+
 /* -------------------------------------------------------- typeset PDFs */
 
 std::string Fixture(const char* name) { return std::string(PDF_FIXTURE_DIR) + "/" + name; }
@@ -627,6 +693,19 @@ TEST(Outline, DegenerateOutlines) {
            {{1, 1, "A"}, {1, 2, "B"}, {4, 2, "C"}, {4, 2, "C"}, {4, 2, "C"}}}) {
     EXPECT_EQ(bookindex::DegenerateOutline(fine), "");
   }
+}
+
+TEST(Pdf, TheTitlePageGivesTheCaption) {
+  const bookindex::PdfBook book = Read("titlepage.pdf");
+  EXPECT_EQ(book.title, "");
+  EXPECT_EQ(book.titlePage, 1);
+  EXPECT_EQ(book.titleText, "Der kleine Gartenratgeber");
+  EXPECT_EQ(book.titleLanguage, 'd');
+  // Its first chapter, "1 Einleitung", on PDF page 2.
+  std::string from;
+  EXPECT_EQ(bookindex::DefaultCaption(book, "1 Einleitung", Fixture("titlepage.pdf"), from, 2),
+            "Volltextsuche im Buch: Der kleine Gartenratgeber");
+  EXPECT_EQ(from, "the title page's largest text (PDF page 1), as the PDF has no title");
 }
 
 TEST(Pdf, AControlCharacterInAnOutlineTitleIsASpace) {

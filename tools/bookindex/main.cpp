@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "build_book.h"
+#include "caption.h"
 #include "files.h"
 #include "headings.h"
 #include "messages.h"
@@ -290,8 +291,10 @@ int main(int argc, char** argv) {
   }
   std::string captionFrom = a.caption.empty() ? "the default" : "--caption";
   if (a.caption.empty() && !a.pdf.empty()) {
+    const bool outlinePages = a.headingsFile.empty() && !input.headings.empty();
     a.caption = bookindex::DefaultCaption(
-        book, input.headings.empty() ? "" : input.headings.front().title, a.pdf, captionFrom);
+        book, input.headings.empty() ? "" : input.headings.front().title, a.pdf, captionFrom,
+        outlinePages ? input.headings.front().page : 0);
   }
   input.caption = a.caption.empty() ? "Volltextsuche" : a.caption;
 

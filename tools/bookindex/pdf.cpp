@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "caption.h"
 #include "files.h"
 #include "layout.h"
 #include "messages.h"
@@ -177,31 +178,6 @@ bool LooksLikeFileName(const std::string& title) {
          g_ascii_isalpha(t[dot - 1]);
 }
 
-std::string DefaultCaption(const PdfBook& book, const std::string& firstHeading,
-                           const std::string& path, std::string& from) {
-  const std::string title = OneLine(book.title);
-  if (!title.empty() && !LooksLikeFileName(title)) {
-    from = OneLine(book.author).empty() ? "the PDF's title" : "the PDF's title and author";
-    return PdfCaption(book.title, book.author);
-  }
-  const std::string why =
-      title.empty() ? "the PDF has no title" : "its title \"" + title + "\" is a file name";
-  // The heading without its number: "1 Einleitung" gives "Einleitung".
-  const std::string number = LeadingNumber(firstHeading);
-  const std::string heading =
-      number.empty() ? firstHeading : firstHeading.substr(number.size() + 1);
-  if (!OneLine(heading).empty()) {
-    from = "the first heading, as " + why;
-    return PdfCaption(heading, book.author);
-  }
-  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-  if (name.size() > 4 && g_ascii_strcasecmp(name.c_str() + name.size() - 4, ".pdf") == 0) {
-    name.resize(name.size() - 4);
-  }
-  from = "the PDF's file name, as " + why + " and no heading";
-  return PdfCaption(name, book.author);
-}
-
 bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
   std::string data;
   if (!blocks::ReadFile(path, data, error)) return false;
@@ -232,6 +208,11 @@ bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
       const std::vector<Glyph> glyphs = PageGlyphs(page.get());
       p.text = AssembleText(glyphs);
       if (i < contentsPages) p.lines = LinesAcross(glyphs);
+      if (book.titlePage == 0 && !glyphs.empty()) {
+        book.titlePage = i + 1;
+        book.titleText = LargestText(glyphs);
+        book.titleLanguage = TextLanguage(p.text);
+      }
     }
   }
   return true;
