@@ -756,6 +756,29 @@ TEST(Pdf, RealHyphensAtLineEndsStayAndHyphenationIsJoined) {
   }
 }
 
+TEST(Pdf, AWordWithAPrivateUseGlyphIsNamedNotGuessed) {
+  // poppler gives a glyph's text only as the font maps it, not its name:
+  // the letters behind U+E0E0 are not known, so the words stay out.
+  const bookindex::PdfBook book = Read("privateuse.pdf");
+  ASSERT_EQ(book.pages.size(), 2u);
+  EXPECT_NE(book.pages[1].text.find("Au\xEE\x83\xA0u\xCC\x88hrung"), std::string::npos)
+      << book.pages[1].text;
+  const bookindex::BookOutput out = Build(book);
+  const std::map<std::string, std::vector<int>> words = Words(out.wordIndex);
+  EXPECT_EQ(words.count("Saal"), 1u);
+  EXPECT_EQ(words.count("Abend"), 1u);
+  for (const char* w :
+       {"Au", "ührung", "Auührung", "Aufführung", "Theaterauührungen", "ührungen"}) {
+    EXPECT_EQ(words.count(w), 0u) << w;
+  }
+  const std::string summary = bookindex::Summarize(out);
+  EXPECT_NE(summary.find("private-use glyphs   2 words left out, as the font gives no letters for "
+                         "a glyph in them: \"Au[U+E0E0]ührung\" (1, 2), "
+                         "\"Theaterau[U+E0E0]ührungen\" (1)\n"),
+            std::string::npos)
+      << summary;
+}
+
 // Hard pages: what the reader sees as words must come out as words, on
 // their page, and nothing glued together in their place.
 struct HardPage {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,18 @@ TEST(Tokenizer, CountsTheLineEndHyphensKeptAndEnded) {
   EXPECT_EQ(counts.keptHyphen, 1u);
   EXPECT_EQ(counts.endedAtHyphen, 1u);
   EXPECT_EQ(counts.joined, 2u);  // e-mail, Zusammenhang
+}
+
+TEST(Tokenizer, NamesTheWordsAPrivateUseGlyphKeepsOut) {
+  bookindex::TokenCounts counts;
+  EXPECT_EQ(
+      bookindex::PageWords("Auf\uE0E0ührung und Thea-\nterauf\uE0E0ührungen", &counts, nullptr, 7),
+      Ws({"und"}));
+  bookindex::PageWords("Auf\uE0E0ührung Caf\u00E9", &counts, nullptr, 9);
+  const std::map<std::string, std::set<int>> named = {{"Auf[U+E0E0]ührung", {7, 9}},
+                                                      {"Theaterauf[U+E0E0]ührungen", {7}}};
+  EXPECT_EQ(counts.privateUse, named);
+  EXPECT_EQ(counts.unmapped.at(0xE0E0), 3u);
 }
 
 /* ------------------------------------------------------- display forms */

@@ -115,7 +115,7 @@ static bool BuildWords(const BookInput& input, const std::vector<int>& numbers, 
   for (size_t i = 0; i < input.pages.size(); i++) {
     const int index = static_cast<int>(i) + 1;
     const int page = numbers[i];
-    std::vector<std::string> words = PageWords(input.pages[i], &out.tokens, &vocabulary);
+    std::vector<std::string> words = PageWords(input.pages[i], &out.tokens, &vocabulary, page);
     if (words.empty()) continue;
     if (page < 1) {
       if (out.numbering == Numbering::kLabels && ArabicLabel(input.labels[i]) == 0) {

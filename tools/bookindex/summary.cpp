@@ -105,6 +105,29 @@ static std::string UnmappedFigures(const std::map<char32_t, size_t>& unmapped) {
   return s;
 }
 
+// The words a font's private glyphs kept out, with their pages: their
+// letters are unknown, so a reader finds them by their other words only.
+static std::string PrivateUseWords(const std::map<std::string, std::set<int>>& words) {
+  std::string list;
+  size_t count = 0;
+  const size_t kShown = 20;
+  for (const auto& [word, pages] : words) {
+    std::string on;
+    for (int p : pages) {
+      if (p >= 1) on += (on.empty() ? "" : ", ") + std::to_string(p);
+    }
+    if (on.empty()) continue;
+    if (++count <= kShown)
+      list += Format("%s\"%s\" (%s)", count > 1 ? ", " : "", word.c_str(), on.c_str());
+  }
+  if (count == 0) return "";
+  if (count > kShown) list += Format(" and %zu others", count - kShown);
+  return Format(
+      "  private-use glyphs   %zu words left out, as the font gives no letters for a glyph in "
+      "them: %s\n",
+      count, list.c_str());
+}
+
 static const char* NumberingText(Numbering n) {
   switch (n) {
     case Numbering::kText:
@@ -150,6 +173,7 @@ std::string Summarize(const BookOutput& book) {
       "suspended compounds ended at theirs\n",
       book.tokens.keptHyphen, book.tokens.endedAtHyphen);
   s += "  unmapped characters  " + UnmappedFigures(book.tokens.unmapped) + "\n";
+  s += PrivateUseWords(book.tokens.privateUse);
   s += Format("  pages numbered by    %s\n", NumberingText(book.numbering));
   s += Format("  first pages          %s\n", FirstPages(book).c_str());
   s += Format(

@@ -5,6 +5,8 @@
 
 #include <glib.h>
 
+#include <cstdio>
+
 #include "blocks.h"
 #include "cp1252.h"
 #include "engine.h"
@@ -231,8 +233,23 @@ Vocabulary BookVocabulary(const std::vector<std::string>& pages) {
   return vocabulary;
 }
 
+// The word as printed, in UTF-8, a private glyph shown by its code point.
+static std::string ShownWord(const std::vector<Char>& t, const std::vector<size_t>& taken) {
+  std::string shown;
+  for (size_t k : taken) {
+    if (g_unichar_type(t[k].code) == G_UNICODE_PRIVATE_USE) {
+      char code[16];
+      std::snprintf(code, sizeof code, "[U+%04X]", static_cast<unsigned>(t[k].code));
+      shown += code;
+    } else {
+      blocks::AppendUtf8(shown, t[k].code);
+    }
+  }
+  return shown;
+}
+
 std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts,
-                                   const Vocabulary* vocabulary) {
+                                   const Vocabulary* vocabulary, int page) {
   TokenCounts local;
   TokenCounts& n = counts != nullptr ? *counts : local;
   const std::vector<Char> t = ClassText(utf8);
@@ -245,6 +262,7 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts,
     }
     std::string word;
     std::vector<char32_t> foreign;
+    std::vector<size_t> taken;  // the characters of the word, to name it where it is left out
     bool joined = false, joinedCompound = false;
     for (;;) {
       while (i < t.size() && InRun(t[i].kind)) {
@@ -253,6 +271,7 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts,
         } else {
           word += static_cast<char>(t[i].byte);
         }
+        taken.push_back(i);
         i++;
       }
       const bool brokenWord = word.size() >= 2 && word.back() == '-' &&
@@ -269,6 +288,12 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts,
         }
         if (how == LineEndHyphen::kJoin) {
           word.pop_back();
+          for (size_t k = taken.size(); k-- > 0;) {
+            if (t[taken[k]].kind == Kind::kJoiner) {
+              taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(k));
+              break;
+            }
+          }
         } else {
           n.keptHyphen++;
         }
@@ -282,7 +307,14 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts,
     }
     if (!foreign.empty()) {
       n.foreign++;
-      for (char32_t c : foreign) n.unmapped[c]++;
+      bool privateUse = false;
+      for (char32_t c : foreign) {
+        n.unmapped[c]++;
+        privateUse = privateUse || g_unichar_type(c) == G_UNICODE_PRIVATE_USE;
+      }
+      // A font's private glyph stands for letters the PDF does not give:
+      // the word is named rather than indexed with a guess.
+      if (privateUse) n.privateUse[ShownWord(t, taken)].insert(page);
       continue;
     }
     word = Trimmed(word);

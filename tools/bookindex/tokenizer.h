@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct TokenCounts {
   // The characters that made words be left out, after normalisation, and
   // how often each stood in such a word.
   std::map<char32_t, size_t> unmapped;
+  // The words left out for a font's private-use glyph, as printed (the
+  // glyph as "[U+E0E0]"), and the pages they stand on.
+  std::map<std::string, std::set<int>> privateUse;
 };
 
 // The index words of one page of UTF-8 text, in Windows-1252, in the order
@@ -38,8 +42,9 @@ struct TokenCounts {
 // hyphen), before lower case as the book's `vocabulary` decides
 // (DecideLineEndHyphen; without one, joined without the hyphen). A run
 // holding any other letter, of whatever script, is left out whole.
+// `page` is the page the text stands on, for the words named in `counts`.
 std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts = nullptr,
-                                   const Vocabulary* vocabulary = nullptr);
+                                   const Vocabulary* vocabulary = nullptr, int page = 0);
 
 // Adds the words of one page of UTF-8 text that stand unbroken, cut as
 // PageWords cuts them, without their parts and without the two pieces of a
