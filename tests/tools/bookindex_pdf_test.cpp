@@ -427,6 +427,32 @@ TEST(PdfCaption, FromTheTitlePageWhereTheTitleIsMissingOrInAnotherLanguage) {
             "Volltextsuche im Buch: A Different Approach");
 }
 
+TEST(PdfCaption, LargestTextOfTheTitlePage) {
+  // Set() boxes carry no font size: give each part its own.
+  auto sized = [](std::vector<Glyph> glyphs, double size) {
+    for (Glyph& g : glyphs) g.size = size;
+    return glyphs;
+  };
+  // A logo's raised A is smaller than the title's type and stays in it.
+  std::vector<Glyph> logo = sized(Set("Eine Einf", 100, 100, 20), 20);
+  const std::vector<Glyph> raised = {{"L", 190, 100, 200, 120, 20},
+                                     {"A", 197, 100, 205, 112, 14},
+                                     {"T", 204, 100, 214, 120, 20},
+                                     {"E", 213, 104, 223, 124, 20},
+                                     {"X", 223, 100, 233, 120, 20}};
+  const std::vector<Glyph> page =
+      Join({logo, raised, sized(Set("Erika Muster", 100, 140, 12), 12),
+            sized(Set("ein Text in der Schrift des Buches", 100, 160, 10), 10),
+            sized(Set("noch mehr Text in der Schrift", 100, 172, 10), 10)});
+  EXPECT_EQ(bookindex::LargestText(page), "Eine Einf LATEX");
+  // A page all in one size, or whose largest type is only a little larger
+  // than its text, has no title.
+  EXPECT_EQ(bookindex::LargestText(sized(Set("nur Text hier", 100, 100), 10)), "");
+  EXPECT_EQ(bookindex::LargestText(Join(
+                {sized(Set("Kopf", 100, 100, 11), 11), sized(Set("Text im Buch", 100, 120), 10)})),
+            "");
+}
+
 TEST(PdfCaption, LanguageByTheCommonShortWords) {
   const std::vector<std::pair<std::string, char>> cases = {
       {"Der kleine Gartenratgeber f\xC3\xBCr alle, die gern im Garten sind", 'd'},

@@ -212,6 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
          "mehr als ein",
          "64-Bit-\nals auch",
          {"64-Bit", "64", "Bit", "als", "auch"}},
+        {"HyphenationInsideACompoundsCapitalPartJoined",
+         "der Font",
+         "Font-Lademecha-\nnismus",
+         {"Font-Lademechanismus", "Font", "Lademechanismus"}},
         {"OrdinaryHyphenationJoined", "und zwar", "im Zusam-\nmenhang", {"im", "Zusammenhang"}},
         {"OrdinaryHyphenationJoinedWhereTheTailIsAWord", "er stimmt", "be-\nstimmt", {"bestimmt"}},
         {"CapitalAfterTheHyphenIsACompound",
@@ -244,11 +248,11 @@ TEST(Tokenizer, NamesTheWordsAPrivateUseGlyphKeepsOut) {
   EXPECT_EQ(
       bookindex::PageWords("Auf\uE0E0ührung und Thea-\nterauf\uE0E0ührungen", &counts, nullptr, 7),
       Ws({"und"}));
-  bookindex::PageWords("Auf\uE0E0ührung Caf\u00E9", &counts, nullptr, 9);
+  bookindex::PageWords("Auf\uE0E0ührung Caf\u00E9 \uF6BE \uF6BE’ 2\uE0E0", &counts, nullptr, 9);
   const std::map<std::string, std::set<int>> named = {{"Auf[U+E0E0]ührung", {7, 9}},
                                                       {"Theaterauf[U+E0E0]ührungen", {7}}};
   EXPECT_EQ(counts.privateUse, named);
-  EXPECT_EQ(counts.unmapped.at(0xE0E0), 3u);
+  EXPECT_EQ(counts.unmapped.at(0xE0E0), 4u);
 }
 
 /* ------------------------------------------------------- display forms */

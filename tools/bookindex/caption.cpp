@@ -28,9 +28,23 @@ std::string LargestText(const std::vector<Glyph>& glyphs) {
         return a.second < b.second;
       })->first;
   if (largest * 10 < common * 12) return "";
+  // The glyphs in the largest type, and the smaller ones set beside them on
+  // their line, as a logo's raised letter is.
+  std::vector<const Glyph*> large;
+  for (const Glyph& g : glyphs) {
+    if (std::lround(g.size * 10) * 20 >= largest * 19) large.push_back(&g);
+  }
   std::vector<Glyph> title;
   for (const Glyph& g : glyphs) {
-    if (std::lround(g.size * 10) * 20 >= largest * 19) title.push_back(g);
+    bool beside = false;
+    for (const Glyph* t : large) {
+      const double h = t->y2 - t->y1;
+      const double shared = std::min(g.y2, t->y2) - std::max(g.y1, t->y1);
+      beside = beside || t == &g ||
+               (shared >= 0.5 * (g.y2 - g.y1) && g.x1 < t->x2 + 0.3 * h && g.x2 > t->x1 - 0.3 * h);
+      if (beside) break;
+    }
+    if (beside) title.push_back(g);
   }
   const std::string text = PrintedTitle(AssembleText(title));
   size_t letters = 0;

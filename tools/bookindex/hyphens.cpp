@@ -18,6 +18,13 @@ static std::string Key(const std::string& cp1252) {
   return key;
 }
 
+// A capital is a letter that folds into a code whose alphabet character is
+// another byte.
+static bool IsCapital(unsigned char b) {
+  const unsigned char code = CharCode(b);
+  return code != 0 && static_cast<unsigned char>(SearchAlphabet[code - 1]) != b;
+}
+
 void Vocabulary::Add(const std::string& cp1252) { keys_.insert(Key(cp1252)); }
 
 bool Vocabulary::Has(const std::string& cp1252) const { return keys_.count(Key(cp1252)) > 0; }
@@ -31,8 +38,13 @@ LineEndHyphen DecideLineEndHyphen(const std::string& head, const std::string& ta
   if (joined) return LineEndHyphen::kJoin;
   const size_t inner = head.find_last_of("-/");
   if (inner == std::string::npos) return LineEndHyphen::kJoin;
-  if (v.Has(head.substr(inner + 1) + tail)) return LineEndHyphen::kJoin;
-  return v.Has(tail) ? LineEndHyphen::kEndsWord : LineEndHyphen::kKeep;
+  const std::string last = head.substr(inner + 1);
+  if (v.Has(last + tail)) return LineEndHyphen::kJoin;
+  if (v.Has(tail)) return LineEndHyphen::kEndsWord;
+  // A part in capitals goes on in lower case only where it was hyphenated
+  // ("Font-Lademecha-" "nismus"); a part in lower case is a name's.
+  return !last.empty() && IsCapital(static_cast<unsigned char>(last[0])) ? LineEndHyphen::kJoin
+                                                                         : LineEndHyphen::kKeep;
 }
 
 }  // namespace bookindex

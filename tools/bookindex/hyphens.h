@@ -9,11 +9,13 @@
 //   2. "headtail" stands in the book, or the part after head's own last
 //      hyphen joined with tail does ("BibLaTeX-Ver-" "sion", as Version
 //      stands): a word broken by hyphenation, joined.
-//   3. head holds a hyphen already: the break is at a compound's own
-//      hyphen, which stays. Where tail is a word of the book by itself,
-//      the compound is a suspended one ("64-Bit-" before "als auch"): the
-//      word ends at its hyphen and tail is a word of its own; otherwise
-//      they are one word ("foreign-area-code-" "sep").
+//   3. head holds a hyphen already. Where tail is a word of the book by
+//      itself, the compound is a suspended one ("64-Bit-" before "als
+//      auch"): the word ends at its hyphen and tail is a word of its own.
+//      Otherwise, where head's last part begins with a capital, that part
+//      was hyphenated ("Font-Lademecha-" "nismus"): joined; where it is in
+//      lower case the break is at the compound's own hyphen, which stays
+//      ("foreign-area-code-" "sep").
 //   4. Otherwise the word was hyphenated by the typesetter: joined.
 // Before a capital the hyphen is a compound's own and stays, joined
 // ("Daten-" "Bank"); that is decided by the tokeniser alone.

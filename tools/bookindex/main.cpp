@@ -134,7 +134,9 @@ const std::pair<const char*, const char*> kGroupNotes[] = {
      "A PDF outline's titles are numbered as the book prints them on their pages: a\n"
      "title with its number keeps it, a heading printed without one (front matter)\n"
      "stays so. An outline whose pages go back is refused; give --headings then. A PDF\n"
-     "without an outline gets its headings from its printed contents pages, if it has any.\n"},
+     "without an outline gets its headings from its printed contents pages, if it has any;\n"
+     "so does one whose outline is no contents (all on one page, one title repeated) or\n"
+     "is shallower than the contents it prints.\n"},
     {"output", ""},
 };
 

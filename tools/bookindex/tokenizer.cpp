@@ -313,8 +313,13 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts,
         privateUse = privateUse || g_unichar_type(c) == G_UNICODE_PRIVATE_USE;
       }
       // A font's private glyph stands for letters the PDF does not give:
-      // the word is named rather than indexed with a guess.
-      if (privateUse) n.privateUse[ShownWord(t, taken)].insert(page);
+      // the word is named rather than indexed with a guess. A glyph with
+      // no letters beside it is a symbol, no word.
+      bool letters = false;
+      for (unsigned char b : word) {
+        letters = letters || (CharCode(b) != 0 && !IsJoiner(b) && !(b >= '0' && b <= '9'));
+      }
+      if (privateUse && letters) n.privateUse[ShownWord(t, taken)].insert(page);
       continue;
     }
     word = Trimmed(word);
