@@ -445,6 +445,10 @@ TEST(PdfCaption, LargestTextOfTheTitlePage) {
             sized(Set("ein Text in der Schrift des Buches", 100, 160, 10), 10),
             sized(Set("noch mehr Text in der Schrift", 100, 172, 10), 10)});
   EXPECT_EQ(bookindex::LargestText(page), "Eine Einf LATEX");
+  // A footnote's mark set after the title is left out.
+  std::vector<Glyph> marked = page;
+  marked.push_back({"\xE2\x88\x97", 234, 99, 240, 108, 14});
+  EXPECT_EQ(bookindex::LargestText(marked), "Eine Einf LATEX");
   // A page all in one size, or whose largest type is only a little larger
   // than its text, has no title.
   EXPECT_EQ(bookindex::LargestText(sized(Set("nur Text hier", 100, 100), 10)), "");

@@ -46,7 +46,17 @@ std::string LargestText(const std::vector<Glyph>& glyphs) {
     }
     if (beside) title.push_back(g);
   }
-  const std::string text = PrintedTitle(AssembleText(title));
+  std::string text = PrintedTitle(AssembleText(title));
+  // A footnote's mark after the title (an asterisk, a dagger) is none of it.
+  while (!text.empty()) {
+    const gchar* last = g_utf8_find_prev_char(text.c_str(), text.c_str() + text.size());
+    const gunichar c = g_utf8_get_char(last);
+    const GUnicodeType type = g_unichar_type(c);
+    const bool mark = type == G_UNICODE_MATH_SYMBOL || type == G_UNICODE_OTHER_SYMBOL || c == '*' ||
+                      c == 0x2020 || c == 0x2021;
+    if (!mark && !g_unichar_isspace(c)) break;
+    text.resize(static_cast<size_t>(last - text.c_str()));
+  }
   size_t letters = 0;
   for (const gchar* p = text.c_str(); *p != 0; p = g_utf8_next_char(p)) {
     letters += g_unichar_isalpha(g_utf8_get_char(p)) ? 1 : 0;
