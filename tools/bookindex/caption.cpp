@@ -66,10 +66,32 @@ std::string LargestText(const std::vector<Glyph>& glyphs) {
 }
 
 char TextLanguage(const std::string& utf8) {
-  static const std::set<std::string> kGerman = {
-      "der",  "die",  "das", "und", "ist", "nicht", "mit", "für", "ein",
-      "eine", "zu",   "von", "im",  "den", "des",   "auf", "dem", "sich",
-      "auch", "oder", "wie", "zum", "zur", "über",  "bei"};
+  static const std::set<std::string> kGerman = {"der",
+                                                "die",
+                                                "das",
+                                                "und",
+                                                "ist",
+                                                "nicht",
+                                                "mit",
+                                                "f\xC3\xBCr",
+                                                "ein",
+                                                "eine",
+                                                "zu",
+                                                "von",
+                                                "im",
+                                                "den",
+                                                "des",
+                                                "auf",
+                                                "dem",
+                                                "sich",
+                                                "auch",
+                                                "oder",
+                                                "wie",
+                                                "zum",
+                                                "zur",
+                                                "\xC3\xBC"
+                                                "ber",
+                                                "bei"};
   static const std::set<std::string> kEnglish = {
       "the", "and", "of",   "to",   "is",    "for",    "with", "an",  "on",    "this", "that",
       "by",  "are", "from", "user", "guide", "manual", "your", "how", "using", "be"};
