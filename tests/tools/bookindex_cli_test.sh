@@ -327,6 +327,26 @@ contents_page)
     fail "summary: $(cat "$work/summary.txt")"
   ;;
 
+what_the_book_prints)
+  # A degenerate outline gives way to the printed contents, a title page
+  # gives the caption, and the summary says which and why; real hyphens
+  # and the words a private glyph keeps out are counted and named.
+  "$bookindex" "$pdfs/degenerate.pdf" --out "$work/slides" >"$work/summary.txt"
+  grep -qF 'headings from        the printed contents, PDF pages 1 to 1 (5 entries), as the PDF'"'"'s outline is no contents: its 17 entries all lead to PDF page 1' \
+    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  "$bookindex" "$pdfs/titlepage.pdf" --out "$work/title" >"$work/summary.txt"
+  grep -qF "from the title page's largest text (PDF page 1), as the PDF has no title" \
+    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  printf 'Volltextsuche im Buch: Der kleine Gartenratgeber\n' | cmp - "$work/title/caption.txt" ||
+    fail "caption: $(cat "$work/title/caption.txt")"
+  "$bookindex" "$pdfs/hyphens.pdf" --out "$work/hyphens" >"$work/summary.txt"
+  grep -qF 'line-end hyphens     1 kept before lower case, as the book spells the word so; 1 suspended compounds ended at theirs' \
+    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  "$bookindex" "$pdfs/privateuse.pdf" --out "$work/private" >"$work/summary.txt"
+  grep -qF 'private-use glyphs   2 words left out, as the font gives no letters for a glyph in them: "Au[U+E0E0]ührung" (1, 2), "Theaterau[U+E0E0]ührungen" (1)' \
+    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  ;;
+
 sample_book)
   # The sample book, rebuilt, equals the committed one byte for byte.
   BOOKINDEX=$bookindex "$src/scripts/make-sample-book.sh" "$work/sample" >/dev/null

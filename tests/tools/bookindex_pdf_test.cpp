@@ -11,7 +11,9 @@
 
 #include "blocks.h"
 #include "build_book.h"
+#include "caption.h"
 #include "cp1252.h"
+#include "headings.h"
 #include "layout.h"
 #include "outline.h"
 #include "pdf.h"
@@ -205,6 +207,25 @@ INSTANTIATE_TEST_SUITE_P(
           {4, 3, "Tiefer"}},
          {"2. Grundlagen", "nichts", "Plain"},
          {"2. Grundlagen", "2.1 Fehlt", "2.2 Auch", "3. Weiter", "Plain", "Tief", "Tiefer"}},
+        // A one-letter word first is no appendix letter in a book that
+        // numbers none so; an appendix letter is taken from the page, or
+        // as the one after the letter in force.
+        {"OneLetterFirstIsAWordOfTheTitle",
+         {{1, 1, "5 Vorher"}, {1, 2, "A Different Approach"}, {1, 3, "O Tannenbaum"}},
+         {"5 Vorher", "Kapitel 6\n\nA Different Approach", "nichts"},
+         {"5 Vorher", "6 A Different Approach", "7 O Tannenbaum"}},
+        {"AppendixLetterFromThePage",
+         {{1, 1, "5 Vorher"}, {1, 2, "A Tabellen"}, {1, 3, "O Tannenbaum"}},
+         {"5 Vorher", "Anhang A\n\nTabellen", "nichts"},
+         {"5 Vorher", "A Tabellen", "B O Tannenbaum"}},
+        {"AppendixLetterAfterTheOneInForce",
+         {{1, 1, "5 Vorher"}, {1, 2, "Tabellen"}, {1, 3, "B Beispiele"}},
+         {"5 Vorher", "Anhang A\n\nTabellen", "nichts"},
+         {"5 Vorher", "A Tabellen", "B Beispiele"}},
+        {"TitlesAsPrinted",
+         {{1, 1, " 1  Einleitung "}, {1, 2, "Zweites\t\tKapitel\xC2\xA0"}},
+         {"1 Einleitung", "2 Zweites Kapitel"},
+         {"1 Einleitung", "2 Zweites Kapitel"}},
         {"WordsThatLookLikeNumbersAreNotTaken",
          {{1, 1, "Titel"}, {1, 2, "Zwei"}},
          {"Seite 5\n\nTitel", "7\n\nZwei"},
@@ -356,6 +377,101 @@ TEST(PdfCaption, WithoutAUsableTitleFromTheFirstHeadingOrTheFileName) {
   EXPECT_EQ(from, "the PDF's file name, as the PDF has no title and no heading");
 }
 
+TEST(PdfCaption, FromTheTitlePageWhereTheTitleIsMissingOrInAnotherLanguage) {
+  struct Case {
+    const char* name;
+    std::string title;
+    int titlePage;
+    std::string titleText;
+    char language;
+    int headingPage;
+    std::string caption, from;
+  };
+  const std::vector<Case> cases = {
+      {"NoTitle", "", 1, "Der kleine Gartenratgeber", 'd', 2,
+       "Volltextsuche im Buch: Der kleine Gartenratgeber",
+       "the title page's largest text (PDF page 1), as the PDF has no title"},
+      {"FileNameTitle", "garten.dvi", 1, "Der kleine Gartenratgeber", 'd', 0,
+       "Volltextsuche im Buch: Der kleine Gartenratgeber",
+       "the title page's largest text (PDF page 1), as its title \"garten.dvi\" is a file name"},
+      {"EnglishTitleOnAGermanBook", "The Little Garden Guide", 1, "Der kleine Gartenratgeber", 'd',
+       2, "Volltextsuche im Buch: Der kleine Gartenratgeber",
+       "the title page's largest text (PDF page 1), as its title \"The Little Garden Guide\" is "
+       "English and the title page German"},
+      {"EnglishTitleOnAnEnglishTitlePage", "The Little Garden Guide", 1, "Gardening", 'e', 2,
+       "Volltextsuche im Buch: The Little Garden Guide", "the PDF's title"},
+      {"GermanTitleKept", "Der Gartenratgeber", 1, "Gartenratgeber", 'd', 2,
+       "Volltextsuche im Buch: Der Gartenratgeber", "the PDF's title"},
+      // The largest text on the first heading's page, or after it, is no
+      // title page's; the first heading is taken then.
+      {"TitlePageAfterTheFirstHeading", "", 3, "Tabellen", 'd', 2,
+       "Volltextsuche im Buch: Einleitung", "the first heading, as the PDF has no title"},
+      {"LargestTextIsTheHeading", "", 2, "1 Einleitung", 'd', 2,
+       "Volltextsuche im Buch: Einleitung", "the first heading, as the PDF has no title"},
+  };
+  for (const Case& c : cases) {
+    bookindex::PdfBook book;
+    book.title = c.title;
+    book.titlePage = c.titlePage;
+    book.titleText = c.titleText;
+    book.titleLanguage = c.language;
+    std::string from;
+    EXPECT_EQ(bookindex::DefaultCaption(book, "1 Einleitung", "/b/x.pdf", from, c.headingPage),
+              c.caption)
+        << c.name;
+    EXPECT_EQ(from, c.from) << c.name;
+  }
+  // A title whose first word is one letter keeps it.
+  bookindex::PdfBook none;
+  std::string from;
+  EXPECT_EQ(bookindex::DefaultCaption(none, "A Different Approach", "/b/x.pdf", from),
+            "Volltextsuche im Buch: A Different Approach");
+}
+
+TEST(PdfCaption, LargestTextOfTheTitlePage) {
+  // Set() boxes carry no font size: give each part its own.
+  auto sized = [](std::vector<Glyph> glyphs, double size) {
+    for (Glyph& g : glyphs) g.size = size;
+    return glyphs;
+  };
+  // A logo's raised A is smaller than the title's type and stays in it.
+  std::vector<Glyph> logo = sized(Set("Eine Einf", 100, 100, 20), 20);
+  const std::vector<Glyph> raised = {{"L", 190, 100, 200, 120, 20},
+                                     {"A", 197, 100, 205, 112, 14},
+                                     {"T", 204, 100, 214, 120, 20},
+                                     {"E", 213, 104, 223, 124, 20},
+                                     {"X", 223, 100, 233, 120, 20}};
+  const std::vector<Glyph> page =
+      Join({logo, raised, sized(Set("Erika Muster", 100, 140, 12), 12),
+            sized(Set("ein Text in der Schrift des Buches", 100, 160, 10), 10),
+            sized(Set("noch mehr Text in der Schrift", 100, 172, 10), 10)});
+  EXPECT_EQ(bookindex::LargestText(page), "Eine Einf LATEX");
+  // A footnote's mark set after the title is left out.
+  std::vector<Glyph> marked = page;
+  marked.push_back({"\xE2\x88\x97", 234, 99, 240, 108, 14});
+  EXPECT_EQ(bookindex::LargestText(marked), "Eine Einf LATEX");
+  // A page all in one size, or whose largest type is only a little larger
+  // than its text, has no title.
+  EXPECT_EQ(bookindex::LargestText(sized(Set("nur Text hier", 100, 100), 10)), "");
+  EXPECT_EQ(bookindex::LargestText(Join(
+                {sized(Set("Kopf", 100, 100, 11), 11), sized(Set("Text im Buch", 100, 120), 10)})),
+            "");
+}
+
+TEST(PdfCaption, LanguageByTheCommonShortWords) {
+  const std::vector<std::pair<std::string, char>> cases = {
+      {"Der kleine Gartenratgeber f\xC3\xBCr alle, die gern im Garten sind", 'd'},
+      {"The Little Garden Guide", 'e'},
+      {"User's Guide to the Package", 'e'},
+      {"Gr\xC3\xB6\xC3\x9F"
+       "e",
+       'd'},
+      {"Gartenratgeber", 0},
+      {"", 0}};
+  for (const auto& [text, language] : cases)
+    EXPECT_EQ(bookindex::TextLanguage(text), language) << text;
+}
+
 /* -------------------------------------------------------- typeset PDFs */
 
 std::string Fixture(const char* name) { return std::string(PDF_FIXTURE_DIR) + "/" + name; }
@@ -486,6 +602,158 @@ TEST(Pdf, WithoutAnOutlineThePrintedContentsPageGivesTheHeadings) {
   EXPECT_EQ(first, 0);
 }
 
+TEST(Pdf, TitlesAsPrintedWithTheirNumbers) {
+  const bookindex::PdfBook book = Read("titles.pdf");
+  ASSERT_EQ(book.outline.size(), 3u);
+  EXPECT_EQ(book.outline[0].title, " Architektur  ");
+  EXPECT_EQ(Headings(Build(book).contents),
+            (std::vector<std::pair<int, std::string>>{
+                {1, "3 Architektur"}, {2, "4 Vom Entwurf"}, {3, "6 A Different Approach"}}));
+}
+
+// A contents page's lines as LinesAcross gives them, and the entries read.
+struct ContentsCase {
+  const char* name;
+  std::vector<std::string> lines;
+  std::vector<std::tuple<int, int, std::string>> entries;  // level, page, title
+};
+
+void PrintTo(const ContentsCase& c, std::ostream* os) { *os << c.name; }
+
+class ContentsLineTest : public testing::TestWithParam<ContentsCase> {};
+
+TEST_P(ContentsLineTest, ReadsTheEntries) {
+  // Page 1 the contents, pages 2 to 4 labelled 1 to 3.
+  const std::vector<std::vector<std::string>> lines = {GetParam().lines, {}, {}, {}};
+  int first = 0, last = 0;
+  std::vector<std::tuple<int, int, std::string>> got;
+  for (const OutlineEntry& e :
+       bookindex::ReadContentsPages(lines, {"", "", "", ""}, {"i", "1", "2", "3"}, first, last)) {
+    got.push_back({e.level, e.page, e.title});
+  }
+  EXPECT_EQ(got, GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, ContentsLineTest,
+    testing::ValuesIn(std::vector<ContentsCase>{
+        {"LeadersTouchingTitleAndNumber",
+         {"Inhaltsverzeichnis",
+          "1 Standort\xE2\x80\xA6\xE2\x80\xA6\xE2\x80\xA6"
+          "1",
+          "1.1 Anfahrt.........1",
+          "2 Ausstattung\xC2\xB7\xC2\xB7\xC2\xB7"
+          "3"},
+         {{1, 2, "1 Standort"}, {2, 2, "1.1 Anfahrt"}, {1, 4, "2 Ausstattung"}}},
+        {"SpacedLeadersAndNumbersApart",
+         {"1\tEinleitung\t1", "1.1\tBegriffe . . . . . 2", "2 Ende . . .\t3"},
+         {{1, 2, "1 Einleitung"}, {2, 3, "1.1 Begriffe"}, {1, 4, "2 Ende"}}},
+        // A number touching a word without leaders, or after too few dots,
+        // is part of the text.
+        {"NoLeadersNoEntry",
+         {"Abschnitt2", "Version 1.2", "Ende..3",
+          "1 Standort\xE2\x80\xA6"
+          "1"},
+         {}},
+    }),
+    [](const testing::TestParamInfo<ContentsCase>& i) { return i.param.name; });
+
+// The headings the PDF gets from its outline and its printed contents.
+bookindex::HeadingsChoice Chosen(const bookindex::PdfBook& book) {
+  std::vector<std::vector<std::string>> lines;
+  std::vector<std::string> texts, labels;
+  for (const bookindex::PdfPage& p : book.pages) {
+    lines.push_back(p.lines);
+    texts.push_back(p.text);
+    labels.push_back(p.label);
+  }
+  int first = 0, last = 0;
+  const std::vector<OutlineEntry> printed =
+      bookindex::ReadContentsPages(lines, texts, labels, first, last);
+  return bookindex::ChooseHeadings(book.outline, printed, first, last);
+}
+
+TEST(Pdf, APoorOutlineGivesWayToThePrintedContents) {
+  struct Case {
+    const char* pdf;
+    std::vector<std::pair<int, std::string>> headings;
+    std::string from;
+  };
+  const std::vector<Case> cases = {
+      {"degenerate.pdf",
+       {{2, "1 Einleitung"},
+        {2, "1.1 Worum es geht"},
+        {3, "2 Grundlagen"},
+        {3, "2.1 Begriffe"},
+        {3, "2.2 Methoden"}},
+       "the printed contents, PDF pages 1 to 1 (5 entries), as the PDF's outline is no contents: "
+       "its 17 entries all lead to PDF page 1"},
+      {"chaptersonly.pdf",
+       {{2, "1 Einleitung"},
+        {2, "1.1 Worum es geht"},
+        {2, "1.2 Wie man liest"},
+        {3, "2 Grundlagen"},
+        {3, "2.1 Begriffe"},
+        {4, "2.2 Methoden"},
+        {5, "3 Anwendung"},
+        {5, "3.1 Beispiele"}},
+       "the printed contents, PDF pages 1 to 1 (8 entries), as the PDF's outline goes 1 level "
+       "deep (3 entries) and the printed contents 2"},
+      {"leaders.pdf",
+       // PDF positions: the folios of a book without page labels are not read here.
+       {{2, "1 Standort"}, {2, "1.1 Anfahrt"}, {3, "2 Ausstattung"}, {3, "2.1 Räume"}},
+       "the printed contents, PDF pages 1 to 1 (4 entries), as the PDF has no outline; "
+       "--headings FILE gives others"},
+      // A good outline stays, beside the printed contents.
+      {"frontmatter.pdf",
+       {{1, "Einführung"},
+        {2, "1 Grundlagen"},
+        {2, "1.1 Erste Dinge"},
+        {2, "Nebenbei"},
+        {3, "2 Vertiefung"},
+        {3, "2.1 Mehr"},
+        {4, "A Tabellen"},
+        {5, "B Beispiele"}},
+       "the PDF's outline"},
+  };
+  for (const Case& c : cases) {
+    bookindex::PdfBook book = Read(c.pdf);
+    const bookindex::HeadingsChoice choice = Chosen(book);
+    EXPECT_EQ(choice.from, c.from) << c.pdf;
+    book.outline = choice.headings;
+    EXPECT_EQ(Headings(Build(book).contents), c.headings) << c.pdf;
+  }
+}
+
+TEST(Outline, DegenerateOutlines) {
+  EXPECT_EQ(bookindex::DegenerateOutline({{1, 4, "A"}, {2, 4, "B"}, {1, 4, "C"}}),
+            "its 3 entries all lead to PDF page 4");
+  EXPECT_EQ(bookindex::DegenerateOutline(
+                {{1, 1, "Example slide "}, {1, 2, "Example  slide"}, {1, 3, "Ende"}}),
+            "2 of its 3 entries are titled \"Example slide\"");
+  // Two entries, or titles repeated no more than half the time, may be a
+  // book's; entries below level 3 are not counted.
+  for (const std::vector<OutlineEntry>& fine : std::vector<std::vector<OutlineEntry>>{
+           {{1, 1, "A"}, {1, 1, "B"}},
+           {{1, 1, "Übung"}, {2, 1, "x"}, {1, 2, "Übung"}, {2, 2, "y"}},
+           {{1, 1, "A"}, {1, 2, "B"}, {4, 2, "C"}, {4, 2, "C"}, {4, 2, "C"}}}) {
+    EXPECT_EQ(bookindex::DegenerateOutline(fine), "");
+  }
+}
+
+TEST(Pdf, TheTitlePageGivesTheCaption) {
+  const bookindex::PdfBook book = Read("titlepage.pdf");
+  EXPECT_EQ(book.title, "");
+  EXPECT_EQ(book.titlePage, 1);
+  EXPECT_EQ(book.titleText, "Der kleine Gartenratgeber");
+  EXPECT_EQ(book.titleLanguage, 'd');
+  // Its first chapter, "1 Einleitung", on PDF page 2.
+  std::string from;
+  EXPECT_EQ(bookindex::DefaultCaption(book, "1 Einleitung", Fixture("titlepage.pdf"), from, 2),
+            "Volltextsuche im Buch: Der kleine Gartenratgeber");
+  EXPECT_EQ(from, "the title page's largest text (PDF page 1), as the PDF has no title");
+}
+
 TEST(Pdf, AControlCharacterInAnOutlineTitleIsASpace) {
   const bookindex::PdfBook book = Read("deltitle.pdf");
   ASSERT_EQ(book.outline.size(), 1u);
@@ -515,6 +783,46 @@ TEST(Pdf, WordsAsTheyStandOnThePage) {
   for (const char* w : {"TEX-Kerns", "TEX", "Zusam", "menhang", "ZusamRandnotiz", "Fußnoten1"}) {
     EXPECT_EQ(words.count(w), 0u) << w;
   }
+}
+
+TEST(Pdf, RealHyphensAtLineEndsStayAndHyphenationIsJoined) {
+  const std::map<std::string, std::vector<int>> words = Words(Build(Read("hyphens.pdf")).wordIndex);
+  const std::vector<std::pair<const char*, std::vector<int>>> expected = {
+      {"foreign-area-code-sep", {1, 2}},
+      {"64-Bit", {1}},
+      {"als", {1, 2}},
+      {"32-Bit-Systeme", {1}},
+      {"Zusammenhang", {1}}};
+  for (const auto& [word, pages] : expected) {
+    ASSERT_EQ(words.count(word), 1u) << word;
+    EXPECT_EQ(words.at(word), pages) << word;
+  }
+  for (const char* w : {"foreign-area-codesep", "codesep", "64-Bitals", "Bitals", "Zusam"}) {
+    EXPECT_EQ(words.count(w), 0u) << w;
+  }
+}
+
+TEST(Pdf, AWordWithAPrivateUseGlyphIsNamedNotGuessed) {
+  // poppler gives a glyph's text only as the font maps it, not its name:
+  // the letters behind U+E0E0 are not known, so the words stay out.
+  const bookindex::PdfBook book = Read("privateuse.pdf");
+  ASSERT_EQ(book.pages.size(), 2u);
+  EXPECT_NE(book.pages[1].text.find("Au\xEE\x83\xA0u\xCC\x88hrung"), std::string::npos)
+      << book.pages[1].text;
+  const bookindex::BookOutput out = Build(book);
+  const std::map<std::string, std::vector<int>> words = Words(out.wordIndex);
+  EXPECT_EQ(words.count("Saal"), 1u);
+  EXPECT_EQ(words.count("Abend"), 1u);
+  for (const char* w :
+       {"Au", "ührung", "Auührung", "Aufführung", "Theaterauührungen", "ührungen"}) {
+    EXPECT_EQ(words.count(w), 0u) << w;
+  }
+  const std::string summary = bookindex::Summarize(out);
+  EXPECT_NE(summary.find("private-use glyphs   2 words left out, as the font gives no letters for "
+                         "a glyph in them: \"Au[U+E0E0]ührung\" (1, 2), "
+                         "\"Theaterau[U+E0E0]ührungen\" (1)\n"),
+            std::string::npos)
+      << summary;
 }
 
 // Hard pages: what the reader sees as words must come out as words, on

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,94 @@ TEST(Tokenizer, CountsWhatItLeavesOutAndMends) {
   EXPECT_EQ(counts.unmapped, unmapped);
 }
 
+// A hyphen at a line end before lower case, decided by the rest of the
+// book's words (`book`, its other pages).
+struct HyphenCase {
+  const char* name;
+  std::string book;
+  std::string text;
+  std::vector<std::string> words;
+};
+
+void PrintTo(const HyphenCase& c, std::ostream* os) { *os << c.name; }
+
+class LineEndHyphenTest : public testing::TestWithParam<HyphenCase> {};
+
+TEST_P(LineEndHyphenTest, DecidedByTheBooksOwnWords) {
+  const bookindex::Vocabulary vocabulary =
+      bookindex::BookVocabulary({GetParam().book, GetParam().text});
+  bookindex::TokenCounts counts;
+  EXPECT_EQ(bookindex::PageWords(GetParam().text, &counts, &vocabulary), Ws(GetParam().words));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokenizer, LineEndHyphenTest,
+    testing::ValuesIn(std::vector<HyphenCase>{
+        {"HyphenatedFormStandsElsewhere",
+         "per e-mail",
+         "eine e-\nmail",
+         {"eine", "e-mail", "mail"}},
+        {"JoinedFormStandsElsewhere", "die Datenbank", "die Daten-\nbank", {"die", "Datenbank"}},
+        {"BothStandElsewhereJoined", "Datenbank Daten-bank", "Daten-\nbank", {"Datenbank"}},
+        {"LastPartJoinedStandsElsewhere",
+         "die Version",
+         "BibLaTeX-Ver-\nsion",
+         {"BibLaTeX-Version", "BibLaTeX", "Version"}},
+        {"CompoundKeepsItsOwnHyphen",
+         "",
+         "foreign-area-code-\nsep",
+         {"foreign-area-code-sep", "foreign", "area", "code", "sep"}},
+        {"CompoundSpeltSoElsewhereEvenWhereTheTailIsAWord",
+         "foreign-area-code-sep sep",
+         "foreign-area-code-\nsep",
+         {"foreign-area-code-sep", "foreign", "area", "code", "sep"}},
+        {"SuspendedCompoundEndsAtItsHyphen",
+         "mehr als ein",
+         "64-Bit-\nals auch",
+         {"64-Bit", "64", "Bit", "als", "auch"}},
+        {"HyphenationInsideACompoundsCapitalPartJoined",
+         "der Font",
+         "Font-Lademecha-\nnismus",
+         {"Font-Lademechanismus", "Font", "Lademechanismus"}},
+        {"OrdinaryHyphenationJoined", "und zwar", "im Zusam-\nmenhang", {"im", "Zusammenhang"}},
+        {"OrdinaryHyphenationJoinedWhereTheTailIsAWord", "er stimmt", "be-\nstimmt", {"bestimmt"}},
+        {"CapitalAfterTheHyphenIsACompound",
+         "Daten Bank",
+         "Daten-\nBank",
+         {"Daten-Bank", "Daten", "Bank"}},
+    }),
+    [](const testing::TestParamInfo<HyphenCase>& i) { return i.param.name; });
+
+TEST(Tokenizer, TheVocabularyHoldsOnlyWordsStandingUnbroken) {
+  bookindex::Vocabulary v;
+  bookindex::AddToVocabulary("im Zusam-\nmenhang mit e-mail und Daten-\nBank", v);
+  for (const char* w : {"im", "mit", "e-mail", "und", "IM", "E-Mail"}) EXPECT_TRUE(v.Has(w)) << w;
+  for (const char* w : {"Zusam", "menhang", "Zusammenhang", "Daten", "Bank", "mail"}) {
+    EXPECT_FALSE(v.Has(w)) << w;
+  }
+}
+
+TEST(Tokenizer, CountsTheLineEndHyphensKeptAndEnded) {
+  const bookindex::Vocabulary v = bookindex::BookVocabulary({"als e-mail"});
+  bookindex::TokenCounts counts;
+  bookindex::PageWords("e-\nmail 64-Bit-\nals Zusam-\nmenhang", &counts, &v);
+  EXPECT_EQ(counts.keptHyphen, 1u);
+  EXPECT_EQ(counts.endedAtHyphen, 1u);
+  EXPECT_EQ(counts.joined, 2u);  // e-mail, Zusammenhang
+}
+
+TEST(Tokenizer, NamesTheWordsAPrivateUseGlyphKeepsOut) {
+  bookindex::TokenCounts counts;
+  EXPECT_EQ(
+      bookindex::PageWords("Auf\uE0E0ührung und Thea-\nterauf\uE0E0ührungen", &counts, nullptr, 7),
+      Ws({"und"}));
+  bookindex::PageWords("Auf\uE0E0ührung Caf\u00E9 \uF6BE \uF6BE’ 2\uE0E0", &counts, nullptr, 9);
+  const std::map<std::string, std::set<int>> named = {{"Auf[U+E0E0]ührung", {7, 9}},
+                                                      {"Theaterauf[U+E0E0]ührungen", {7}}};
+  EXPECT_EQ(counts.privateUse, named);
+  EXPECT_EQ(counts.unmapped.at(0xE0E0), 4u);
+}
+
 /* ------------------------------------------------------- display forms */
 
 TEST(WordList, DisplayFormIsTheSpellingSeenMostOften) {
@@ -263,6 +352,20 @@ TEST(Headings, PutIntoWindows1252WithVisibleReplacements) {
   EXPECT_EQ(headings[1].text, "Zeile eins zwei");
   EXPECT_EQ(headings[2].text, "Ent fernt");
   EXPECT_EQ(report.replaced, 6);
+}
+
+TEST(Headings, ATitleIsShownAsPrintedAndOneLetterFirstIsNoNumber) {
+  bookindex::HeadingReport report;
+  const std::vector<blocks::Heading> h = bookindex::MakeHeadings(
+      {{1, 1, "  Architektur \t "}, {1, 2, "A Different   Approach"}}, {}, report);
+  ASSERT_EQ(h.size(), 2u);
+  EXPECT_EQ(h[0].text, "1. Architektur");
+  EXPECT_EQ(h[1].text, "2. A Different Approach");
+  // In a book that numbers its appendices by letters the letter stays.
+  const std::vector<blocks::Heading> a =
+      bookindex::MakeHeadings({{1, 1, "A Tabellen"}, {1, 2, "B Beispiele"}}, {}, report);
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[1].text, "B Beispiele");
 }
 
 TEST(Headings, LeadingNumber) {

@@ -10,7 +10,9 @@
 #include <utility>
 
 #include "build_book.h"
+#include "caption.h"
 #include "files.h"
+#include "headings.h"
 #include "messages.h"
 #include "pdf.h"
 #include "summary.h"
@@ -134,7 +136,9 @@ const std::pair<const char*, const char*> kGroupNotes[] = {
      "A PDF outline's titles are numbered as the book prints them on their pages: a\n"
      "title with its number keeps it, a heading printed without one (front matter)\n"
      "stays so. An outline whose pages go back is refused; give --headings then. A PDF\n"
-     "without an outline gets its headings from its printed contents pages, if it has any.\n"},
+     "without an outline gets its headings from its printed contents pages, if it has any;\n"
+     "so does one whose outline is no contents (all on one page, one title repeated) or\n"
+     "is shallower than the contents it prints.\n"},
     {"output", ""},
 };
 
@@ -279,24 +283,25 @@ int main(int argc, char** argv) {
   std::string headingsFrom = !a.headingsFile.empty() ? "the headings file " + a.headingsFile
                              : a.pdf.empty()         ? "none given"
                                                      : "the PDF's outline";
-  if (!a.pdf.empty() && a.headingsFile.empty() && input.headings.empty()) {
-    // No outline: the printed contents pages, if the book has them.
+  if (!a.pdf.empty() && a.headingsFile.empty()) {
+    // The printed contents pages, if the book has them, where the outline
+    // is missing or poor.
     std::vector<std::vector<std::string>> lines;
     for (bookindex::PdfPage& p : book.pages) lines.push_back(std::move(p.lines));
     int first = 0, last = 0;
-    input.headings = bookindex::ReadContentsPages(lines, input.pages, input.labels, first, last);
-    headingsFrom = first == 0
-                       ? "none: the PDF has no outline and no printed contents page was found, so "
-                         "the result list shows no chapter lines; --headings FILE gives them"
-                       : blocks::Format(
-                             "the printed contents, PDF pages %d to %d (%zu entries), "
-                             "as the PDF has no outline; --headings FILE gives others",
-                             first, last, input.headings.size());
+    const std::vector<bookindex::OutlineEntry> printed =
+        bookindex::ReadContentsPages(lines, input.pages, input.labels, first, last);
+    bookindex::HeadingsChoice choice =
+        bookindex::ChooseHeadings(input.headings, printed, first, last);
+    input.headings = std::move(choice.headings);
+    headingsFrom = choice.from;
   }
   std::string captionFrom = a.caption.empty() ? "the default" : "--caption";
   if (a.caption.empty() && !a.pdf.empty()) {
+    const bool outlinePages = a.headingsFile.empty() && !input.headings.empty();
     a.caption = bookindex::DefaultCaption(
-        book, input.headings.empty() ? "" : input.headings.front().title, a.pdf, captionFrom);
+        book, input.headings.empty() ? "" : input.headings.front().title, a.pdf, captionFrom,
+        outlinePages ? input.headings.front().page : 0);
   }
   input.caption = a.caption.empty() ? "Volltextsuche" : a.caption;
 

@@ -153,26 +153,69 @@ std::string LeadingNumber(const std::string& title) {
   return title.substr(0, i);
 }
 
+std::string PrintedTitle(const std::string& title) {
+  std::string out;
+  for (size_t i = 0; i < title.size();) {
+    const unsigned char b = static_cast<unsigned char>(title[i]);
+    // Blanks, controls, and the no-break and other wide spaces of UTF-8.
+    size_t blank = b <= 0x20 || b == 0x7F ? 1 : 0;
+    if (title.compare(i, 2, "\xC2\xA0") == 0) blank = 2;
+    if (title.compare(i, 3, "\xE3\x80\x80") == 0 || title.compare(i, 3, "\xE2\x80\xAF") == 0 ||
+        (title.compare(i, 2, "\xE2\x80") == 0 && i + 2 < title.size() &&
+         static_cast<unsigned char>(title[i + 2]) <= 0x8A)) {
+      blank = 3;
+    }
+    if (blank == 0) {
+      out += title[i++];
+      continue;
+    }
+    i += blank;
+    if (!out.empty() && out.back() != ' ') out += ' ';
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// A number that is one capital letter, as an appendix is numbered ("A
+// Tabellen"); Roman numbers are taken as such by LeadingNumber.
+static bool IsLetterNumber(const std::string& number) {
+  return (number.size() == 1 || (number.size() == 2 && number[1] == '.')) && number[0] >= 'A' &&
+         number[0] <= 'Z' && std::string("IVXLC").find(number[0]) == std::string::npos;
+}
+
+// Whether the book numbers by letters: a title numbered "A.1", or two at
+// one level numbered by letters that follow each other ("A", "B").
+static bool NumbersByLetters(const std::vector<OutlineEntry>& entries) {
+  std::set<std::pair<int, char>> letters;
+  for (const OutlineEntry& e : entries) {
+    const std::string n = LeadingNumber(PrintedTitle(e.title));
+    if (n.size() >= 3 && n[0] >= 'A' && n[0] <= 'Z' && n[1] == '.') return true;
+    if (IsLetterNumber(n)) letters.insert({e.level, n[0]});
+  }
+  for (const auto& [level, c] : letters) {
+    if (letters.count({level, static_cast<char>(c + 1)}) > 0) return true;
+  }
+  return false;
+}
+
 std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entries,
                                           const HeadingOptions& options, HeadingReport& report) {
   std::vector<blocks::Heading> headings;
   int number[3] = {0, 0, 0};
+  const bool letters = NumbersByLetters(entries);
   for (const OutlineEntry& e : entries) {
     if (e.level > 3) {
       report.deeper++;
       continue;
     }
-    std::string title;
-    for (char c : e.title) {
-      const unsigned char b = static_cast<unsigned char>(c);
-      title += b < 0x20 || b == 0x7F ? ' ' : c;
-    }
+    std::string title = PrintedTitle(e.title);
     bool plain = false;
-    for (const std::string& u : options.unnumbered) plain = plain || u == e.title;
+    for (const std::string& u : options.unnumbered) plain = plain || u == e.title || u == title;
     if (!plain && e.level >= 1) {
       number[e.level - 1]++;
       for (int k = e.level; k < 3; k++) number[k] = 0;
-      if (options.numbering && LeadingNumber(title).empty()) {
+      const std::string lead = LeadingNumber(title);
+      if (options.numbering && (lead.empty() || (IsLetterNumber(lead) && !letters))) {
         std::string prefix = std::to_string(number[0]);
         if (e.level == 1) prefix += ".";
         for (int k = 1; k < e.level; k++) prefix += "." + std::to_string(number[k]);
@@ -196,7 +239,7 @@ std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entri
 // everything else dropped. Logos set in small capitals, composed and
 // decomposed letters and titles with other quotes or spacing then still
 // compare equal.
-static std::string MatchKey(const std::string& utf8) {
+std::string MatchKey(const std::string& utf8) {
   gchar* valid = g_utf8_make_valid(utf8.data(), static_cast<gssize>(utf8.size()));
   gchar* folded = g_utf8_casefold(valid, -1);
   gchar* decomposed = g_utf8_normalize(folded, -1, G_NORMALIZE_NFKD);
@@ -342,14 +385,35 @@ std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries
   for (const OutlineEntry& e : entries) {
     if (e.level >= 1 && e.level <= 3) onPage[e.page].push_back(MatchKey(e.title));
   }
-  for (const OutlineEntry& e : entries) {
-    out.push_back(e);
-    if (e.level < 1 || e.level > 3) continue;
+  const bool letters = NumbersByLetters(entries);
+  for (const OutlineEntry& read : entries) {
+    out.push_back(read);
+    if (read.level < 1 || read.level > 3) continue;
+    OutlineEntry e = read;
+    e.title = PrintedTitle(read.title);
+    out.back().title = e.title;
     bool plain = false;
-    for (const std::string& u : options.unnumbered) plain = plain || u == e.title;
+    for (const std::string& u : options.unnumbered)
+      plain = plain || u == read.title || u == e.title;
     if (plain) continue;
     std::string found = LeadingNumber(e.title);
-    if (found.empty() && e.page >= 1 && e.page <= static_cast<int>(pages.size())) {
+    const bool onAPage = e.page >= 1 && e.page <= static_cast<int>(pages.size());
+    if (IsLetterNumber(found) && !letters) {
+      // One letter first ("A Different Approach") numbers an appendix
+      // only where the book numbers so: its page prints no other number
+      // with the whole title and prints the letter as the number of the
+      // rest, or the letter follows the one in force.
+      std::string printed;
+      const std::string rest = e.title.substr(found.size() + 1);
+      const bool other = onAPage && FindOnPage(pages[e.page - 1], e.title, onPage[e.page],
+                                               printed) == Printed::kNumbered;
+      const bool numbered =
+          onAPage &&
+          FindOnPage(pages[e.page - 1], rest, onPage[e.page], printed) == Printed::kNumbered &&
+          printed == found;
+      if (other || (!numbered && NextNumber(number[e.level - 1]) != found)) found.clear();
+    }
+    if (found.empty() && onAPage) {
       std::string printed;
       const Printed how = FindOnPage(pages[e.page - 1], e.title, onPage[e.page], printed);
       if (how == Printed::kPlain) continue;
@@ -401,28 +465,48 @@ bool AllDigits(const std::string& s) {
   return !s.empty() && s.size() <= 4 && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// The dots a leader character at the end of `s[0, end)` stands for (a
+// full stop, a middle dot, the one- and two-dot leaders, an ellipsis), and
+// its length in bytes; 0 dots for any other character.
+int LeaderAt(const std::string& s, size_t end, size_t& bytes) {
+  static const std::pair<const char*, int> kLeaders[] = {
+      {".", 1}, {"\xC2\xB7", 1}, {"\xE2\x80\xA4", 1}, {"\xE2\x80\xA5", 2}, {"\xE2\x80\xA6", 3}};
+  for (const auto& [text, dots] : kLeaders) {
+    bytes = std::char_traits<char>::length(text);
+    if (end >= bytes && s.compare(end - bytes, bytes, text) == 0) return dots;
+  }
+  bytes = 0;
+  return 0;
+}
+
 // A line of a contents page: "2.1<TAB>Begriffe . . . .<TAB>3" gives
 // "2.1 Begriffe" and page 3. The page number must stand apart: in a piece
-// of its own (right-aligned) or after dotted leaders; any other line gives
-// its text and no page.
+// of its own (right-aligned) or after dotted leaders, which may touch it
+// and the title ("Standort……1", as office suites set them, is one word
+// to the PDF reader); any other line gives its text and no page.
 ContentsLine ParseContentsLine(const std::string& line) {
   ContentsLine out;
   std::string text = Trim(line);
-  const size_t cut = text.find_last_of(" \t");
-  if (cut != std::string::npos && AllDigits(text.substr(cut + 1))) {
-    const bool apart = text[cut] == '\t';
-    std::string rest = text.substr(0, cut);
+  size_t cut = text.size();
+  while (cut > 0 && text[cut - 1] >= '0' && text[cut - 1] <= '9') cut--;
+  if (cut > 0 && AllDigits(text.substr(cut))) {
+    const bool apart = text[cut - 1] == '\t';
     // Dotted leaders: a run of three dots or more, with or without spaces.
-    size_t end = rest.size(), dots = 0;
-    while (end > 0 && (rest[end - 1] == '.' || rest[end - 1] == ' ' || rest[end - 1] == '\t')) {
-      dots += rest[end - 1] == '.';
-      end--;
+    size_t end = cut, dots = 0, bytes = 0;
+    while (end > 0) {
+      if (text[end - 1] == ' ' || text[end - 1] == '\t') {
+        end--;
+      } else if (const int d = LeaderAt(text, end, bytes)) {
+        dots += static_cast<size_t>(d);
+        end -= bytes;
+      } else {
+        break;
+      }
     }
     const bool leaders = dots >= 3;
-    if (leaders) rest = rest.substr(0, end);
-    rest = Trim(rest);
+    const std::string rest = Trim(text.substr(0, leaders ? end : cut));
     if ((apart || leaders) && !rest.empty()) {
-      out.page = std::stoi(text.substr(cut + 1));
+      out.page = std::stoi(text.substr(cut));
       text = rest;
     }
   }

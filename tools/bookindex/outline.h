@@ -48,6 +48,14 @@ struct HeadingReport {
 std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entries,
                                           const HeadingOptions& options, HeadingReport& report);
 
+// A title as it is shown: blanks, controls and runs of white space made
+// one space, none at either end.
+std::string PrintedTitle(const std::string& title);
+
+// A title or a line reduced for comparison: its letters and digits, case
+// folded and without their accents, everything else dropped.
+std::string MatchKey(const std::string& utf8);
+
 // The number a title begins with, followed by one space and more text:
 // "2", "2.", "2.3.1", a Roman "IV" or a letter with sections such as "A" or
 // "A.2". Empty when there is none. The one test of whether a title is

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "caption.h"
 #include "files.h"
 #include "layout.h"
 #include "messages.h"
@@ -185,31 +186,6 @@ bool LooksLikeFileName(const std::string& title) {
          g_ascii_isalpha(t[dot - 1]);
 }
 
-std::string DefaultCaption(const PdfBook& book, const std::string& firstHeading,
-                           const std::string& path, std::string& from) {
-  const std::string title = OneLine(book.title);
-  if (!title.empty() && !LooksLikeFileName(title)) {
-    from = OneLine(book.author).empty() ? "the PDF's title" : "the PDF's title and author";
-    return PdfCaption(book.title, book.author);
-  }
-  const std::string why =
-      title.empty() ? "the PDF has no title" : "its title \"" + title + "\" is a file name";
-  // The heading without its number: "1 Einleitung" gives "Einleitung".
-  const std::string number = LeadingNumber(firstHeading);
-  const std::string heading =
-      number.empty() ? firstHeading : firstHeading.substr(number.size() + 1);
-  if (!OneLine(heading).empty()) {
-    from = "the first heading, as " + why;
-    return PdfCaption(heading, book.author);
-  }
-  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-  if (name.size() > 4 && g_ascii_strcasecmp(name.c_str() + name.size() - 4, ".pdf") == 0) {
-    name.resize(name.size() - 4);
-  }
-  from = "the PDF's file name, as " + why + " and no heading";
-  return PdfCaption(name, book.author);
-}
-
 bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
   std::string data;
   if (!blocks::ReadFile(path, data, error)) return false;
@@ -229,8 +205,9 @@ bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
   const int count = poppler_document_get_n_pages(doc.get());
   book.pages.resize(static_cast<size_t>(std::max(count, 0)));
   ReadOutline(doc.get(), book);
-  // The lines across the page serve only to read a printed contents page.
-  const bool contentsPage = book.outline.empty();
+  // The lines across the page serve only to read a printed contents page,
+  // which is looked for in the book's first part.
+  const int contentsPages = std::max(10, count / 3);
   for (int i = 0; i < count; i++) {
     GObjectPtr<PopplerPage> page(poppler_document_get_page(doc.get(), i));
     PdfPage& p = book.pages[static_cast<size_t>(i)];
@@ -251,7 +228,12 @@ bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
       }
       p.slanted = turned.slanted;
       p.text = JoinBlocks(blocks);
-      if (contentsPage) p.lines = LinesAcross(turned.glyphs[0]);
+      if (i < contentsPages) p.lines = LinesAcross(turned.glyphs[0]);
+      if (book.titlePage == 0 && !turned.glyphs[0].empty()) {
+        book.titlePage = i + 1;
+        book.titleText = LargestText(turned.glyphs[0]);
+        book.titleLanguage = TextLanguage(p.text);
+      }
     }
   }
   return true;

@@ -14,7 +14,7 @@ struct PdfPage {
   std::string label;  // the page label, UTF-8; poppler gives the position when there is none
   std::string text;   // UTF-8 lines by '\n', blocks by an empty line (AssembleText)
   std::vector<std::string> lines;  // across the page, pieces by '\t' (LinesAcross); only
-                                   // for a PDF without an outline
+                                   // in the first part, where a contents page stands
   PageMargins margins;             // the head and foot the text begins and ends with
   size_t rotated = 0;              // glyphs read in lines at 90, 180 or 270 degrees
   size_t slanted = 0;              // glyphs at other angles, left out
@@ -26,6 +26,9 @@ struct PdfBook {
   int outlineWithoutPage = 0;         // entries that lead to no page, left out
   bool outlineCut = false;            // nested deeper than is read; the deepest left unread
   std::string title, author;          // from the document information, UTF-8
+  int titlePage = 0;                  // the first page with text, by PDF position; 0 for none
+  std::string titleText;              // its largest text (LargestText), UTF-8
+  char titleLanguage = 0;             // its language (TextLanguage)
 };
 
 // Reads the whole book. False with `error` naming the file when it cannot
@@ -41,12 +44,5 @@ std::string PdfCaption(const std::string& title, const std::string& author);
 // Whether a PDF's title is a file name, as some tools write their input's
 // name there ("gerdoc.dvi", "Microsoft Word - brief.doc"): no caption.
 bool LooksLikeFileName(const std::string& title);
-
-// The caption when none is given: PdfCaption of the PDF's title and author;
-// where the title is empty or looks like a file name, of the first heading
-// (without its number) instead, or else of the PDF's file name without ".pdf". `from` says which,
-// for the summary.
-std::string DefaultCaption(const PdfBook& book, const std::string& firstHeading,
-                           const std::string& path, std::string& from);
 
 }  // namespace bookindex

@@ -106,6 +106,29 @@ static std::string UnmappedFigures(const std::map<char32_t, size_t>& unmapped) {
   return s;
 }
 
+// The words a font's private glyphs kept out, with their pages: their
+// letters are unknown, so a reader finds them by their other words only.
+static std::string PrivateUseWords(const std::map<std::string, std::set<int>>& words) {
+  std::string list;
+  size_t count = 0;
+  const size_t kShown = 20;
+  for (const auto& [word, pages] : words) {
+    std::string on;
+    for (int p : pages) {
+      if (p >= 1) on += (on.empty() ? "" : ", ") + std::to_string(p);
+    }
+    if (on.empty()) continue;
+    if (++count <= kShown)
+      list += Format("%s\"%s\" (%s)", count > 1 ? ", " : "", word.c_str(), on.c_str());
+  }
+  if (count == 0) return "";
+  if (count > kShown) list += Format(" and %zu others", count - kShown);
+  return Format(
+      "  private-use glyphs   %zu words left out, as the font gives no letters for a glyph in "
+      "them: %s\n",
+      count, list.c_str());
+}
+
 static std::string NumberingText(const BookOutput& book) {
   switch (book.numbering) {
     case Numbering::kText:
@@ -169,7 +192,12 @@ std::string Summarize(const BookOutput& book) {
       "  compounds            %zu parts of hyphen and slash compounds delivered as words; %zu "
       "parts of one character; %zu compounds joined at their own hyphen before a capital\n",
       book.tokens.parts, book.tokens.shortParts, book.tokens.joinedCompound);
+  s += Format(
+      "  line-end hyphens     %zu kept before lower case, as the book spells the word so; %zu "
+      "suspended compounds ended at theirs\n",
+      book.tokens.keptHyphen, book.tokens.endedAtHyphen);
   s += "  unmapped characters  " + UnmappedFigures(book.tokens.unmapped) + "\n";
+  s += PrivateUseWords(book.tokens.privateUse);
   s += "  pages numbered by    " + NumberingText(book) + "\n";
   if (book.labelsDiffer > 0) {
     s += Format(

@@ -5,9 +5,12 @@
 
 #include <glib.h>
 
+#include <cstdio>
+
 #include "blocks.h"
 #include "cp1252.h"
 #include "engine.h"
+#include "hyphens.h"
 
 namespace bookindex {
 
@@ -187,7 +190,66 @@ static void AddParts(const std::string& word, std::vector<std::string>& words, T
   }
 }
 
-std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts) {
+// The word that begins at `i`, without joiners at its end, as far as the
+// characters of the index reach: the part of a broken word on the next line.
+static std::string RunAt(const std::vector<Char>& t, size_t i) {
+  std::string run;
+  while (i < t.size() && (t[i].kind == Kind::kLetter || t[i].kind == Kind::kJoiner)) {
+    run += static_cast<char>(t[i++].byte);
+  }
+  return Trimmed(run);
+}
+
+void AddToVocabulary(const std::string& utf8, Vocabulary& vocabulary) {
+  const std::vector<Char> t = ClassText(utf8);
+  size_t i = 0;
+  bool continued = false;  // the run goes on a word broken at the line before
+  while (i < t.size()) {
+    if (!InRun(t[i].kind)) {
+      i++;
+      continue;
+    }
+    std::string word;
+    bool foreign = false;
+    for (; i < t.size() && InRun(t[i].kind); i++) {
+      foreign = foreign || t[i].kind == Kind::kForeign;
+      word += static_cast<char>(t[i].byte);
+    }
+    // The parts of a word broken at a line end are no words of the book.
+    const bool broken = word.size() >= 2 && word.back() == '-' &&
+                        !IsJoiner(static_cast<unsigned char>(word[word.size() - 2])) &&
+                        Continuation(t, i) != std::string::npos;
+    if (!broken && !continued && !foreign) {
+      word = Trimmed(word);
+      if (word.size() >= 2) vocabulary.Add(word);
+    }
+    continued = broken;
+  }
+}
+
+Vocabulary BookVocabulary(const std::vector<std::string>& pages) {
+  Vocabulary vocabulary;
+  for (const std::string& page : pages) AddToVocabulary(page, vocabulary);
+  return vocabulary;
+}
+
+// The word as printed, in UTF-8, a private glyph shown by its code point.
+static std::string ShownWord(const std::vector<Char>& t, const std::vector<size_t>& taken) {
+  std::string shown;
+  for (size_t k : taken) {
+    if (g_unichar_type(t[k].code) == G_UNICODE_PRIVATE_USE) {
+      char code[16];
+      std::snprintf(code, sizeof code, "[U+%04X]", static_cast<unsigned>(t[k].code));
+      shown += code;
+    } else {
+      blocks::AppendUtf8(shown, t[k].code);
+    }
+  }
+  return shown;
+}
+
+std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts,
+                                   const Vocabulary* vocabulary, int page) {
   TokenCounts local;
   TokenCounts& n = counts != nullptr ? *counts : local;
   const std::vector<Char> t = ClassText(utf8);
@@ -200,6 +262,7 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts)
     }
     std::string word;
     std::vector<char32_t> foreign;
+    std::vector<size_t> taken;  // the characters of the word, to name it where it is left out
     bool joined = false, joinedCompound = false;
     for (;;) {
       while (i < t.size() && InRun(t[i].kind)) {
@@ -208,6 +271,7 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts)
         } else {
           word += static_cast<char>(t[i].byte);
         }
+        taken.push_back(i);
         i++;
       }
       const bool brokenWord = word.size() >= 2 && word.back() == '-' &&
@@ -216,7 +280,23 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts)
       const size_t next = Continuation(t, i);
       if (next == std::string::npos) break;
       if (IsLowerCase(t[next])) {
-        word.pop_back();
+        const LineEndHyphen how = DecideLineEndHyphen(Trimmed(word.substr(0, word.size() - 1)),
+                                                      RunAt(t, next), vocabulary);
+        if (how == LineEndHyphen::kEndsWord) {
+          n.endedAtHyphen++;
+          break;
+        }
+        if (how == LineEndHyphen::kJoin) {
+          word.pop_back();
+          for (size_t k = taken.size(); k-- > 0;) {
+            if (t[taken[k]].kind == Kind::kJoiner) {
+              taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(k));
+              break;
+            }
+          }
+        } else {
+          n.keptHyphen++;
+        }
       } else if (IsCapital(t[next].byte)) {
         joinedCompound = true;
       } else {
@@ -227,7 +307,19 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts)
     }
     if (!foreign.empty()) {
       n.foreign++;
-      for (char32_t c : foreign) n.unmapped[c]++;
+      bool privateUse = false;
+      for (char32_t c : foreign) {
+        n.unmapped[c]++;
+        privateUse = privateUse || g_unichar_type(c) == G_UNICODE_PRIVATE_USE;
+      }
+      // A font's private glyph stands for letters the PDF does not give:
+      // the word is named rather than indexed with a guess. A glyph with
+      // no letters beside it is a symbol, no word.
+      bool letters = false;
+      for (unsigned char b : word) {
+        letters = letters || (CharCode(b) != 0 && !IsJoiner(b) && !(b >= '0' && b <= '9'));
+      }
+      if (privateUse && letters) n.privateUse[ShownWord(t, taken)].insert(page);
       continue;
     }
     word = Trimmed(word);

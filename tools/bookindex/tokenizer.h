@@ -3,8 +3,11 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "hyphens.h"
 
 namespace bookindex {
 
@@ -13,6 +16,8 @@ struct TokenCounts {
   size_t words = 0;           // words delivered, compound parts included
   size_t joined = 0;          // words put together again across a line-end hyphen
   size_t joinedCompound = 0;  // of those, compounds whose own hyphen ended a line
+  size_t keptHyphen = 0;      // of those, real hyphens kept before lower case (hyphens.h)
+  size_t endedAtHyphen = 0;   // suspended compounds ended at a line-end hyphen
   size_t parts = 0;           // parts of hyphen and slash compounds delivered on their own
   size_t shortParts = 0;      // such parts left out for fewer than 2 characters
   size_t foreign = 0;         // words left out for a letter outside the alphabet
@@ -21,6 +26,9 @@ struct TokenCounts {
   // The characters that made words be left out, after normalisation, and
   // how often each stood in such a word.
   std::map<char32_t, size_t> unmapped;
+  // The words left out for a font's private-use glyph, as printed (the
+  // glyph as "[U+E0E0]"), and the pages they stand on.
+  std::map<std::string, std::set<int>> privateUse;
 };
 
 // The index words of one page of UTF-8 text, in Windows-1252, in the order
@@ -30,9 +38,20 @@ struct TokenCounts {
 // apostrophes count only inside it. Each part of a hyphen or slash compound
 // follows the compound as a word of its own. A word broken by a hyphen at a
 // line end is joined with the next line when that line goes on with a
-// letter: without the hyphen before lower case, with it before a capital
-// (a compound broken at its own hyphen). A run holding any other letter,
-// of whatever script, is left out whole.
-std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts = nullptr);
+// letter: before a capital with the hyphen (a compound broken at its own
+// hyphen), before lower case as the book's `vocabulary` decides
+// (DecideLineEndHyphen; without one, joined without the hyphen). A run
+// holding any other letter, of whatever script, is left out whole.
+// `page` is the page the text stands on, for the words named in `counts`.
+std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts = nullptr,
+                                   const Vocabulary* vocabulary = nullptr, int page = 0);
+
+// Adds the words of one page of UTF-8 text that stand unbroken, cut as
+// PageWords cuts them, without their parts and without the two pieces of a
+// word broken at a line end, to the vocabulary.
+void AddToVocabulary(const std::string& utf8, Vocabulary& vocabulary);
+
+// The vocabulary of a whole book's pages.
+Vocabulary BookVocabulary(const std::vector<std::string>& pages);
 
 }  // namespace bookindex

@@ -1,0 +1,115 @@
+// Choosing between a PDF's outline and its printed contents.
+
+#include "headings.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "messages.h"
+
+namespace bookindex {
+
+using blocks::Format;
+
+namespace {
+
+// The entries the contents block can show.
+std::vector<const OutlineEntry*> Shown(const std::vector<OutlineEntry>& entries) {
+  std::vector<const OutlineEntry*> shown;
+  for (const OutlineEntry& e : entries) {
+    if (e.level >= 1 && e.level <= 3) shown.push_back(&e);
+  }
+  return shown;
+}
+
+int Deepest(const std::vector<const OutlineEntry*>& entries) {
+  int deepest = 0;
+  for (const OutlineEntry* e : entries) deepest = std::max(deepest, e->level);
+  return deepest;
+}
+
+// A title's key without the number it begins with.
+std::string TitleKey(const std::string& title) {
+  const std::string t = PrintedTitle(title);
+  const std::string number = LeadingNumber(t);
+  return MatchKey(number.empty() ? t : t.substr(number.size() + 1));
+}
+
+const char* Levels(int n) { return n == 1 ? "level" : "levels"; }
+
+}  // namespace
+
+std::string DegenerateOutline(const std::vector<OutlineEntry>& outline) {
+  const std::vector<const OutlineEntry*> shown = Shown(outline);
+  if (shown.size() < 3) return "";
+  std::set<int> pages;
+  std::map<std::string, size_t> titles;
+  for (const OutlineEntry* e : shown) {
+    pages.insert(e->page);
+    titles[MatchKey(e->title)]++;
+  }
+  if (pages.size() == 1) {
+    return Format("its %zu entries all lead to PDF page %d", shown.size(), *pages.begin());
+  }
+  const auto common =
+      std::max_element(titles.begin(), titles.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (common->second * 2 > shown.size()) {
+    std::string title;
+    for (const OutlineEntry* e : shown) {
+      if (MatchKey(e->title) == common->first) title = PrintedTitle(e->title);
+    }
+    return Format("%zu of its %zu entries are titled \"%s\"", common->second, shown.size(),
+                  title.c_str());
+  }
+  return "";
+}
+
+HeadingsChoice ChooseHeadings(const std::vector<OutlineEntry>& outline,
+                              const std::vector<OutlineEntry>& printed, int first, int last) {
+  HeadingsChoice c;
+  const bool contents = first > 0 && !printed.empty();
+  const std::string pages = contents
+                                ? Format("the printed contents, PDF pages %d to %d (%zu entries)",
+                                         first, last, printed.size())
+                                : "";
+  if (outline.empty()) {
+    if (!contents) {
+      c.from =
+          "none: the PDF has no outline and no printed contents page was found, so the result "
+          "list shows no chapter lines; --headings FILE gives them";
+      return c;
+    }
+    c.headings = printed;
+    c.from = pages + ", as the PDF has no outline; --headings FILE gives others";
+    return c;
+  }
+  c.headings = outline;
+  c.from = "the PDF's outline";
+  if (!contents) return c;
+  const std::string degenerate = DegenerateOutline(outline);
+  if (!degenerate.empty()) {
+    c.headings = printed;
+    c.from = pages + ", as the PDF's outline is no contents: " + degenerate;
+    return c;
+  }
+  // An outline cut short: fewer levels than the printed contents, which
+  // holds most of the outline's titles too (so it is the same book's).
+  const std::vector<const OutlineEntry*> own = Shown(outline), listed = Shown(printed);
+  const int ownDepth = Deepest(own), listedDepth = Deepest(listed);
+  if (listedDepth <= ownDepth || listed.size() <= own.size()) return c;
+  std::set<std::string> keys;
+  for (const OutlineEntry* e : listed) keys.insert(TitleKey(e->title));
+  size_t found = 0;
+  for (const OutlineEntry* e : own) found += keys.count(TitleKey(e->title));
+  if (found * 5 < own.size() * 4) return c;
+  c.headings = printed;
+  c.from = pages + Format(
+                       ", as the PDF's outline goes %d %s deep (%zu entries) and the printed "
+                       "contents %d",
+                       ownDepth, Levels(ownDepth), own.size(), listedDepth);
+  return c;
+}
+
+}  // namespace bookindex

@@ -1,0 +1,50 @@
+// Line-end hyphens decided by the book's vocabulary (the rule is at the
+// head of hyphens.h).
+
+#include "hyphens.h"
+
+#include "engine.h"
+
+namespace bookindex {
+
+// The search key of a word: each byte by its alphabet code, so that case
+// and the alphabet's folding do not matter; joiners stay as they are.
+static std::string Key(const std::string& cp1252) {
+  std::string key = cp1252;
+  for (char& c : key) {
+    const unsigned char code = CharCode(static_cast<unsigned char>(c));
+    if (code != 0) c = static_cast<char>(code);
+  }
+  return key;
+}
+
+// A capital is a letter that folds into a code whose alphabet character is
+// another byte.
+static bool IsCapital(unsigned char b) {
+  const unsigned char code = CharCode(b);
+  return code != 0 && static_cast<unsigned char>(SearchAlphabet[code - 1]) != b;
+}
+
+void Vocabulary::Add(const std::string& cp1252) { keys_.insert(Key(cp1252)); }
+
+bool Vocabulary::Has(const std::string& cp1252) const { return keys_.count(Key(cp1252)) > 0; }
+
+LineEndHyphen DecideLineEndHyphen(const std::string& head, const std::string& tail,
+                                  const Vocabulary* vocabulary) {
+  if (vocabulary == nullptr) return LineEndHyphen::kJoin;
+  const Vocabulary& v = *vocabulary;
+  const bool joined = v.Has(head + tail);
+  if (v.Has(head + "-" + tail) && !joined) return LineEndHyphen::kKeep;
+  if (joined) return LineEndHyphen::kJoin;
+  const size_t inner = head.find_last_of("-/");
+  if (inner == std::string::npos) return LineEndHyphen::kJoin;
+  const std::string last = head.substr(inner + 1);
+  if (v.Has(last + tail)) return LineEndHyphen::kJoin;
+  if (v.Has(tail)) return LineEndHyphen::kEndsWord;
+  // A part in capitals goes on in lower case only where it was hyphenated
+  // ("Font-Lademecha-" "nismus"); a part in lower case is a name's.
+  return !last.empty() && IsCapital(static_cast<unsigned char>(last[0])) ? LineEndHyphen::kJoin
+                                                                         : LineEndHyphen::kKeep;
+}
+
+}  // namespace bookindex
