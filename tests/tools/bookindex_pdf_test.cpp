@@ -700,8 +700,8 @@ TEST(Pdf, APoorOutlineGivesWayToThePrintedContents) {
        "the printed contents, PDF pages 1 to 1 (8 entries), as the PDF's outline goes 1 level "
        "deep (3 entries) and the printed contents 2"},
       {"leaders.pdf",
-       // PDF positions: the folios of a book without page labels are not read here.
-       {{2, "1 Standort"}, {2, "1.1 Anfahrt"}, {3, "2 Ausstattung"}, {3, "2.1 Räume"}},
+       // Numbered by the folios in the footers, as the contents page prints them.
+       {{1, "1 Standort"}, {1, "1.1 Anfahrt"}, {2, "2 Ausstattung"}, {2, "2.1 Räume"}},
        "the printed contents, PDF pages 1 to 1 (4 entries), as the PDF has no outline; "
        "--headings FILE gives others"},
       // A good outline stays, beside the printed contents.
