@@ -134,15 +134,15 @@ latin1)
 
 shared_folder)
   # Outputs replaced all or none: in a shared folder with the sticky bit, a
-  # second user may replace the first two outputs but not the caption, which
+  # second user may replace the digest and the blocks but not the caption, which
   # belongs to the first; the run fails and leaves the old book whole.
   [ "$(id -u)" -eq 0 ] || fail "the shared-folder case needs root, to act as a second user"
   chmod 755 "$work"
   mkdir -m 1777 "$work/shared"
   "$bookindex" --quiet --text "$work/pages.txt" --out "$work/shared"
-  chown nobody "$work/shared/wordindex.bin" "$work/shared/contents.bin"
+  chown nobody "$work/shared/wordindex.bin" "$work/shared/contents.bin" "$work/shared/blocks.sha256"
   chmod 666 "$work/shared/caption.txt"
-  (cd "$work/shared" && md5sum wordindex.bin contents.bin caption.txt) >"$work/old.md5"
+  (cd "$work/shared" && md5sum wordindex.bin contents.bin caption.txt blocks.sha256) >"$work/old.md5"
   printf 'Neues Buch\f' >"$work/new.txt"
   chmod 644 "$work/new.txt"
   status=0
@@ -152,7 +152,7 @@ shared_folder)
   grep -qF "$work/shared/caption.txt: cannot replace: Operation not permitted; nothing was replaced" \
     "$work/err.txt" || fail "shared folder: message: $(cat "$work/err.txt")"
   (cd "$work/shared" && md5sum -c --quiet "$work/old.md5") || fail "shared folder: the old book changed"
-  [ "$(ls -A "$work/shared" | tr '\n' ' ')" = "caption.txt contents.bin wordindex.bin " ] ||
+  [ "$(ls -A "$work/shared" | tr '\n' ' ')" = ".bookindex.lock blocks.sha256 caption.txt contents.bin wordindex.bin " ] ||
     fail "shared folder: left $(ls -A "$work/shared")"
   ;;
 
@@ -266,30 +266,31 @@ messages)
   ;;
 
 stopped_run)
-  # Killed between the renames of the three outputs (strace kills it at the
-  # fifth rename: the three old files are aside, one new one is in place):
-  # the next run, even one that fails, puts the old book back and says so.
+  # Killed between the renames of the outputs (strace kills it at the sixth
+  # rename: the digest and the three old files are aside, the new digest is
+  # in place): the next run, even one that fails, puts the old book back and
+  # says so.
   out=$work/book
   "$bookindex" --quiet --text "$work/pages.txt" --out "$out"
-  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt) >"$work/old.md5"
+  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt blocks.sha256) >"$work/old.md5"
   printf 'Neues Buch\f' >"$work/new.txt"
   status=0
-  strace -f -o "$work/trace.txt" -e trace=fsync,rename -e inject=rename:signal=SIGKILL:when=5 \
+  strace -f -o "$work/trace.txt" -e trace=fsync,rename -e inject=rename:signal=SIGKILL:when=6 \
     "$bookindex" --quiet --text "$work/new.txt" --out "$out" || status=$?
   [ "$status" -eq 137 ] || fail "the run was not killed: exit status $status"
   [ ! -e "$out/contents.bin" ] && [ -e "$out/.contents.bin.old" ] || fail "not stopped mid-way: $(ls -A "$out")"
   # Each new file reached the disk before the first rename.
-  [ "$(grep -o -m 4 'fsync\|rename' "$work/trace.txt" | tr '\n' ' ')" = "fsync fsync fsync rename " ] ||
+  [ "$(grep -o -m 5 'fsync\|rename' "$work/trace.txt" | tr '\n' ' ')" = "fsync fsync fsync fsync rename " ] ||
     fail "the files are not synced before they are moved: $(cat "$work/trace.txt")"
   status=0
   "$bookindex" --text "$work/fehlt.txt" --out "$out" 2>"$work/err.txt" || status=$?
   [ "$status" -eq 1 ] || fail "exit status $status: $(cat "$work/err.txt")"
-  for f in wordindex.bin contents.bin caption.txt; do
+  for f in blocks.sha256 wordindex.bin contents.bin caption.txt; do
     grep -qF "bookindex: $out/$f: put back from $out/.$f.old, where a run stopped while replacing it had kept it" \
       "$work/err.txt" || fail "not said: $f put back: $(cat "$work/err.txt")"
   done
   (cd "$out" && md5sum -c --quiet "$work/old.md5") || fail "the old book is not back"
-  [ "$(ls -A "$out" | tr '\n' ' ')" = "caption.txt contents.bin wordindex.bin " ] ||
+  [ "$(ls -A "$out" | tr '\n' ' ')" = ".bookindex.lock blocks.sha256 caption.txt contents.bin wordindex.bin " ] ||
     fail "left $(ls -A "$out")"
   # Killed after the new files are in place, as it removes the old ones:
   # the next run removes them and says so.
@@ -297,13 +298,13 @@ stopped_run)
   strace -f -o /dev/null -e trace=unlink -e inject=unlink:signal=SIGKILL:when=1 \
     "$bookindex" --quiet --text "$work/new.txt" --out "$out" || status=$?
   [ "$status" -eq 137 ] || fail "the second run was not killed: exit status $status"
-  [ -e "$out/.wordindex.bin.old" ] || fail "not stopped while removing: $(ls -A "$out")"
-  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt) >"$work/new.md5"
+  [ -e "$out/.blocks.sha256.old" ] || fail "not stopped while removing: $(ls -A "$out")"
+  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt blocks.sha256) >"$work/new.md5"
   "$bookindex" --quiet --text "$work/new.txt" --out "$out" 2>"$work/err.txt"
-  grep -qF "bookindex: $out/.wordindex.bin.old: removed, the old file a run stopped after replacing it left" \
+  grep -qF "bookindex: $out/.blocks.sha256.old: removed, the old file a run stopped after replacing it left" \
     "$work/err.txt" || fail "not said: $(cat "$work/err.txt")"
   (cd "$out" && md5sum -c --quiet "$work/new.md5") || fail "the new book changed"
-  [ "$(ls -A "$out" | tr '\n' ' ')" = "caption.txt contents.bin wordindex.bin " ] ||
+  [ "$(ls -A "$out" | tr '\n' ' ')" = ".bookindex.lock blocks.sha256 caption.txt contents.bin wordindex.bin " ] ||
     fail "left $(ls -A "$out")"
   ;;
 
