@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "blocks.h"
 #include "outline.h"
 
 namespace bookindex {
 
-// Characters of a caption: what a title bar shows across a wide screen.
-constexpr size_t kCaptionLimit = 400;
+// Characters of a caption: a Windows-1252 byte each (blocks::kCaptionLimit).
+constexpr size_t kCaptionLimit = blocks::kCaptionLimit;
 // Characters of one heading's title, so that a chapter, a section and a
 // subsection of this length, with their numbers, fit a range line together.
 constexpr size_t kTitleLimit = 300;
