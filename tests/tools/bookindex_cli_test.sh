@@ -308,6 +308,45 @@ stopped_run)
     fail "left $(ls -A "$out")"
   ;;
 
+overlapped)
+  # Two runs on one folder at once, again and again: each run's files are
+  # there whole when it exits 0, and the folder always holds one book's set,
+  # never one book's word index beside the other's contents or caption.
+  out=$work/shared
+  for book in Erstbuch Zweitbuch; do
+    for i in $(seq 300); do printf '%s Seite%d Wort%d\f' "$book" "$i" "$i"; done >"$work/$book.txt"
+    printf '1\t1\tKapitel %s\n' "$book" >"$work/$book.tsv"
+  done
+  pairs=${BOOKSEARCH_OVERLAP_PAIRS:-200}
+  mixed=0 failed=0
+  for pair in $(seq "$pairs"); do
+    rm -rf "$out"
+    pids=()
+    for book in Erstbuch Zweitbuch; do
+      "$bookindex" --quiet --text "$work/$book.txt" --headings "$work/$book.tsv" \
+        --caption "$book" --out "$out" 2>"$work/$book.err" &
+      pids+=($!)
+    done
+    status=0
+    for pid in "${pids[@]}"; do wait "$pid" || status=$?; done
+    book=$(cat "$out/caption.txt" 2>/dev/null || true)
+    left=$(ls -A "$out" | grep -v '^\.bookindex\.lock$\|^blocks\.sha256$' | tr '\n' ' ')
+    set=whole
+    if [ "$left" != "caption.txt contents.bin wordindex.bin " ] ||
+      ! LC_ALL=C grep -qa "$book" "$out/wordindex.bin" ||
+      ! LC_ALL=C grep -qa "Kapitel $book" "$out/contents.bin"; then
+      set=mixed
+      mixed=$((mixed + 1))
+    fi
+    if [ "$status" -ne 0 ] || [ "$set" != whole ]; then
+      failed=$((failed + 1))
+      echo "pair $pair: exit status $status, $set set, caption \"$book\", left $left: $(cat "$work"/*.err)" >&2
+    fi
+  done
+  [ "$failed" -eq 0 ] ||
+    fail "$failed of $pairs overlapped pairs of runs failed or left a mixed or missing set ($mixed mixed)"
+  ;;
+
 contents_page)
   # Without an outline, the printed contents page gives the headings, and
   # the summary says so; a title that is a file name gives no caption.
