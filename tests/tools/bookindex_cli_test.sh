@@ -308,6 +308,58 @@ stopped_run)
     fail "left $(ls -A "$out")"
   ;;
 
+torn_set)
+  # Killed at each rename of the outputs in turn (strace, as above): the
+  # build's check takes the folder as it is left only where it is one set,
+  # the old or the new; otherwise it names what is missing and the way to
+  # mend it, and after a new run the set passes again.
+  out=$work/book
+  printf 'Neues Buch\f' >"$work/new.txt"
+  checkSet() {
+    "$blockcheck" --wordindex "$out/wordindex.bin" --contents "$out/contents.bin" \
+      --caption "$out/caption.txt" --digest "$out/blocks.sha256" 2>"$work/check.txt"
+  }
+  for when in 1 2 3 4 5 6 7 8; do
+    rm -rf "$out"
+    "$bookindex" --quiet --text "$work/pages.txt" --out "$out"
+    status=0
+    strace -f -o /dev/null -e trace=rename -e inject=rename:signal=SIGKILL:when=$when \
+      "$bookindex" --quiet --text "$work/new.txt" --out "$out" || status=$?
+    [ "$status" -eq 137 ] || fail "rename $when: the run was not killed: exit status $status"
+    # Killed before its first rename, the old set is whole.
+    if [ "$when" -eq 1 ]; then
+      checkSet || fail "rename 1: the old set was refused: $(cat "$work/check.txt")"
+      continue
+    fi
+    if checkSet; then fail "rename $when: the set left ($(ls -A "$out")) passed the check"; fi
+    grep -qF "a new run of bookindex on that folder mends it" "$work/check.txt" ||
+      fail "rename $when: message: $(cat "$work/check.txt")"
+    for f in blocks.sha256 wordindex.bin contents.bin caption.txt; do
+      if [ ! -e "$out/$f" ]; then
+        grep -qF "$out/$f" "$work/check.txt" || fail "rename $when: $f missing, not named: $(cat "$work/check.txt")"
+      fi
+    done
+    "$bookindex" --quiet --text "$work/new.txt" --out "$out" 2>/dev/null
+    checkSet || fail "rename $when: a new run did not mend the set: $(cat "$work/check.txt")"
+  done
+  # A single byte changed in a heading's text (its length kept, so every
+  # format rule still holds) is refused, as is a caption changed by hand.
+  printf '1\t1\tEinleitung\n' >"$work/one.tsv"
+  "$bookindex" --quiet --text "$work/pages.txt" --headings "$work/one.tsv" --out "$out"
+  python3 - "$out/contents.bin" <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+at = data.index(b"Einleitung")
+data[at + 3] ^= 0x01
+open(path, "wb").write(data)
+PY
+  "$blockcheck" --contents "$out/contents.bin" || fail "the changed heading breaks a format rule"
+  if checkSet; then fail "a changed byte in a heading passed the check"; fi
+  grep -qF "$out/blocks.sha256: the book's files are not the set this digest names: $out/contents.bin differs from its digest" \
+    "$work/check.txt" || fail "message: $(cat "$work/check.txt")"
+  ;;
+
 overlapped)
   # Two runs on one folder at once, again and again: each run's files are
   # there whole when it exits 0, and the folder always holds one book's set,

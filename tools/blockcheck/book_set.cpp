@@ -56,10 +56,14 @@ std::string SetFault(const std::string& digest, const std::vector<SetMember>& me
   struct stat st;
   if (::stat(digest.c_str(), &st) != 0) {
     if (::lstat(aside.c_str(), &st) == 0) {
+      std::string missing;
+      for (const SetMember& m : members) {
+        if (::stat(m.path.c_str(), &st) != 0) missing += ", " + m.path + " is missing";
+      }
       return Format(
           "%s: missing, kept aside as %s by a bookindex run stopped while it replaced the "
-          "outputs, so they may not be one set; %s",
-          digest.c_str(), aside.c_str(), mends);
+          "outputs, so they may not be one set%s; %s",
+          digest.c_str(), aside.c_str(), missing.c_str(), mends);
     }
     note = digest +
            ": no digest beside the blocks (bookindex writes one); they are checked by their "
