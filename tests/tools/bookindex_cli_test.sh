@@ -360,6 +360,84 @@ PY
     "$work/check.txt" || fail "message: $(cat "$work/check.txt")"
   ;;
 
+build_book_folders)
+  # build-book.sh never replaces another book's folder or a user's blocks/
+  # unasked, and a failed or interrupted run removes what it made. A stand-in
+  # for cmake (first on PATH) makes win32/booksearch.exe at once, or fails,
+  # or waits, as the case needs; bookindex is the real one.
+  mkdir "$work/bin"
+  cat >"$work/bin/cmake" <<'STUB'
+#!/usr/bin/env bash
+case $1 in
+  -S) dir=$4; mkdir -p "$dir" ;;
+  --build)
+    [ -z "${STUB_CMAKE_FAIL:-}" ] || { echo "stand-in build fails" >&2; exit 1; }
+    if [ -n "${STUB_CMAKE_WAIT:-}" ]; then
+      touch "$STUB_CMAKE_WAIT"
+      while [ ! -e "$STUB_CMAKE_WAIT.go" ]; do sleep 0.1; done
+    fi
+    touch "$2/booksearch.exe" "$2/booksearch.html" ;;
+esac
+STUB
+  chmod +x "$work/bin/cmake"
+  stubbed=(env PATH="$work/bin:$PATH" BOOKINDEX="$bookindex")
+  build_book() { "${stubbed[@]}" "$src/scripts/build-book.sh" "$@"; }
+  cp "$pdfs/words.pdf" "$work/Buch 1.pdf"
+  cp "$pdfs/frontmatter.pdf" "$work/Buch_1.pdf"
+  books=$work/books
+  # Two PDF names that give one folder name: the second is refused, naming the first.
+  check "the first of two PDFs" 0 "build-book: the search program for $work/Buch 1.pdf is $books/Buch_1/win32/booksearch.exe" \
+    build_book "$work/Buch 1.pdf" --out "$books/Buch_1"
+  [ "$(cat "$books/Buch_1/book-source.txt")" = "$work/Buch 1.pdf" ] || fail "the PDF is not recorded"
+  (cd "$books/Buch_1/blocks" && md5sum wordindex.bin contents.bin caption.txt) >"$work/first.md5"
+  check "another PDF for the same folder" 1 \
+    "build-book: $books/Buch_1: holds the book made from $work/Buch 1.pdf, not from $work/Buch_1.pdf; --force replaces it" \
+    build_book "$work/Buch_1.pdf" --out "$books/Buch_1"
+  (cd "$books/Buch_1/blocks" && md5sum -c --quiet "$work/first.md5") || fail "the first book was replaced"
+  check "the same PDF again" 0 "search program for $work/Buch 1.pdf" build_book "$work/Buch 1.pdf" --out "$books/Buch_1"
+  check "another PDF with --force" 0 "search program for $work/Buch_1.pdf" \
+    build_book "$work/Buch_1.pdf" --out "$books/Buch_1" --force
+  [ "$(cat "$books/Buch_1/book-source.txt")" = "$work/Buch_1.pdf" ] || fail "the new PDF is not recorded"
+  # A folder of the user's with blocks of their own: refused, the files kept.
+  mkdir -p "$work/mine/blocks"
+  printf 'meins\n' >"$work/mine/blocks/caption.txt"
+  check "a user's blocks/" 1 \
+    "build-book: $work/mine: holds a blocks/ that build-book did not make from $work/Buch 1.pdf (caption.txt ...); --force replaces it" \
+    build_book "$work/Buch 1.pdf" --out "$work/mine"
+  [ "$(cat "$work/mine/blocks/caption.txt")" = meins ] || fail "the user's caption changed"
+  # A failure inside a folder of the user's leaves nothing of the run there.
+  mkdir "$work/theirs"
+  printf 'x' >"$work/theirs/notes.txt"
+  check "a failed build in a user's folder" 1 "stand-in build fails" \
+    "${stubbed[@]}" STUB_CMAKE_FAIL=1 "$src/scripts/build-book.sh" "$work/Buch 1.pdf" --out "$work/theirs"
+  [ "$(ls -A "$work/theirs")" = notes.txt ] || fail "a failed run left $(ls -A "$work/theirs") in the user's folder"
+  # Interrupted: Ctrl-C (SIGINT to the process group) and SIGTERM to the
+  # script, each while the build runs: the folder it made is gone.
+  set -m
+  for signal in INT TERM; do
+    rm -f "$work/waiting" "$work/waiting.go"
+    # env runs the script in its own place: $! is the script's shell.
+    "${stubbed[@]}" STUB_CMAKE_WAIT="$work/waiting" "$src/scripts/build-book.sh" "$work/Buch 1.pdf" \
+      --out "$work/neu/$signal" >"$work/out.txt" 2>&1 &
+    pid=$!
+    while [ ! -e "$work/waiting" ]; do sleep 0.1; done
+    if [ "$signal" = INT ]; then
+      kill -INT -- -"$pid"
+    else
+      # The script's shell acts on the signal once the build step it waits
+      # for has ended.
+      kill -TERM "$pid"
+      touch "$work/waiting.go"
+    fi
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -ne 0 ] || fail "SIG$signal: the interrupted run exited 0: $(cat "$work/out.txt")"
+    [ ! -e "$work/neu" ] || fail "SIG$signal: the interrupted run left $(find "$work/neu")"
+  done
+  set +m
+  [ "$failures" -eq 0 ] || fail "$failures runs of build-book not as they should be"
+  ;;
+
 overlapped)
   # Two runs on one folder at once, again and again: each run's files are
   # there whole when it exits 0, and the folder always holds one book's set,
