@@ -308,6 +308,55 @@ stopped_run)
     fail "left $(ls -A "$out")"
   ;;
 
+named_messages)
+  # Each refusal names the file and the cause, one row a case:
+  #   refused NAME MESSAGE ARGS... (exit status 1, nothing written)
+  #   check NAME STATUS MESSAGE COMMAND...
+  odd=$src/tests/tools/pdf/odd_pdf.py
+  python3 "$odd" "$work/count0.pdf" --count 0
+  : >"$work/empty.pdf"
+  long=$(head -c 2000 /dev/zero | tr '\0' x)
+  python3 "$odd" "$work/longtitle.pdf" --outline-title "Kapitel $long"
+  printf '2\t1\tEinleitung %s\n3\t2\tAbschnitt %s\n3\t3\tTeil %s\n' "$long" "$long" "$long" >"$work/long.tsv"
+  printf 'eins\fzwei\f' >"$work/two.txt"
+  refused "a page tree that gives no page" \
+    "bookindex: $work/count0.pdf: poppler finds no page in the PDF: its page tree is damaged or empty (a /Count of 0" \
+    "$work/count0.pdf"
+  refused "an empty file" "bookindex: $work/empty.pdf: the file is empty (0 bytes), not a PDF" "$work/empty.pdf"
+  refused "a page beyond the word index" \
+    "bookindex: $work/two.txt: word index: page index 2 is printed page 1800, not below 1800" \
+    --text "$work/two.txt" --page-offset 1798
+  refused "an outline going back" "bookindex: $pdfs/goesback.pdf: " "$pdfs/goesback.pdf"
+  check "an outline title too long for a range line" 0 \
+    "bookindex: $work/longtitle.pdf: 1 heading longer than 300 characters cut to that length, so that a range line can show it (the first: 2008 characters, PDF page 1); --headings FILE gives other headings" \
+    "$bookindex" --quiet "$work/longtitle.pdf" --out "$work/longtitle"
+  check "three headings too long for a range line together" 0 \
+    "bookindex: $work/long.tsv: 3 headings longer than 300 characters cut to that length, so that a range line can show it (the first: 2011 characters, page 2)" \
+    "$bookindex" --quiet --text "$work/pages.txt" --headings "$work/long.tsv" --out "$work/long"
+  "$bookindex" --quiet --text "$work/pages.txt" --out "$work/a/b/c" 2>"$work/err.txt" ||
+    fail "--out with folders missing above it: $(cat "$work/err.txt")"
+  [ -f "$work/a/b/c/wordindex.bin" ] || fail "--out with missing parents: $(find "$work/a")"
+  check "a summary that cannot be written" 1 \
+    "bookindex: cannot write the summary to the standard output: No space left on device (the book is written to $work/full)" \
+    sh -c '"$0" --text "$1" --out "$2" >/dev/full' "$bookindex" "$work/pages.txt" "$work/full"
+  check "a blank --caption" 2 "bookindex: --caption is blank" \
+    "$bookindex" --text "$work/pages.txt" --caption "   " --out "$work/blank"
+  check "a --caption with a tab" 2 \
+    "bookindex: --caption holds the control character U+0009 at character 4: a caption is one line of plain text" \
+    "$bookindex" --text "$work/pages.txt" --caption "$(printf 'Ein\tBuch')" --out "$work/tab"
+  check "a --caption too long" 2 \
+    "bookindex: --caption has 2000 characters, more than the 400 a window's title bar shows" \
+    "$bookindex" --text "$work/pages.txt" --caption "$long" --out "$work/longcaption"
+  for folder in blank tab longcaption; do
+    [ ! -e "$work/$folder" ] || fail "a refused --caption left $work/$folder"
+  done
+  # The caption made from a PDF's title is cut, and the summary says so.
+  check "a caption made from a long title" 0 \
+    "caption              400 characters; 0 outside Windows-1252 shown as '?'; from the first heading, as the PDF has no title, cut to the 400 characters a title bar shows from 2031" \
+    "$bookindex" "$work/longtitle.pdf" --out "$work/longtitle"
+  [ "$failures" -eq 0 ] || fail "$failures messages not as they should be"
+  ;;
+
 torn_set)
   # Killed at each rename of the outputs in turn (strace, as above): the
   # build's check takes the folder as it is left only where it is one set,
