@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Writes small PDFs that pdflatex cannot make: a page tree whose /Count is
-wrong, an outline entry with a title of any length.
-  odd_pdf.py OUT.pdf [--count N] [--outline-title TEXT]"""
+wrong, an outline entry with a title of any length, a file made large by an
+object nothing uses.
+  odd_pdf.py OUT.pdf [--count N] [--outline-title TEXT] [--padding MIB]"""
 import argparse
 
 parser = argparse.ArgumentParser()
 parser.add_argument("out")
 parser.add_argument("--count", type=int, default=1)
 parser.add_argument("--outline-title")
+parser.add_argument("--padding", type=int, default=0)
 args = parser.parse_args()
 
 content = b"BT /F1 12 Tf 72 700 Td (Wortschatz und Worte) Tj ET"
@@ -27,7 +29,10 @@ if args.outline_title:
         b"<< /Type /Outlines /First 7 0 R /Last 7 0 R /Count 1 >>",
         b"<< /Title (" + title + b") /Parent 6 0 R /Dest [3 0 R /XYZ 0 792 0] >>",
     ]
-out = b"%PDF-1.4\n"
+if args.padding:
+    padding = b"x" * (args.padding << 20)
+    objects.append(b"<< /Length %d >>\nstream\n" % len(padding) + padding + b"\nendstream")
+out = bytearray(b"%PDF-1.4\n")
 offsets = []
 for number, body in enumerate(objects, 1):
     offsets.append(len(out))
