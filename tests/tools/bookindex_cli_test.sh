@@ -391,6 +391,22 @@ torn_set)
     "$bookindex" --quiet --text "$work/new.txt" --out "$out" 2>/dev/null
     checkSet || fail "rename $when: a new run did not mend the set: $(cat "$work/check.txt")"
   done
+  # A folder without a digest (written before there was one), killed once the
+  # new digest is in: the next run puts the old files back and removes the
+  # digest that does not match them.
+  rm -rf "$out"
+  "$bookindex" --quiet --text "$work/pages.txt" --out "$out"
+  rm "$out/blocks.sha256"
+  status=0
+  strace -f -o /dev/null -e trace=rename -e inject=rename:signal=SIGKILL:when=5 \
+    "$bookindex" --quiet --text "$work/new.txt" --out "$out" || status=$?
+  [ "$status" -eq 137 ] || fail "no digest: the run was not killed: exit status $status"
+  "$bookindex" --quiet --text "$work/fehlt.txt" --out "$out" 2>"$work/err.txt" || true
+  grep -qF "bookindex: $out/blocks.sha256: removed, the digest of a run stopped before its files were in place" \
+    "$work/err.txt" || fail "no digest: $(cat "$work/err.txt")"
+  [ "$(ls -A "$out" | tr '\n' ' ')" = ".bookindex.lock caption.txt contents.bin wordindex.bin " ] ||
+    fail "no digest: left $(ls -A "$out")"
+  checkSet 2>/dev/null || fail "no digest: the old set was refused: $(cat "$work/check.txt")"
   # A single byte changed in a heading's text (its length kept, so every
   # format rule still holds) is refused, as is a caption changed by hand.
   printf '1\t1\tEinleitung\n' >"$work/one.tsv"
