@@ -340,10 +340,12 @@ int main(int argc, char** argv) {
 
   bookindex::BookOutput out;
   if (!bookindex::BuildBook(input, a.map, a.options, out, error)) {
-    // Every fault of the book is the input's: named where the rule does not.
-    return Fail(error.compare(0, input.source.size(), input.source) == 0
-                    ? error
-                    : input.source + ": " + error);
+    // Every fault of the book is an input's, named where the rule does not
+    // name it: the headings file's for the contents, the book's otherwise.
+    const std::string& file = !a.headingsFile.empty() && error.compare(0, 9, "contents:") == 0
+                                  ? a.headingsFile
+                                  : input.source;
+    return Fail(error.compare(0, file.size(), file) == 0 ? error : file + ": " + error);
   }
   out.captionFrom = captionFrom;
   out.headingsFrom = headingsFrom;
