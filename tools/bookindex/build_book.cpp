@@ -233,6 +233,10 @@ bool RecoverBook(const std::string& dir, std::vector<std::string>& notes, std::s
 }
 
 bool WriteBook(const std::string& dir, const BookOutput& book, std::string& error) {
+  if (!blocks::MakeDirectories(dir, error)) {
+    error += ": --out names the folder the three files go into";
+    return false;
+  }
   const std::string caption = book.caption + "\n";
   const std::string files[] = {std::string(book.wordIndex.begin(), book.wordIndex.end()),
                                std::string(book.contents.begin(), book.contents.end()), caption};

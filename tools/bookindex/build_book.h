@@ -75,8 +75,8 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
 // Writes DIR/wordindex.bin, DIR/contents.bin, DIR/caption.txt and their
 // digest DIR/blocks.sha256 through temporary files moved into place
 // together: after a failure all four are the old ones (or absent, as
-// before) and no partial file is left behind. DIR exists, and the caller
-// holds its lock (blocks::LockFolder).
+// before) and no partial file is left behind. DIR is made if missing; the
+// caller holds its lock (blocks::LockFolder) where runs may overlap.
 bool WriteBook(const std::string& dir, const BookOutput& book, std::string& error);
 
 // Mends DIR after a WriteBook that was stopped while it moved the files in

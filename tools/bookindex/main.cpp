@@ -349,10 +349,10 @@ int main(int argc, char** argv) {
   }
   out.captionFrom = captionFrom;
   out.headingsFrom = headingsFrom;
-  if (!blocks::MakeDirectories(a.outDir, error)) {
-    return Fail(error + ": --out names the folder the three files go into");
-  }
   if (!locked) {
+    if (!blocks::MakeDirectories(a.outDir, error)) {
+      return Fail(error + ": --out names the folder the three files go into");
+    }
     if (!blocks::LockFolder(a.outDir, waiting.c_str(), lockError)) return Fail(lockError);
     if (!Recover(a.outDir)) return 1;
   }
