@@ -19,8 +19,10 @@ endif()
 # and writes copies of the bytes it checked to <name>/checked/, rewritten only when
 # their content changes; the script embeds those copies, never the files as
 # given, so the resources are rebuilt exactly when a checked block changes.
-# The header <name>/book_inputs.h with the caption follows its content the same
-# way. Inputs written by the build must come from custom commands of the
+# The check also takes the caption file (one line of Windows-1252, not too
+# long, not UTF-8) and, where bookindex wrote one beside the word index, the
+# digest blocks.sha256 of the three files, which they must match. The header
+# <name>/book_inputs.h with the caption follows its content the same way. Inputs written by the build must come from custom commands of the
 # calling directory.
 function(book_resources name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORDINDEX;CONTENTS;CAPTION" "")
@@ -37,10 +39,23 @@ function(book_resources name)
   set(wordindex ${checked}/wordindex.bin)
   set(contents ${checked}/contents.bin)
 
+  # The digest bookindex writes beside the word index, checked where it is
+  # there. Only inputs the build writes are dependencies: the targets run on
+  # every build anyway, and a user's file gone missing is for the check to
+  # name, not for the build tool to stop at.
+  get_filename_component(digest ${arg_WORDINDEX} DIRECTORY)
+  set(digest ${digest}/blocks.sha256)
+  set(written)
+  foreach(input ${arg_WORDINDEX} ${arg_CONTENTS} ${arg_CAPTION})
+    get_source_file_property(generated ${input} GENERATED)
+    if(generated)
+      list(APPEND written ${input})
+    endif()
+  endforeach()
   add_custom_target(${name}_checked ALL
     COMMAND ${book_checker} --wordindex ${arg_WORDINDEX} --contents ${arg_CONTENTS}
-            --copy-to ${checked}
-    DEPENDS ${arg_WORDINDEX} ${arg_CONTENTS}
+            --caption ${arg_CAPTION} --digest ${digest} --copy-to ${checked}
+    DEPENDS ${written}
     BYPRODUCTS ${wordindex} ${contents}
     COMMENT "Checking the blocks of ${name}"
     VERBATIM)
@@ -49,7 +64,7 @@ function(book_resources name)
   add_custom_target(${name}_header ALL
     COMMAND ${CMAKE_COMMAND} -DCAPTION=${arg_CAPTION} -DWORDINDEX=${wordindex}
             -DCONTENTS=${contents} -DOUTPUT=${dir}/book_inputs.h -P ${data}/book_header.cmake
-    DEPENDS ${arg_CAPTION}
+    DEPENDS ${written}
     BYPRODUCTS ${dir}/book_inputs.h
     COMMENT "Writing the caption and block paths of ${name} for the resource script"
     VERBATIM)

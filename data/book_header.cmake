@@ -14,7 +14,9 @@ function(rc_string hex out)
     string(SUBSTRING "${hex}" ${i} 2 h)
     math(EXPR i "${i} + 2")
     math(EXPR v "0x${h}")
-    if(v EQUAL 34)  # "
+    if(v EQUAL 10 OR v EQUAL 13)
+      message(FATAL_ERROR "${CAPTION}: the caption must be one line")
+    elseif(v EQUAL 34)  # "
       string(APPEND text "\"\"")
     elseif(v EQUAL 92)  # backslash
       string(APPEND text "\\\\")
@@ -37,11 +39,18 @@ function(rc_path path out)
   set(${out} "${s}" PARENT_SCOPE)
 endfunction()
 
+if(NOT EXISTS "${CAPTION}")
+  message(FATAL_ERROR "${CAPTION}: the caption file is missing")
+endif()
+# The limit of tools/blocks/blocks.h (kCaptionLimit), and two bytes of line
+# end; checked before the text is read, so that no length can exhaust CMake.
+file(SIZE "${CAPTION}" size)
+if(size GREATER 402)
+  message(FATAL_ERROR "${CAPTION}: the caption has ${size} bytes, more than the 400 a window's "
+                      "title bar shows")
+endif()
 file(READ "${CAPTION}" hex HEX)
 string(REGEX REPLACE "(0d|0a)+$" "" hex "${hex}")
-if(hex MATCHES "^(..)*(0d|0a)")
-  message(FATAL_ERROR "${CAPTION}: the caption must be one line")
-endif()
 if(hex STREQUAL "")
   message(FATAL_ERROR "${CAPTION}: the caption is empty")
 endif()

@@ -6,7 +6,7 @@ pkgs=(build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev
   clang libclang-rt-14-dev clang-format valgrind
   g++-mingw-w64-i686 wine wine32:i386 fonts-wine fonts-liberation xvfb xdotool x11-utils imagemagick
-  libpoppler-glib-dev libglib2.0-dev texlive-latex-base texlive-lang-german python3 strace
+  libpoppler-glib-dev libglib2.0-dev texlive-latex-base texlive-lang-german python3 strace time
   # The web page: the engine compiled by clang for wasm32 (wasi-libc, the wasm
   # C++ headers and builtins, lld), tested in Chromium through node.
   clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32

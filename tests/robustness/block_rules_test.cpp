@@ -55,7 +55,10 @@ TEST(ContentsRules, RecordBehindAPageOfZero) {
       blocks::EncodeRawContents({{3, 1, "1. A"}, {0, 2, "1.1 B"}, {5, 2, "1.2 C"}});
   std::string error;
   EXPECT_FALSE(blocks::ValidateContents(block.data(), block.size(), error));
-  EXPECT_NE(error.find("after the terminator at offset 8"), std::string::npos) << error;
+  EXPECT_NE(error.find("record 1 at offset 8 has page 0, which ends the block, yet 20 bytes "
+                       "follow it: a heading's page runs from 1 to 1799"),
+            std::string::npos)
+      << error;
 }
 
 // The book in the program's resources, as LoadBookData binds it.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "digest.h"
 #include "engine.h"
 #include "texts.h"
 
@@ -431,3 +432,40 @@ TEST(KeyOf, GivesTheCodesOrFalse) {
 }
 
 }  // namespace
+
+// The digest's hash against the standard's examples and the lengths around
+// a block's end, where the padding moves to a second block.
+TEST(Digest, Sha256OfKnownTexts) {
+  const struct {
+    std::string text;
+    const char* hex;
+  } kCases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(55, 'a'), "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318"},
+      {std::string(64, 'a'), "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"},
+      {std::string(1000000, 'a'),
+       "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(blocks::Sha256Hex(c.text.data(), c.text.size()), c.hex) << c.text.size() << " bytes";
+  }
+}
+
+TEST(Digest, FileReadBackAndRefusedWhenMalformed) {
+  const std::vector<blocks::DigestEntry> entries = {{"wordindex.bin", std::string(64, 'a')},
+                                                    {"caption.txt", std::string(64, '0')}};
+  std::vector<blocks::DigestEntry> read;
+  std::string error;
+  ASSERT_TRUE(blocks::ParseDigest(blocks::DigestText(entries), read, error)) << error;
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[1].name, "caption.txt");
+  EXPECT_EQ(read[1].hex, std::string(64, '0'));
+  for (const std::string& bad : {std::string(64, 'A') + "  x\n", std::string(63, 'a') + "  x\n",
+                                 std::string(64, 'a') + " x\n", std::string(64, 'a') + "  \n"}) {
+    EXPECT_FALSE(blocks::ParseDigest(bad, read, error)) << bad;
+    EXPECT_EQ(error, "line 1 is no \"SHA-256  NAME\" line");
+  }
+}

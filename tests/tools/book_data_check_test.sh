@@ -3,8 +3,10 @@
 # times: a tiny build of the native resources, first with a valid book, then
 # with a faulty block copied in with an older time (as cp -p, tar or rsync -a
 # leave it), then with a valid new block of an older time, whose bytes must
-# reach the compiled resources. A directory given as a block is refused when
-# the build is configured.
+# reach the compiled resources. The digest bookindex writes beside the blocks
+# is checked where it is there: a changed byte in a heading is refused. A
+# caption too long, or written in UTF-8, is refused with its reason. A
+# directory given as a block is refused when the build is configured.
 #   book_data_check_test.sh BOOKINDEX SOURCE_DIR
 set -euo pipefail
 bookindex=$1
@@ -15,7 +17,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 printf 'Erstbuch Kapitel\f' >"$work/first.txt"
 printf 'Zweitbuch Kapitel\f' >"$work/second.txt"
-"$bookindex" --quiet --text "$work/first.txt" --caption 'Erstes Buch' --out "$work/book"
+printf '1\t1\tEinleitung\n' >"$work/headings.tsv"
+"$bookindex" --quiet --text "$work/first.txt" --headings "$work/headings.tsv" \
+  --caption 'Erstes Buch' --out "$work/book"
 "$bookindex" --quiet --text "$work/second.txt" --caption 'Zweites Buch' --out "$work/second"
 
 configure() {
@@ -29,6 +33,50 @@ build() { cmake --build "$work/build" --target booksearch_res >"$work/build.log"
 configure >"$work/configure.log" 2>&1 || fail "configure: $(cat "$work/configure.log")"
 build || fail "the valid book did not build: $(cat "$work/build.log")"
 grep -q Erstbuch "$res" || fail "the first book's words are not in the resources"
+if grep -q "no digest" "$work/build.log"; then fail "the digest was not found: $(cat "$work/build.log")"; fi
+
+# One byte of a heading changed, each format rule still kept: refused by the
+# digest, with an old time as well.
+cp -p "$work/book/contents.bin" "$work/contents.good"
+python3 - "$work/book/contents.bin" <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+data[data.index(b"Einleitung") + 3] ^= 0x01
+open(path, "wb").write(data)
+PY
+touch -d '2001-01-01' "$work/book/contents.bin"
+if build; then fail "a heading with a changed byte was built in"; fi
+grep -qF "$work/book/blocks.sha256: the book's files are not the set this digest names: $work/book/contents.bin differs from its digest" \
+  "$work/build.log" || fail "no message: $(cat "$work/build.log")"
+if grep -q "Einleitunf\|Einlehtung" "$res"; then fail "the changed heading reached the resources"; fi
+cp -p "$work/contents.good" "$work/book/contents.bin"
+
+# Without the digest, as in a folder put together by hand: said, and checked
+# by the formats alone.
+rm "$work/book/blocks.sha256"
+build || fail "the book without its digest did not build: $(cat "$work/build.log")"
+grep -qF "blockcheck: $work/book/blocks.sha256: no digest beside the blocks (bookindex writes one); they are checked by their format alone" \
+  "$work/build.log" || fail "the missing digest was not said: $(cat "$work/build.log")"
+
+# Captions the window cannot show: each refused with the file and why, the
+# longest without the stack overflow of a regular expression over it.
+#   caption_refused NAME MESSAGE (the caption file is written first)
+caption_refused() {
+  if build; then fail "$1: built"; fi
+  grep -qF "$work/book/caption.txt: $2" "$work/build.log" || fail "$1: message: $(cat "$work/build.log")"
+  if grep -qi "segmentation" "$work/build.log"; then fail "$1: CMake crashed"; fi
+}
+head -c 36000 /dev/zero | tr '\0' x >"$work/book/caption.txt"
+caption_refused "a caption of 36,000 bytes" "the caption has 36000 bytes, more than the 400 a window's title bar shows"
+head -c 401 /dev/zero | tr '\0' x >"$work/book/caption.txt"
+caption_refused "a caption of 401 bytes" "the caption has 401 bytes, more than the 400"
+printf 'Suche im Buch \xc3\xbcber Pakete\n' >"$work/book/caption.txt"
+caption_refused "a caption in UTF-8" "the caption is UTF-8, but the program shows it as Windows-1252"
+printf 'Erste Zeile\nZweite Zeile\n' >"$work/book/caption.txt"
+caption_refused "a caption of two lines" "the caption must be one line"
+printf 'Erstes Buch \xfcber Pakete\n' >"$work/book/caption.txt"
+build || fail "a Windows-1252 caption was refused: $(cat "$work/build.log")"
 
 # A faulty block (its terminator cut off) with a time older than everything
 # built, and a changed caption, so that the resources are due anyway.

@@ -134,15 +134,15 @@ latin1)
 
 shared_folder)
   # Outputs replaced all or none: in a shared folder with the sticky bit, a
-  # second user may replace the first two outputs but not the caption, which
+  # second user may replace the digest and the blocks but not the caption, which
   # belongs to the first; the run fails and leaves the old book whole.
   [ "$(id -u)" -eq 0 ] || fail "the shared-folder case needs root, to act as a second user"
   chmod 755 "$work"
   mkdir -m 1777 "$work/shared"
   "$bookindex" --quiet --text "$work/pages.txt" --out "$work/shared"
-  chown nobody "$work/shared/wordindex.bin" "$work/shared/contents.bin"
+  chown nobody "$work/shared/wordindex.bin" "$work/shared/contents.bin" "$work/shared/blocks.sha256"
   chmod 666 "$work/shared/caption.txt"
-  (cd "$work/shared" && md5sum wordindex.bin contents.bin caption.txt) >"$work/old.md5"
+  (cd "$work/shared" && md5sum wordindex.bin contents.bin caption.txt blocks.sha256) >"$work/old.md5"
   printf 'Neues Buch\f' >"$work/new.txt"
   chmod 644 "$work/new.txt"
   status=0
@@ -152,7 +152,7 @@ shared_folder)
   grep -qF "$work/shared/caption.txt: cannot replace: Operation not permitted; nothing was replaced" \
     "$work/err.txt" || fail "shared folder: message: $(cat "$work/err.txt")"
   (cd "$work/shared" && md5sum -c --quiet "$work/old.md5") || fail "shared folder: the old book changed"
-  [ "$(ls -A "$work/shared" | tr '\n' ' ')" = "caption.txt contents.bin wordindex.bin " ] ||
+  [ "$(ls -A "$work/shared" | tr '\n' ' ')" = ".bookindex.lock blocks.sha256 caption.txt contents.bin wordindex.bin " ] ||
     fail "shared folder: left $(ls -A "$work/shared")"
   ;;
 
@@ -266,30 +266,31 @@ messages)
   ;;
 
 stopped_run)
-  # Killed between the renames of the three outputs (strace kills it at the
-  # fifth rename: the three old files are aside, one new one is in place):
-  # the next run, even one that fails, puts the old book back and says so.
+  # Killed between the renames of the outputs (strace kills it at the sixth
+  # rename: the digest and the three old files are aside, the new digest is
+  # in place): the next run, even one that fails, puts the old book back and
+  # says so.
   out=$work/book
   "$bookindex" --quiet --text "$work/pages.txt" --out "$out"
-  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt) >"$work/old.md5"
+  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt blocks.sha256) >"$work/old.md5"
   printf 'Neues Buch\f' >"$work/new.txt"
   status=0
-  strace -f -o "$work/trace.txt" -e trace=fsync,rename -e inject=rename:signal=SIGKILL:when=5 \
+  strace -f -o "$work/trace.txt" -e trace=fsync,rename -e inject=rename:signal=SIGKILL:when=6 \
     "$bookindex" --quiet --text "$work/new.txt" --out "$out" || status=$?
   [ "$status" -eq 137 ] || fail "the run was not killed: exit status $status"
   [ ! -e "$out/contents.bin" ] && [ -e "$out/.contents.bin.old" ] || fail "not stopped mid-way: $(ls -A "$out")"
   # Each new file reached the disk before the first rename.
-  [ "$(grep -o -m 4 'fsync\|rename' "$work/trace.txt" | tr '\n' ' ')" = "fsync fsync fsync rename " ] ||
+  [ "$(grep -o -m 5 'fsync\|rename' "$work/trace.txt" | tr '\n' ' ')" = "fsync fsync fsync fsync rename " ] ||
     fail "the files are not synced before they are moved: $(cat "$work/trace.txt")"
   status=0
   "$bookindex" --text "$work/fehlt.txt" --out "$out" 2>"$work/err.txt" || status=$?
   [ "$status" -eq 1 ] || fail "exit status $status: $(cat "$work/err.txt")"
-  for f in wordindex.bin contents.bin caption.txt; do
+  for f in blocks.sha256 wordindex.bin contents.bin caption.txt; do
     grep -qF "bookindex: $out/$f: put back from $out/.$f.old, where a run stopped while replacing it had kept it" \
       "$work/err.txt" || fail "not said: $f put back: $(cat "$work/err.txt")"
   done
   (cd "$out" && md5sum -c --quiet "$work/old.md5") || fail "the old book is not back"
-  [ "$(ls -A "$out" | tr '\n' ' ')" = "caption.txt contents.bin wordindex.bin " ] ||
+  [ "$(ls -A "$out" | tr '\n' ' ')" = ".bookindex.lock blocks.sha256 caption.txt contents.bin wordindex.bin " ] ||
     fail "left $(ls -A "$out")"
   # Killed after the new files are in place, as it removes the old ones:
   # the next run removes them and says so.
@@ -297,14 +298,248 @@ stopped_run)
   strace -f -o /dev/null -e trace=unlink -e inject=unlink:signal=SIGKILL:when=1 \
     "$bookindex" --quiet --text "$work/new.txt" --out "$out" || status=$?
   [ "$status" -eq 137 ] || fail "the second run was not killed: exit status $status"
-  [ -e "$out/.wordindex.bin.old" ] || fail "not stopped while removing: $(ls -A "$out")"
-  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt) >"$work/new.md5"
+  [ -e "$out/.blocks.sha256.old" ] || fail "not stopped while removing: $(ls -A "$out")"
+  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt blocks.sha256) >"$work/new.md5"
   "$bookindex" --quiet --text "$work/new.txt" --out "$out" 2>"$work/err.txt"
-  grep -qF "bookindex: $out/.wordindex.bin.old: removed, the old file a run stopped after replacing it left" \
+  grep -qF "bookindex: $out/.blocks.sha256.old: removed, the old file a run stopped after replacing it left" \
     "$work/err.txt" || fail "not said: $(cat "$work/err.txt")"
   (cd "$out" && md5sum -c --quiet "$work/new.md5") || fail "the new book changed"
-  [ "$(ls -A "$out" | tr '\n' ' ')" = "caption.txt contents.bin wordindex.bin " ] ||
+  [ "$(ls -A "$out" | tr '\n' ' ')" = ".bookindex.lock blocks.sha256 caption.txt contents.bin wordindex.bin " ] ||
     fail "left $(ls -A "$out")"
+  ;;
+
+named_messages)
+  # Each refusal names the file and the cause, one row a case:
+  #   refused NAME MESSAGE ARGS... (exit status 1, nothing written)
+  #   check NAME STATUS MESSAGE COMMAND...
+  odd=$src/tests/tools/pdf/odd_pdf.py
+  python3 "$odd" "$work/count0.pdf" --count 0
+  : >"$work/empty.pdf"
+  long=$(head -c 2000 /dev/zero | tr '\0' x)
+  python3 "$odd" "$work/longtitle.pdf" --outline-title "Kapitel $long"
+  printf '2\t1\tEinleitung %s\n3\t2\tAbschnitt %s\n3\t3\tTeil %s\n' "$long" "$long" "$long" >"$work/long.tsv"
+  printf 'eins\fzwei\f' >"$work/two.txt"
+  refused "a page tree that gives no page" \
+    "bookindex: $work/count0.pdf: poppler finds no page in the PDF: its page tree is damaged or empty (a /Count of 0" \
+    "$work/count0.pdf"
+  refused "an empty file" "bookindex: $work/empty.pdf: the file is empty (0 bytes), not a PDF" "$work/empty.pdf"
+  refused "a page beyond the word index" \
+    "bookindex: $work/two.txt: word index: page index 2 is printed page 1800, not below 1800" \
+    --text "$work/two.txt" --page-offset 1798
+  refused "an outline going back" "bookindex: $pdfs/goesback.pdf: " "$pdfs/goesback.pdf"
+  check "an outline title too long for a range line" 0 \
+    "bookindex: $work/longtitle.pdf: 1 heading longer than 300 characters cut to that length, so that a range line can show it (the first: 2008 characters, PDF page 1); --headings FILE gives other headings" \
+    "$bookindex" --quiet "$work/longtitle.pdf" --out "$work/longtitle"
+  check "three headings too long for a range line together" 0 \
+    "bookindex: $work/long.tsv: 3 headings longer than 300 characters cut to that length, so that a range line can show it (the first: 2011 characters, page 2)" \
+    "$bookindex" --quiet --text "$work/pages.txt" --headings "$work/long.tsv" --out "$work/long"
+  "$bookindex" --quiet --text "$work/pages.txt" --out "$work/a/b/c" 2>"$work/err.txt" ||
+    fail "--out with folders missing above it: $(cat "$work/err.txt")"
+  [ -f "$work/a/b/c/wordindex.bin" ] || fail "--out with missing parents: $(find "$work/a")"
+  check "a summary that cannot be written" 1 \
+    "bookindex: cannot write the summary to the standard output: No space left on device (the book is written to $work/full)" \
+    sh -c '"$0" --text "$1" --out "$2" >/dev/full' "$bookindex" "$work/pages.txt" "$work/full"
+  check "a blank --caption" 2 "bookindex: --caption is blank" \
+    "$bookindex" --text "$work/pages.txt" --caption "   " --out "$work/blank"
+  check "a --caption with a tab" 2 \
+    "bookindex: --caption holds the control character U+0009 at character 4: a caption is one line of plain text" \
+    "$bookindex" --text "$work/pages.txt" --caption "$(printf 'Ein\tBuch')" --out "$work/tab"
+  check "a --caption too long" 2 \
+    "bookindex: --caption has 2000 characters, more than the 400 a window's title bar shows" \
+    "$bookindex" --text "$work/pages.txt" --caption "$long" --out "$work/longcaption"
+  for folder in blank tab longcaption; do
+    [ ! -e "$work/$folder" ] || fail "a refused --caption left $work/$folder"
+  done
+  # The caption made from a PDF's title is cut, and the summary says so.
+  check "a caption made from a long title" 0 \
+    "caption              400 characters; 0 outside Windows-1252 shown as '?'; from the first heading, as the PDF has no title, cut to the 400 characters a title bar shows from 2031" \
+    "$bookindex" "$work/longtitle.pdf" --out "$work/longtitle"
+  [ "$failures" -eq 0 ] || fail "$failures messages not as they should be"
+  ;;
+
+torn_set)
+  # Killed at each rename of the outputs in turn (strace, as above): the
+  # build's check takes the folder as it is left only where it is one set,
+  # the old or the new; otherwise it names what is missing and the way to
+  # mend it, and after a new run the set passes again.
+  out=$work/book
+  printf 'Neues Buch\f' >"$work/new.txt"
+  checkSet() {
+    "$blockcheck" --wordindex "$out/wordindex.bin" --contents "$out/contents.bin" \
+      --caption "$out/caption.txt" --digest "$out/blocks.sha256" 2>"$work/check.txt"
+  }
+  for when in 1 2 3 4 5 6 7 8; do
+    rm -rf "$out"
+    "$bookindex" --quiet --text "$work/pages.txt" --out "$out"
+    status=0
+    strace -f -o /dev/null -e trace=rename -e inject=rename:signal=SIGKILL:when=$when \
+      "$bookindex" --quiet --text "$work/new.txt" --out "$out" || status=$?
+    [ "$status" -eq 137 ] || fail "rename $when: the run was not killed: exit status $status"
+    # Killed before its first rename, the old set is whole.
+    if [ "$when" -eq 1 ]; then
+      checkSet || fail "rename 1: the old set was refused: $(cat "$work/check.txt")"
+      continue
+    fi
+    if checkSet; then fail "rename $when: the set left ($(ls -A "$out")) passed the check"; fi
+    grep -qF "a new run of bookindex on that folder mends it" "$work/check.txt" ||
+      fail "rename $when: message: $(cat "$work/check.txt")"
+    for f in blocks.sha256 wordindex.bin contents.bin caption.txt; do
+      if [ ! -e "$out/$f" ]; then
+        grep -qF "$out/$f" "$work/check.txt" || fail "rename $when: $f missing, not named: $(cat "$work/check.txt")"
+      fi
+    done
+    "$bookindex" --quiet --text "$work/new.txt" --out "$out" 2>/dev/null
+    checkSet || fail "rename $when: a new run did not mend the set: $(cat "$work/check.txt")"
+  done
+  # A folder without a digest (written before there was one), killed once the
+  # new digest is in: the next run puts the old files back and removes the
+  # digest that does not match them.
+  rm -rf "$out"
+  "$bookindex" --quiet --text "$work/pages.txt" --out "$out"
+  rm "$out/blocks.sha256"
+  status=0
+  strace -f -o /dev/null -e trace=rename -e inject=rename:signal=SIGKILL:when=5 \
+    "$bookindex" --quiet --text "$work/new.txt" --out "$out" || status=$?
+  [ "$status" -eq 137 ] || fail "no digest: the run was not killed: exit status $status"
+  "$bookindex" --quiet --text "$work/fehlt.txt" --out "$out" 2>"$work/err.txt" || true
+  grep -qF "bookindex: $out/blocks.sha256: removed, the digest of a run stopped before its files were in place" \
+    "$work/err.txt" || fail "no digest: $(cat "$work/err.txt")"
+  [ "$(ls -A "$out" | tr '\n' ' ')" = ".bookindex.lock caption.txt contents.bin wordindex.bin " ] ||
+    fail "no digest: left $(ls -A "$out")"
+  checkSet 2>/dev/null || fail "no digest: the old set was refused: $(cat "$work/check.txt")"
+  # A single byte changed in a heading's text (its length kept, so every
+  # format rule still holds) is refused, as is a caption changed by hand.
+  printf '1\t1\tEinleitung\n' >"$work/one.tsv"
+  "$bookindex" --quiet --text "$work/pages.txt" --headings "$work/one.tsv" --out "$out"
+  python3 - "$out/contents.bin" <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+at = data.index(b"Einleitung")
+data[at + 3] ^= 0x01
+open(path, "wb").write(data)
+PY
+  "$blockcheck" --contents "$out/contents.bin" || fail "the changed heading breaks a format rule"
+  if checkSet; then fail "a changed byte in a heading passed the check"; fi
+  grep -qF "$out/blocks.sha256: the book's files are not the set this digest names: $out/contents.bin differs from its digest" \
+    "$work/check.txt" || fail "message: $(cat "$work/check.txt")"
+  ;;
+
+build_book_folders)
+  # build-book.sh never replaces another book's folder or a user's blocks/
+  # unasked, and a failed or interrupted run removes what it made. A stand-in
+  # for cmake (first on PATH) makes win32/booksearch.exe at once, or fails,
+  # or waits, as the case needs; bookindex is the real one.
+  mkdir "$work/bin"
+  cat >"$work/bin/cmake" <<'STUB'
+#!/usr/bin/env bash
+case $1 in
+  -S) dir=$4; mkdir -p "$dir" ;;
+  --build)
+    [ -z "${STUB_CMAKE_FAIL:-}" ] || { echo "stand-in build fails" >&2; exit 1; }
+    if [ -n "${STUB_CMAKE_WAIT:-}" ]; then
+      touch "$STUB_CMAKE_WAIT"
+      while [ ! -e "$STUB_CMAKE_WAIT.go" ]; do sleep 0.1; done
+    fi
+    touch "$2/booksearch.exe" "$2/booksearch.html" ;;
+esac
+STUB
+  chmod +x "$work/bin/cmake"
+  stubbed=(env PATH="$work/bin:$PATH" BOOKINDEX="$bookindex")
+  build_book() { "${stubbed[@]}" "$src/scripts/build-book.sh" "$@"; }
+  cp "$pdfs/words.pdf" "$work/Buch 1.pdf"
+  cp "$pdfs/frontmatter.pdf" "$work/Buch_1.pdf"
+  books=$work/books
+  # Two PDF names that give one folder name: the second is refused, naming the first.
+  check "the first of two PDFs" 0 "build-book: the search program for $work/Buch 1.pdf is $books/Buch_1/win32/booksearch.exe" \
+    build_book "$work/Buch 1.pdf" --out "$books/Buch_1"
+  [ "$(cat "$books/Buch_1/book-source.txt")" = "$work/Buch 1.pdf" ] || fail "the PDF is not recorded"
+  (cd "$books/Buch_1/blocks" && md5sum wordindex.bin contents.bin caption.txt) >"$work/first.md5"
+  check "another PDF for the same folder" 1 \
+    "build-book: $books/Buch_1: holds the book made from $work/Buch 1.pdf, not from $work/Buch_1.pdf; --force replaces it" \
+    build_book "$work/Buch_1.pdf" --out "$books/Buch_1"
+  (cd "$books/Buch_1/blocks" && md5sum -c --quiet "$work/first.md5") || fail "the first book was replaced"
+  check "the same PDF again" 0 "search program for $work/Buch 1.pdf" build_book "$work/Buch 1.pdf" --out "$books/Buch_1"
+  check "another PDF with --force" 0 "search program for $work/Buch_1.pdf" \
+    build_book "$work/Buch_1.pdf" --out "$books/Buch_1" --force
+  [ "$(cat "$books/Buch_1/book-source.txt")" = "$work/Buch_1.pdf" ] || fail "the new PDF is not recorded"
+  # A folder of the user's with blocks of their own: refused, the files kept.
+  mkdir -p "$work/mine/blocks"
+  printf 'meins\n' >"$work/mine/blocks/caption.txt"
+  check "a user's blocks/" 1 \
+    "build-book: $work/mine: holds a blocks/ that build-book did not make from $work/Buch 1.pdf (caption.txt ...); --force replaces it" \
+    build_book "$work/Buch 1.pdf" --out "$work/mine"
+  [ "$(cat "$work/mine/blocks/caption.txt")" = meins ] || fail "the user's caption changed"
+  # A failure inside a folder of the user's leaves nothing of the run there.
+  mkdir "$work/theirs"
+  printf 'x' >"$work/theirs/notes.txt"
+  check "a failed build in a user's folder" 1 "stand-in build fails" \
+    "${stubbed[@]}" STUB_CMAKE_FAIL=1 "$src/scripts/build-book.sh" "$work/Buch 1.pdf" --out "$work/theirs"
+  [ "$(ls -A "$work/theirs")" = notes.txt ] || fail "a failed run left $(ls -A "$work/theirs") in the user's folder"
+  # Interrupted: Ctrl-C (SIGINT to the process group) and SIGTERM to the
+  # script, each while the build runs: the folder it made is gone.
+  set -m
+  for signal in INT TERM; do
+    rm -f "$work/waiting" "$work/waiting.go"
+    # env runs the script in its own place: $! is the script's shell.
+    "${stubbed[@]}" STUB_CMAKE_WAIT="$work/waiting" "$src/scripts/build-book.sh" "$work/Buch 1.pdf" \
+      --out "$work/neu/$signal" >"$work/out.txt" 2>&1 &
+    pid=$!
+    while [ ! -e "$work/waiting" ]; do sleep 0.1; done
+    if [ "$signal" = INT ]; then
+      kill -INT -- -"$pid"
+    else
+      # The script's shell acts on the signal once the build step it waits
+      # for has ended.
+      kill -TERM "$pid"
+      touch "$work/waiting.go"
+    fi
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -ne 0 ] || fail "SIG$signal: the interrupted run exited 0: $(cat "$work/out.txt")"
+    [ ! -e "$work/neu" ] || fail "SIG$signal: the interrupted run left $(find "$work/neu")"
+  done
+  set +m
+  [ "$failures" -eq 0 ] || fail "$failures runs of build-book not as they should be"
+  ;;
+
+overlapped)
+  # Two runs on one folder at once, again and again: each run's files are
+  # there whole when it exits 0, and the folder always holds one book's set,
+  # never one book's word index beside the other's contents or caption.
+  out=$work/shared
+  for book in Erstbuch Zweitbuch; do
+    for i in $(seq 300); do printf '%s Seite%d Wort%d\f' "$book" "$i" "$i"; done >"$work/$book.txt"
+    printf '1\t1\tKapitel %s\n' "$book" >"$work/$book.tsv"
+  done
+  pairs=${BOOKSEARCH_OVERLAP_PAIRS:-200}
+  mixed=0 failed=0
+  for pair in $(seq "$pairs"); do
+    rm -rf "$out"
+    pids=()
+    for book in Erstbuch Zweitbuch; do
+      "$bookindex" --quiet --text "$work/$book.txt" --headings "$work/$book.tsv" \
+        --caption "$book" --out "$out" 2>"$work/$book.err" &
+      pids+=($!)
+    done
+    status=0
+    for pid in "${pids[@]}"; do wait "$pid" || status=$?; done
+    book=$(cat "$out/caption.txt" 2>/dev/null || true)
+    left=$(ls -A "$out" | grep -v '^\.bookindex\.lock$\|^blocks\.sha256$' | tr '\n' ' ')
+    set=whole
+    if [ "$left" != "caption.txt contents.bin wordindex.bin " ] ||
+      ! LC_ALL=C grep -qa "$book" "$out/wordindex.bin" ||
+      ! LC_ALL=C grep -qa "Kapitel $book" "$out/contents.bin"; then
+      set=mixed
+      mixed=$((mixed + 1))
+    fi
+    if [ "$status" -ne 0 ] || [ "$set" != whole ]; then
+      failed=$((failed + 1))
+      echo "pair $pair: exit status $status, $set set, caption \"$book\", left $left: $(cat "$work"/*.err)" >&2
+    fi
+  done
+  [ "$failed" -eq 0 ] ||
+    fail "$failed of $pairs overlapped pairs of runs failed or left a mixed or missing set ($mixed mixed)"
   ;;
 
 contents_page)

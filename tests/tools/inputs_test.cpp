@@ -209,7 +209,8 @@ TEST_F(FilesTest, WriteBookLeavesTheOldBookWhenOneTargetIsADirectory) {
   EXPECT_EQ(error, Path("contents.bin") + ": is a directory, not a file; nothing was written");
   EXPECT_EQ(Read("wordindex.bin"), oldIndex);
   EXPECT_EQ(Read("caption.txt"), "Alt\n");
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"caption.txt", "contents.bin", "wordindex.bin"}));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"blocks.sha256", "caption.txt", "contents.bin",
+                                                 "wordindex.bin"}));
 }
 
 }  // namespace

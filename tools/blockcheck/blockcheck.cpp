@@ -10,12 +10,17 @@
 #include <vector>
 
 #include "blocks.h"
+#include "book_set.h"
 #include "files.h"
 
 static const char kUsage[] =
-    "usage: blockcheck [--wordindex FILE] [--contents FILE] [--stamp FILE] [--copy-to DIR]\n"
-    "Checks each given block against every rule of its format and exits 1\n"
-    "with the first fault found. Once all blocks pass, --stamp writes FILE and\n"
+    "usage: blockcheck [--wordindex FILE] [--contents FILE] [--caption FILE] [--digest FILE]\n"
+    "                  [--stamp FILE] [--copy-to DIR]\n"
+    "Checks each given block against every rule of its format, and the caption\n"
+    "file as the window's one line of Windows-1252, and exits 1 with the first\n"
+    "fault found. --digest names the blocks.sha256 bookindex writes beside its\n"
+    "outputs: where it is there, the files given must be the set it names; where\n"
+    "it is not, that is said. Once all pass, --stamp writes FILE and\n"
     "--copy-to writes the checked bytes to DIR/wordindex.bin and DIR/contents.bin,\n"
     "each only when it differs from what is there, so that its time follows its\n"
     "content.\n";
@@ -68,9 +73,12 @@ int main(int argc, char** argv) {
   std::vector<Block> given;
   const char* stamp = nullptr;
   const char* copyTo = nullptr;
+  const char* caption = nullptr;
+  const char* digest = nullptr;
   for (int i = 1; i < argc; i++) {
     const bool hasValue = i + 1 < argc;
-    for (const char* option : {"--wordindex", "--contents", "--stamp", "--copy-to"}) {
+    for (const char* option :
+         {"--wordindex", "--contents", "--caption", "--digest", "--stamp", "--copy-to"}) {
       if (!hasValue && std::strcmp(argv[i], option) == 0) {
         std::fprintf(stderr, "blockcheck: %s needs a %s\n%s", option,
                      std::strcmp(option, "--copy-to") == 0 ? "directory" : "file", kUsage);
@@ -81,6 +89,10 @@ int main(int argc, char** argv) {
       given.push_back({argv[++i], "wordindex.bin", blocks::ValidateWordIndex, {}});
     } else if (std::strcmp(argv[i], "--contents") == 0 && hasValue) {
       given.push_back({argv[++i], "contents.bin", blocks::ValidateContents, {}});
+    } else if (std::strcmp(argv[i], "--caption") == 0 && hasValue) {
+      caption = argv[++i];
+    } else if (std::strcmp(argv[i], "--digest") == 0 && hasValue) {
+      digest = argv[++i];
     } else if (std::strcmp(argv[i], "--stamp") == 0 && hasValue) {
       stamp = argv[++i];
     } else if (std::strcmp(argv[i], "--copy-to") == 0 && hasValue) {
@@ -93,12 +105,29 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (given.empty()) {
+  if (given.empty() && caption == nullptr) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  if (digest != nullptr) {
+    std::vector<SetMember> members;
+    for (const Block& b : given) members.push_back({b.path, b.name});
+    if (caption != nullptr) members.push_back({caption, "caption.txt"});
+    std::string note;
+    const std::string fault = SetFault(digest, members, note);
+    if (!fault.empty()) {
+      std::fprintf(stderr, "%s\n", fault.c_str());
+      return 1;
+    }
+    if (!note.empty()) std::fprintf(stderr, "blockcheck: %s\n", note.c_str());
+  }
   bool ok = true;
   for (Block& b : given) ok = Check(b) && ok;
+  if (caption != nullptr) {
+    const std::string fault = CaptionFault(caption);
+    if (!fault.empty()) std::fprintf(stderr, "%s\n", fault.c_str());
+    ok = fault.empty() && ok;
+  }
   if (!ok) return 1;
   if (copyTo != nullptr) {
     struct stat st;

@@ -15,6 +15,9 @@ namespace blocks {
 constexpr int kPageLimit = 1800;             // every page below this
 constexpr size_t kMaxDisplayWord = 879;      // longest display word whose hit line fits
 constexpr size_t kMaxHeadingsInForce = 977;  // chapter + section + subsection bytes
+// Bytes of the caption, one line of the window's title bar: what one shows
+// across a wide screen (data/book_header.cmake holds the same number).
+constexpr size_t kCaptionLimit = 400;
 
 struct WordEntry {
   std::string display;  // Windows-1252

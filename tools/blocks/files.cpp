@@ -3,6 +3,7 @@
 #include "files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,8 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string& error) {
     return false;
   }
   bytes.clear();
+  // Its size at once, so that a large file is never copied as it grows.
+  bytes.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
@@ -190,6 +193,52 @@ bool ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& moves,
   }
   discardWritten();
   error = failure + "; nothing was replaced" + lost;
+  return false;
+}
+
+bool MakeDirectories(const std::string& dir, std::string& error) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    error = Format("%s: is no directory", dir.c_str());
+    return false;
+  }
+  const size_t slash = dir.find_last_not_of('/') == std::string::npos
+                           ? std::string::npos
+                           : dir.rfind('/', dir.find_last_not_of('/'));
+  if (slash != std::string::npos && slash > 0 && !MakeDirectories(dir.substr(0, slash), error)) {
+    return false;
+  }
+  if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+    error = Format("%s: cannot make the directory: %s", dir.c_str(), std::strerror(errno));
+    return false;
+  }
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    error = Format("%s: is no directory", dir.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool LockFolder(const std::string& dir, const char* waiting, std::string& error) {
+  const std::string path = dir + "/.bookindex.lock";
+  // Never closed: the lock lasts as long as the process. Read-only, so that
+  // another user of a shared folder can take it too.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = Format("%s: cannot open the folder's lock: %s", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno == EWOULDBLOCK) {
+    std::fprintf(stderr, "%s\n", waiting);
+    int status;
+    while ((status = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (status == 0) return true;
+  }
+  error = Format("%s: cannot lock the folder: %s", path.c_str(), std::strerror(errno));
+  ::close(fd);
   return false;
 }
 

@@ -33,4 +33,15 @@ bool ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& moves,
 bool RecoverReplacement(const std::vector<std::string>& targets, std::vector<std::string>& notes,
                         std::string& error);
 
+// Makes a directory and the directories above it that are missing. False
+// with `error` naming the one that cannot be made, or what is no directory.
+bool MakeDirectories(const std::string& dir, std::string& error);
+
+// Takes the lock of a folder whose files a run replaces: an flock on the
+// hidden file DIR/.bookindex.lock, held until the process ends, so that two
+// runs on one folder write and mend it one after the other. When another run
+// holds it, `waiting` is said once on stderr and the call waits. False with
+// `error` naming the lock file.
+bool LockFolder(const std::string& dir, const char* waiting, std::string& error);
+
 }  // namespace blocks

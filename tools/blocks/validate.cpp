@@ -329,12 +329,19 @@ bool ValidateContents(const uint8_t* data, size_t size, std::string& error) {
       return false;
     }
     if (page == 0) {
-      if (pos + 2 != size) {
-        error =
-            Format("contents: %zu bytes after the terminator at offset %zu", size - pos - 2, pos);
-        return false;
+      if (pos + 2 == size) return true;
+      // What follows a page of 0 with a level of its own is a heading on
+      // page 0, not stray bytes: said as such.
+      const size_t after = size - pos - 2;
+      if (after >= 2 && data[pos + 2] >= 1 && data[pos + 2] <= 3) {
+        error = Format(
+            "contents: record %zu at offset %zu has page 0, which ends the block, yet %zu bytes "
+            "follow it: a heading's page runs from 1 to %d",
+            record, pos, after, kPageLimit - 1);
+      } else {
+        error = Format("contents: %zu bytes after the terminator at offset %zu", after, pos);
       }
-      return true;
+      return false;
     }
     ContentsFields f;
     if (!ReadContentsRecord(data, size, record, pos, f, error)) return false;

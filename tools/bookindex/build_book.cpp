@@ -11,6 +11,7 @@
 
 #include "blocks.h"
 #include "cp1252.h"
+#include "digest.h"
 #include "files.h"
 #include "folios.h"
 #include "messages.h"
@@ -245,51 +246,68 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
 
 /* ------------------------------------------------------------- writing */
 
-// The three outputs, in the order they are written.
-static const char* const kOutputs[] = {"wordindex.bin", "contents.bin", "caption.txt"};
+// The digest first, so that from its rename on it names the new set: a run
+// stopped among the renames leaves files the digest does not match.
+static std::vector<std::string> Outputs() {
+  std::vector<std::string> names = {blocks::kDigestName};
+  for (const char* name : blocks::kBookFiles) names.push_back(name);
+  return names;
+}
 
 bool RecoverBook(const std::string& dir, std::vector<std::string>& notes, std::string& error) {
   struct stat st;
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return true;
   std::vector<std::string> targets;
-  for (const char* name : kOutputs) {
+  bool aside = false, missing = false;
+  for (const std::string& name : Outputs()) {
     targets.push_back(dir + "/" + name);
     const std::string temp = dir + "/." + name + ".tmp";  // what a stopped run was writing
     if (::lstat(temp.c_str(), &st) == 0) std::remove(temp.c_str());
+    aside = aside || ::lstat((dir + "/." + name + ".old").c_str(), &st) == 0;
+    missing = missing || ::lstat(targets.back().c_str(), &st) != 0;
   }
-  return blocks::RecoverReplacement(targets, notes, error);
+  // A folder written before there was a digest gets the old set back
+  // without the stopped run's new digest, which would not match it.
+  const std::string digest = targets.front();
+  const bool digestAside = ::lstat((dir + "/." + blocks::kDigestName + ".old").c_str(), &st) == 0;
+  if (!blocks::RecoverReplacement(targets, notes, error)) return false;
+  if (aside && missing && !digestAside && ::lstat(digest.c_str(), &st) == 0) {
+    if (std::remove(digest.c_str()) != 0) {
+      error = Format("%s: cannot remove the digest of a stopped run: %s", digest.c_str(),
+                     std::strerror(errno));
+      return false;
+    }
+    notes.push_back(Format(
+        "%s: removed, the digest of a run stopped before its files were in place", digest.c_str()));
+  }
+  return true;
 }
 
 bool WriteBook(const std::string& dir, const BookOutput& book, std::string& error) {
-  if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
-    error = Format("%s: cannot make the directory: %s", dir.c_str(), std::strerror(errno));
-    return false;
-  }
-  struct stat st;
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    error =
-        Format("%s: is no directory: --out names the folder the three files go into", dir.c_str());
+  if (!blocks::MakeDirectories(dir, error)) {
+    error += ": --out names the folder the three files go into";
     return false;
   }
   const std::string caption = book.caption + "\n";
-  struct File {
-    const char* name;
-    const void* data;
-    size_t size;
-  };
-  const File files[] = {{kOutputs[0], book.wordIndex.data(), book.wordIndex.size()},
-                        {kOutputs[1], book.contents.data(), book.contents.size()},
-                        {kOutputs[2], caption.data(), caption.size()}};
+  const std::string files[] = {std::string(book.wordIndex.begin(), book.wordIndex.end()),
+                               std::string(book.contents.begin(), book.contents.end()), caption};
+  std::vector<blocks::DigestEntry> digest;
+  for (size_t i = 0; i < 3; i++) {
+    digest.push_back({blocks::kBookFiles[i], blocks::Sha256Hex(files[i].data(), files[i].size())});
+  }
+  const std::string digestText = blocks::DigestText(digest);
   std::vector<std::pair<std::string, std::string>> moves;
-  for (const File& f : files) {
-    const std::string temp = dir + "/." + f.name + ".tmp";
-    moves.push_back({temp, dir + "/" + f.name});
-    if (!blocks::WriteFileSynced(temp, f.data, f.size, error)) {
+  const std::vector<std::string> names = Outputs();
+  for (size_t i = 0; i < names.size(); i++) {
+    const std::string& bytes = i == 0 ? digestText : files[i - 1];
+    const std::string temp = dir + "/." + names[i] + ".tmp";
+    moves.push_back({temp, dir + "/" + names[i]});
+    if (!blocks::WriteFileSynced(temp, bytes.data(), bytes.size(), error)) {
       for (const auto& m : moves) std::remove(m.first.c_str());
       return false;
     }
   }
-  // All three are the new book's, or none is.
+  // All four are the new book's, or none is.
   return blocks::ReplaceFiles(moves, error);
 }
 

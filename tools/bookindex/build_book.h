@@ -90,9 +90,11 @@ struct BookOutput {
 bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions& options,
                BookOutput& out, std::string& error);
 
-// Writes DIR/wordindex.bin, DIR/contents.bin and DIR/caption.txt through
-// temporary files moved into place together: after a failure all three are
-// the old ones (or absent, as before) and no partial file is left behind.
+// Writes DIR/wordindex.bin, DIR/contents.bin, DIR/caption.txt and their
+// digest DIR/blocks.sha256 through temporary files moved into place
+// together: after a failure all four are the old ones (or absent, as
+// before) and no partial file is left behind. DIR is made if missing; the
+// caller holds its lock (blocks::LockFolder) where runs may overlap.
 bool WriteBook(const std::string& dir, const BookOutput& book, std::string& error);
 
 // Mends DIR after a WriteBook that was stopped while it moved the files in

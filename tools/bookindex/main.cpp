@@ -1,6 +1,8 @@
 // bookindex: turns a German book (its PDF, or its page texts and headings)
 // into the word index block, the contents block and the window caption.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "caption.h"
 #include "files.h"
 #include "headings.h"
+#include "lengths.h"
 #include "messages.h"
 #include "pdf.h"
 #include "summary.h"
@@ -27,8 +30,9 @@ const char kHead[] =
     "usage: bookindex BOOK.pdf --out DIR [options]\n"
     "       bookindex --text PAGES.txt [--headings HEADINGS.tsv] --out DIR [options]\n"
     "\n"
-    "Writes DIR/wordindex.bin, DIR/contents.bin and DIR/caption.txt. Every block is\n"
-    "checked before it is written; on any fault nothing is written.\n";
+    "Writes DIR/wordindex.bin, DIR/contents.bin and DIR/caption.txt, and their digest\n"
+    "DIR/blocks.sha256, which the build checks. Every block is checked before it is\n"
+    "written; on any fault nothing is written. One run at a time writes a folder.\n";
 
 struct Args {
   std::string pdf, textFile, headingsFile, outDir, caption;
@@ -112,10 +116,13 @@ const Option kOptions[] = {
     {"output", "--out", "DIR", "a directory", "the output directory (made if missing)",
      [](Args& a, const char* v) { return a.outDir = v, true; }},
     {"output", "--caption", "TEXT", "a text",
-     "the window caption, UTF-8, one line; default for a PDF\n"
-     "\"Volltextsuche im Buch: AUTHOR: TITLE\" from its document\n"
-     "information, otherwise \"Volltextsuche\"",
-     [](Args& a, const char* v) { return a.caption = v, true; }},
+     "the window caption, UTF-8, one line of at most 400 characters;\n"
+     "default for a PDF \"Volltextsuche im Buch: AUTHOR: TITLE\" from its\n"
+     "document information (cut to 400), otherwise \"Volltextsuche\"",
+     [](Args& a, const char* v) {
+       a.error = bookindex::CaptionFault(v);
+       return a.caption = v, a.error.empty();
+     }},
     {"output", "--quiet", nullptr, nullptr, "no summary of the blocks",
      [](Args& a, const char*) { return a.quiet = true; }},
     {"output", "--help", nullptr, nullptr, "this text",
@@ -184,6 +191,17 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+// Mends what a stopped run left in `dir` and says so; false after a
+// message when it cannot.
+bool Recover(const std::string& dir) {
+  std::vector<std::string> notes;
+  std::string error;
+  const bool ok = bookindex::RecoverBook(dir, notes, error);
+  for (const std::string& n : notes) std::fprintf(stderr, "bookindex: %s\n", n.c_str());
+  if (!ok) Fail(error);
+  return ok;
+}
+
 int Usage(const std::string& message) {
   std::fprintf(stderr, "bookindex: %s\n%s", message.c_str(), Usage().c_str());
   return 2;
@@ -236,11 +254,19 @@ int main(int argc, char** argv) {
 
   if (a.positions && a.pdf.empty()) return Usage("--pdf-positions applies to a PDF");
 
-  // A run stopped while replacing the outputs is mended first, and said so.
-  std::vector<std::string> notes;
-  std::string recovery;
-  if (!bookindex::RecoverBook(a.outDir, notes, recovery)) return Fail(recovery);
-  for (const std::string& n : notes) std::fprintf(stderr, "bookindex: %s\n", n.c_str());
+  // A run stopped while replacing the outputs is mended first, and said so,
+  // under the folder's lock, which is held until the outputs are written.
+  const std::string waiting = "bookindex: " + a.outDir +
+                              ": another bookindex run is writing this folder; waiting until it "
+                              "ends";
+  std::string lockError;
+  struct stat st;
+  bool locked = false;
+  if (::stat(a.outDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (!blocks::LockFolder(a.outDir, waiting.c_str(), lockError)) return Fail(lockError);
+    locked = true;
+    if (!Recover(a.outDir)) return 1;
+  }
 
   bookindex::BookInput input;
   input.source = !a.pdf.empty() ? a.pdf : a.textFile;
@@ -302,14 +328,51 @@ int main(int argc, char** argv) {
     a.caption = bookindex::DefaultCaption(
         book, input.headings.empty() ? "" : input.headings.front().title, a.pdf, captionFrom,
         outlinePages ? input.headings.front().page : 0);
+    const size_t n = bookindex::CharacterCount(a.caption);
+    if (n > bookindex::kCaptionLimit) {
+      a.caption = bookindex::CutText(a.caption, bookindex::kCaptionLimit);
+      captionFrom += blocks::Format(", cut to the %zu characters a title bar shows from %zu",
+                                    bookindex::kCaptionLimit, n);
+    }
+  }
+  int firstPage = 0;
+  size_t firstLength = 0;
+  if (const int cut = bookindex::CutTitles(input.headings, firstPage, firstLength)) {
+    std::fprintf(stderr,
+                 "bookindex: %s: %d heading%s longer than %zu characters cut to that length, so "
+                 "that a range line can show it (the first: %zu characters, %s %d); --headings "
+                 "FILE gives other headings\n",
+                 !a.headingsFile.empty() ? a.headingsFile.c_str() : input.source.c_str(), cut,
+                 cut == 1 ? "" : "s", bookindex::kTitleLimit, firstLength,
+                 a.headingsFile.empty() ? "PDF page" : "page", firstPage);
   }
   input.caption = a.caption.empty() ? "Volltextsuche" : a.caption;
 
   bookindex::BookOutput out;
-  if (!bookindex::BuildBook(input, a.map, a.options, out, error)) return Fail(error);
+  if (!bookindex::BuildBook(input, a.map, a.options, out, error)) {
+    // Every fault of the book is an input's, named where the rule does not
+    // name it: the headings file's for the contents, the book's otherwise.
+    const std::string& file = !a.headingsFile.empty() && error.compare(0, 9, "contents:") == 0
+                                  ? a.headingsFile
+                                  : input.source;
+    return Fail(error.compare(0, file.size(), file) == 0 ? error : file + ": " + error);
+  }
   out.captionFrom = captionFrom;
   out.headingsFrom = headingsFrom;
+  if (!locked) {
+    if (!blocks::MakeDirectories(a.outDir, error)) {
+      return Fail(error + ": --out names the folder the three files go into");
+    }
+    if (!blocks::LockFolder(a.outDir, waiting.c_str(), lockError)) return Fail(lockError);
+    if (!Recover(a.outDir)) return 1;
+  }
   if (!bookindex::WriteBook(a.outDir, out, error)) return Fail(error);
-  if (!a.quiet) std::fputs(bookindex::Summarize(out).c_str(), stdout);
+  if (!a.quiet) {
+    const std::string summary = bookindex::Summarize(out);
+    if (std::fputs(summary.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      return Fail(std::string("cannot write the summary to the standard output: ") +
+                  std::strerror(errno) + " (the book is written to " + a.outDir + ")");
+    }
+  }
   return 0;
 }

@@ -187,9 +187,15 @@ bool LooksLikeFileName(const std::string& title) {
 }
 
 bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
-  std::string data;
-  if (!blocks::ReadFile(path, data, error)) return false;
-  GBytes* bytes = g_bytes_new(data.data(), data.size());
+  // Read once; poppler keeps that buffer, since a copy would double the peak.
+  auto* data = new std::string;
+  if (!blocks::ReadFile(path, *data, error) || data->empty()) {
+    if (error.empty()) error = path + ": the file is empty (0 bytes), not a PDF";
+    delete data;
+    return false;
+  }
+  GBytes* bytes = g_bytes_new_with_free_func(
+      data->data(), data->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, data);
   GError* gerror = nullptr;
   GObjectPtr<PopplerDocument> doc(poppler_document_new_from_bytes(bytes, nullptr, &gerror));
   g_bytes_unref(bytes);
@@ -203,6 +209,12 @@ bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
   book.title = Take(poppler_document_get_title(doc.get()));
   book.author = Take(poppler_document_get_author(doc.get()));
   const int count = poppler_document_get_n_pages(doc.get());
+  if (count <= 0) {
+    error = path +
+            ": poppler finds no page in the PDF: its page tree is damaged or empty (a /Count "
+            "of 0, or one that does not match its pages?)";
+    return false;
+  }
   book.pages.resize(static_cast<size_t>(std::max(count, 0)));
   ReadOutline(doc.get(), book);
   // The lines across the page serve only to read a printed contents page,

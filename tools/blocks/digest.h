@@ -1,0 +1,35 @@
+// The digest of a book's three outputs, written beside them by bookindex and
+// checked by the build: the block formats hold no checksum, so a changed
+// byte in a heading would pass every format check, and the three files are
+// replaced one after the other, so only a digest of all three shows that
+// they are one set.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace blocks {
+
+// The digest's file name, in the folder of the three outputs.
+constexpr char kDigestName[] = "blocks.sha256";
+
+// The three outputs of bookindex, in the order the digest lists them.
+extern const char* const kBookFiles[3];
+
+// The SHA-256 of `size` bytes, as 64 lower-case hex digits.
+std::string Sha256Hex(const void* data, size_t size);
+
+// One digest line per file, as sha256sum writes them ("HEX  NAME\n"), so
+// that `sha256sum -c blocks.sha256` checks the folder as well.
+struct DigestEntry {
+  std::string name;
+  std::string hex;
+};
+std::string DigestText(const std::vector<DigestEntry>& entries);
+
+// The entries of a digest file's text; false with `error` (the line and what
+// is wrong with it) for anything else.
+bool ParseDigest(const std::string& text, std::vector<DigestEntry>& entries, std::string& error);
+
+}  // namespace blocks

@@ -1,0 +1,62 @@
+// Cutting captions and titles to what the window can show.
+
+#include "lengths.h"
+
+#include "cp1252.h"
+#include "messages.h"
+
+namespace bookindex {
+
+using blocks::Format;
+
+size_t CharacterCount(const std::string& utf8) {
+  size_t n = 0;
+  for (size_t i = 0; i < utf8.size(); n++) blocks::NextUtf8(utf8, i);
+  return n;
+}
+
+std::string CutText(const std::string& utf8, size_t limit) {
+  if (CharacterCount(utf8) <= limit || limit == 0) return utf8;
+  size_t i = 0;
+  for (size_t n = 0; n + 1 < limit; n++) blocks::NextUtf8(utf8, i);
+  std::string out = utf8.substr(0, i);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out + "\xE2\x80\xA6";
+}
+
+std::string CaptionFault(const std::string& caption) {
+  if (caption.find_first_not_of(" \t") == std::string::npos) {
+    return "--caption is blank: give the window's caption, or leave the option out";
+  }
+  size_t n = 0;
+  for (size_t i = 0; i < caption.size(); n++) {
+    const char32_t c = blocks::NextUtf8(caption, i);
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+      return Format(
+          "--caption holds the control character U+%04X at character %zu: a caption is one "
+          "line of plain text",
+          static_cast<unsigned>(c), n + 1);
+    }
+  }
+  if (n > kCaptionLimit) {
+    return Format("--caption has %zu characters, more than the %zu a window's title bar shows", n,
+                  kCaptionLimit);
+  }
+  return "";
+}
+
+int CutTitles(std::vector<OutlineEntry>& entries, int& firstPage, size_t& firstLength) {
+  int cut = 0;
+  for (OutlineEntry& e : entries) {
+    const size_t n = CharacterCount(e.title);
+    if (n <= kTitleLimit) continue;
+    if (cut++ == 0) {
+      firstPage = e.page;
+      firstLength = n;
+    }
+    e.title = CutText(e.title, kTitleLimit);
+  }
+  return cut;
+}
+
+}  // namespace bookindex
