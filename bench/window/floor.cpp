@@ -29,10 +29,9 @@
 // (window/handlers.cpp, window/listpaint.cpp), so that its lists stand and
 // move as the program's do; its own paint is a bitmap copy of the client
 // area behind a list procedure of its own, the frame left to the platform.
-// It shares no code with the program on
-// purpose: the floor must stand alone, so that a change of the program's
-// paint is measured against it and cannot make the floor cheaper or dearer
-// with it. The control ids and the lists' heights come from data/resource.h,
+// It shares no code with the program on purpose: the floor must stand alone,
+// so that a change of the program's paint is measured against it and cannot
+// make the floor cheaper or dearer with it. The control ids and the lists' heights come from data/resource.h,
 // where the program takes them too.
 #include <windows.h>
 
