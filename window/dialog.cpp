@@ -1,85 +1,13 @@
 // The dialog procedure: one switch that hands each notification to its handler.
 #include <cstdio>
 
+#include "listpaint.h"
 #include "resource.h"
 #include "window.h"
 
 // One tab stop for the result list, in quarters of the average character
 // width: the heading part of a range line starts there.
 static const int kResultTabStop = 50;
-
-// Under Wine the window's pixels reach the screen whenever the platform
-// flushes them, which can fall inside a list's paint: the reader would see a
-// list half old, half new, or new scroll bars beside old lines. Each list
-// therefore draws its whole window, frame and bars included, into a bitmap
-// and puts it on the screen in one copy. It paints every pixel, so it needs
-// no erase first. The frame's paint comes from BeginPaint; once it has drawn
-// the lines too, the client area is not drawn a second time.
-static HWND paintingList;
-static bool paintedWhole;
-
-// The strip of the dialog a list's next whole paint covers too (PaintList).
-static struct {
-  HWND list;
-  RECT strip;
-  bool painted;
-} uncovering;
-
-static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  WNDPROC own = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(list, GWLP_USERDATA));
-  if (message == WM_ERASEBKGND) return 1;
-  if (message == WM_NCPAINT) {
-    const RECT* strip = list == uncovering.list ? &uncovering.strip : nullptr;
-    if (!PaintListWindow(list, own, strip))
-      return CallWindowProcA(own, list, message, wParam, lParam);
-    if (strip) {
-      uncovering.list = nullptr;
-      uncovering.painted = true;
-    }
-    if (list == paintingList) paintedWhole = true;
-    return 0;
-  }
-  if (message != WM_PAINT || wParam != 0)
-    return CallWindowProcA(own, list, message, wParam, lParam);
-  PAINTSTRUCT paint;
-  HWND outer = paintingList;
-  paintingList = list;
-  paintedWhole = false;
-  HDC screen = BeginPaint(list, &paint);
-  paintingList = outer;
-  if (paintedWhole) {
-    EndPaint(list, &paint);
-    return 0;
-  }
-  RECT client;
-  GetClientRect(list, &client);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = memory ? CreateCompatibleBitmap(screen, client.right, client.bottom) : nullptr;
-  if (bitmap) {
-    HGDIOBJ before = SelectObject(memory, bitmap);
-    CallWindowProcA(own, list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-    BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, before);
-    DeleteObject(bitmap);
-  } else {
-    // Without a bitmap the list paints straight to the screen.
-    CallWindowProcA(own, list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(screen), PRF_CLIENT);
-  }
-  if (memory) DeleteDC(memory);
-  EndPaint(list, &paint);
-  return 0;
-}
-
-bool PaintList(HWND list, const RECT* uncovered) {
-  if (uncovered) {
-    uncovering.list = list;
-    uncovering.strip = *uncovered;
-    uncovering.painted = false;
-  }
-  RedrawWindow(list, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW);
-  uncovering.list = nullptr;
-  return !uncovered || uncovering.painted;
-}
 
 // Sets the tab stop and the first distance. Setting the distance text makes
 // the field report its change at once, so OnDistanceChanged runs inside.
@@ -90,8 +18,6 @@ static void OnInitDialog(HWND dialog) {
     HWND list = GetDlgItem(dialog, id);
     if (!list) continue;
     KeepListHeight(dialog, list);
-    SetWindowLongPtrA(list, GWLP_USERDATA, GetWindowLongPtrA(list, GWLP_WNDPROC));
-    SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListProc));
   }
   HWND results = GetDlgItem(dialog, IDC_RESULTS);
   if (results) {

@@ -2,6 +2,7 @@
 // move the lines it builds, and its messages, into the lists.
 #include <cstring>
 
+#include "listpaint.h"
 #include "lists.h"
 #include "resource.h"
 #include "window.h"
@@ -12,55 +13,28 @@ static bool IsSlot(TermSlot slot) { return slot >= 0 && slot < kSlotCount; }
 
 /* -------------------------------------------------------------- fills */
 
-// Every list is filled the same way: begun (kept from drawing, lines
+// Every list is filled the same way: begun (held from drawing, its lines
 // cleared), given its lines, and ended (the sideways extent set once,
-// redrawing on, the height kept, one paint of frame and lines). A list box
-// with its redrawing off neither draws nor brings its scroll bars up to date
-// for each line, which under Wine costs milliseconds a line and would show
-// the list empty or half filled; so each scroll bar comes or goes at most
-// once, when the final state needs it. The window itself is kept from
-// drawing too (the platform's WM_SETREDRAW), so that neither a scroll bar
-// coming or going nor the platform's cut of the height is seen before the
-// list shows its new lines.
+// redrawing on, then shown: listpaint.h). A list box with its redrawing off
+// neither draws nor brings its scroll bars up to date for each line, which
+// under Wine costs milliseconds a line and would show the list empty or half
+// filled; so each scroll bar comes or goes at most once, when the final
+// state needs it.
 struct Fill {
   HWND dialog, list;
   bool measured;  // a hit list: its word lines set the sideways extent
   bool begun = false;
   int widest = 0;
   HDC dc = nullptr;  // the dialog's, for measuring
-  RECT before = {};  // the list's window when the fill began, on the screen
+  HeldList held = {};
 };
-
-// The template's list heights in dialog units: the height a list is given
-// back after the platform has cut it.
-static int TemplateHeight(int id) { return id == IDC_RESULTS ? RESULTS_HEIGHT : HITS_HEIGHT; }
-
-// A list box of whole-line height cuts its window to its last whole line
-// each time its client area changes (a horizontal scroll bar shown or
-// hidden), and never grows back: after a few dozen searches a hit list
-// would be two lines high. Its height is therefore set to the template's,
-// cut once to whole lines with the scroll bars it now has, whenever it
-// differs. The list accepts that height as it is, so it moves at most once.
-void KeepListHeight(HWND dialog, HWND list) {
-  RECT frame, client, height = {0, 0, 0, TemplateHeight(GetDlgCtrlID(list))};
-  if (!GetWindowRect(list, &frame) || !GetClientRect(list, &client)) return;
-  MapDialogRect(dialog, &height);
-  int line = int(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
-  int edges = (frame.bottom - frame.top) - client.bottom;
-  int wanted = height.bottom;
-  if (line > 0 && height.bottom - edges > line) wanted -= (height.bottom - edges) % line;
-  if (frame.bottom - frame.top == wanted) return;
-  SetWindowPos(list, nullptr, 0, 0, frame.right - frame.left, wanted,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 // The fill begins with its first line; a list that gets none begins only if
 // it has lines to lose.
 static void BeginFill(Fill& fill) {
   fill.begun = true;
-  GetWindowRect(fill.list, &fill.before);
   SendMessageA(fill.list, WM_SETREDRAW, FALSE, 0);
-  DefWindowProcA(fill.list, WM_SETREDRAW, FALSE, 0);
+  fill.held = HoldList(fill.dialog, fill.list);
   SendMessageA(fill.list, LB_RESETCONTENT, 0, 0);
   // Each search shows its list from the left edge, wherever the reader had
   // scrolled it.
@@ -94,10 +68,9 @@ static void AddMessageLine(void* context, const char* message) {
 static ListSink SinkOf(Fill& fill) { return {&fill, AddLine, AddMessageLine}; }
 
 // The extent is set while redrawing is still off; turning redrawing on then
-// sets the vertical bar. Frame, bars and lines are painted together before
-// the handler goes on. The list box paints every pixel of its client area
-// itself, so no erase comes first to show it blank for a moment. A list
-// that was empty and got no line is left as it was: nothing on it changed.
+// sets the vertical bar. The list is shown before the handler goes on. A
+// list that was empty and got no line is left as it was: nothing on it
+// changed.
 static void EndFill(Fill& fill) {
   HWND list = fill.list;
   if (fill.dc) ReleaseDC(fill.dialog, fill.dc);
@@ -109,20 +82,7 @@ static void EndFill(Fill& fill) {
     SendMessageA(list, LB_SETHORIZONTALEXTENT, fill.widest, 0);
   }
   SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-  KeepListHeight(fill.dialog, list);
-  DefWindowProcA(list, WM_SETREDRAW, TRUE, 0);
-  // A list now shorter than before leaves a strip of the dialog that still
-  // shows its old bottom edge. It is painted in the same copy as the list:
-  // the platform may put the window on the screen between two paints, and
-  // the reader would see the new list above its old edge.
-  RECT after;
-  GetWindowRect(list, &after);
-  RECT strip = {fill.before.left, after.bottom, fill.before.right, fill.before.bottom};
-  bool shorter = after.bottom < fill.before.bottom;
-  if (!PaintList(list, shorter ? &strip : nullptr)) {
-    MapWindowPoints(nullptr, fill.dialog, reinterpret_cast<POINT*>(&strip), 2);
-    RedrawWindow(fill.dialog, &strip, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  }
+  ShowFilledList(fill.held);
 }
 
 // Searches the slot's term anew and fills its hit list: at most 100 word

@@ -1,10 +1,10 @@
-// A list's whole window drawn into one bitmap: its frame, its scroll bars as
-// the platform draws them, and its lines. Wine copies a window's pixels to
-// the screen whenever a drawing context has been in use for a while, which
-// can fall between the list's new scroll bars and its old lines; drawn in one
-// piece and put on the window in one copy, the list is always whole.
-// The theme's headers need the platform's, which window.h brings first.
-#include "window.h"
+// The drawing half of listpaint.cpp: a list's whole window drawn into one
+// bitmap, its frame, its scroll bars as the platform draws them, and its
+// lines, then put on the window in one copy. The bars' places, their arrows'
+// length and the thumb are the platform's own (GetScrollBarInfo), so the
+// drawing follows them wherever the platform puts them.
+// The theme's headers need the platform's, which listpaint.h brings first.
+#include "listpaint.h"
 // clang-format off
 #include <uxtheme.h>
 #include <vssym32.h>
@@ -30,15 +30,24 @@ HBRUSH TrackBrush(HDC dc) {
 enum Part { kFirstArrow, kFirstTrack, kThumb, kLastTrack, kLastArrow, kParts };
 
 // How each part is drawn beyond its normal look: 1 hot (under the pointer),
-// 2 pressed (held down), as the platform's own bars show them. Pressed is
-// the part the platform reports held down; the pointer's part is hot while
-// no window has the mouse captured.
+// 2 pressed (held down), 3 disabled, as the platform's own bars show them
+// (the theme's states come in that order after the normal one). Disabled is
+// a part, or the whole bar, the platform reports unavailable, as the classic
+// look draws its arrows inactive; pressed is the part the platform reports
+// held down; the pointer's part is hot while no window has the mouse
+// captured and the bar is enabled.
 void PartLooks(HWND list, const SCROLLBARINFO& info, const RECT& bar, bool vertical, int arrow,
                int looks[kParts]) {
-  for (int part = 0; part < kParts; part++)
-    looks[part] = (info.rgstate[part + 1] & STATE_SYSTEM_PRESSED) ? 2 : 0;
+  bool disabled = (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) != 0;
+  for (int part = 0; part < kParts; part++) {
+    DWORD state = info.rgstate[part + 1];
+    looks[part] = disabled || (state & STATE_SYSTEM_UNAVAILABLE) ? 3
+                  : (state & STATE_SYSTEM_PRESSED)               ? 2
+                                                                 : 0;
+  }
   POINT pointer;
-  if (GetCapture() || !GetCursorPos(&pointer) || WindowFromPoint(pointer) != list) return;
+  if (disabled || GetCapture() || !GetCursorPos(&pointer) || WindowFromPoint(pointer) != list)
+    return;
   RECT window;
   GetWindowRect(list, &window);
   pointer.x -= window.left;
@@ -102,18 +111,27 @@ void DrawThemedBar(HTHEME theme, HDC dc, const RECT& bar, bool vertical, int arr
                         SCRBS_NORMAL + looks[kLastTrack], &part, nullptr);
 }
 
-// One scroll bar in the bar rectangle `bar` (window coordinates), in the
-// platform's classic look: two arrow buttons, the track, the thumb raised.
-void DrawBar(HWND list, HDC dc, LONG object, const RECT& bar, bool vertical) {
+// One scroll bar where the platform reports it, in the classic look: two
+// arrow buttons, the track, the thumb raised; or through the theme's parts.
+// `window` is the list's window on the screen, the origin of `dc` its corner.
+// The bar's rectangle in window coordinates goes to `placed`, empty for a
+// bar the platform does not show.
+void DrawBar(HWND list, HDC dc, LONG object, const RECT& window, RECT& placed) {
+  placed = RECT{};
   SCROLLBARINFO info = {};
   info.cbSize = sizeof info;
-  if (!GetScrollBarInfo(list, object, &info)) return;
+  if (!GetScrollBarInfo(list, object, &info) || (info.rgstate[0] & STATE_SYSTEM_INVISIBLE)) return;
+  bool vertical = object == OBJID_VSCROLL;
+  RECT bar = info.rcScrollBar;
+  OffsetRect(&bar, -window.left, -window.top);
+  placed = bar;
+  // The buttons are as long as the bar is thick; a bar too short for a
+  // track lets the two share it. (Wine reports the thumb's length as
+  // dxyLineButton, so the arrows' length is taken from the bar.)
   int length = vertical ? bar.bottom - bar.top : bar.right - bar.left;
-  // The platform's buttons are as long as a vertical bar is wide, either way.
-  int arrow = GetSystemMetrics(SM_CXVSCROLL);
-  // Too short for a track: the two buttons share the bar.
+  int arrow = vertical ? bar.right - bar.left : bar.bottom - bar.top;
   const int minimumTrack = 4;
-  if (length <= 2 * GetSystemMetrics(SM_CXVSCROLL) + minimumTrack)
+  if (length <= 2 * arrow + minimumTrack)
     arrow = length > minimumTrack ? (length - minimumTrack) / 2 : 0;
   int thumbTop = info.xyThumbTop, thumbSize = info.xyThumbBottom - info.xyThumbTop;
   if (HTHEME theme = OpenThemeData(nullptr, L"Scrollbar")) {
@@ -133,7 +151,8 @@ void DrawBar(HWND list, HDC dc, LONG object, const RECT& bar, bool vertical) {
   }
   // The classic look has no hot parts; an arrow held down is drawn pushed.
   auto arrowState = [&info](int part) {
-    UINT state = (info.rgstate[part] & STATE_SYSTEM_UNAVAILABLE) ? DFCS_INACTIVE : 0;
+    DWORD unavailable = (info.rgstate[0] | info.rgstate[part]) & STATE_SYSTEM_UNAVAILABLE;
+    UINT state = unavailable ? DFCS_INACTIVE : 0;
     return (info.rgstate[part] & STATE_SYSTEM_PRESSED) ? state | DFCS_PUSHED | DFCS_FLAT : state;
   };
   UINT firstState = arrowState(1), lastState = arrowState(5);
@@ -174,7 +193,7 @@ void DrawBar(HWND list, HDC dc, LONG object, const RECT& bar, bool vertical) {
 }
 
 // Everything the list shows, into `dc` whose origin is the window's corner.
-void DrawWhole(HWND list, WNDPROC own, HDC dc, const RECT& window, const RECT& client) {
+void DrawWhole(HWND list, HDC dc, const RECT& window, const RECT& client) {
   LONG style = GetWindowLongA(list, GWL_STYLE);
   LONG exStyle = GetWindowLongA(list, GWL_EXSTYLE);
   RECT frame = {0, 0, window.right - window.left, window.bottom - window.top};
@@ -189,23 +208,14 @@ void DrawWhole(HWND list, WNDPROC own, HDC dc, const RECT& window, const RECT& c
   }
   if (exStyle & WS_EX_CLIENTEDGE) DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
 
-  // The bars hug the client area; where both show, each reaches one pixel
-  // into the corner, which the platform then fills with the face colour.
-  bool both = (style & WS_VSCROLL) && (style & WS_HSCROLL);
-  if (style & WS_VSCROLL) {
-    RECT bar = {client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL),
-                client.bottom + (both ? 1 : 0)};
-    DrawBar(list, dc, OBJID_VSCROLL, bar, true);
-  }
-  if (style & WS_HSCROLL) {
-    RECT bar = {client.left, client.bottom, client.right + (both ? 1 : 0),
-                client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
-    DrawBar(list, dc, OBJID_HSCROLL, bar, false);
-  }
-  if (both) {
-    RECT corner = {client.right + 1, client.bottom + 1,
-                   client.right + GetSystemMetrics(SM_CXVSCROLL),
-                   client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+  // Where both bars show, each reaches one pixel into the corner between
+  // them, and the rest of the corner has the face colour.
+  RECT vertical, horizontal;
+  if (style & WS_VSCROLL) DrawBar(list, dc, OBJID_VSCROLL, window, vertical);
+  if (style & WS_HSCROLL) DrawBar(list, dc, OBJID_HSCROLL, window, horizontal);
+  if ((style & WS_VSCROLL) && (style & WS_HSCROLL) && !IsRectEmpty(&vertical) &&
+      !IsRectEmpty(&horizontal)) {
+    RECT corner = {horizontal.right, vertical.bottom, vertical.right, horizontal.bottom};
     FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
   }
 
@@ -215,13 +225,13 @@ void DrawWhole(HWND list, WNDPROC own, HDC dc, const RECT& window, const RECT& c
   int saved = SaveDC(dc);
   IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
   SetViewportOrgEx(dc, client.left, client.top, &origin);
-  CallWindowProcA(own, list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  SendMessageA(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
   RestoreDC(dc, saved);
 }
 
 }  // namespace
 
-bool PaintListWindow(HWND list, WNDPROC own, const RECT* uncovered) {
+bool PaintListWindow(HWND list, const RECT* uncovered) {
   if (!IsWindowVisible(list)) return false;
   RECT window, client;
   GetWindowRect(list, &window);
@@ -263,7 +273,7 @@ bool PaintListWindow(HWND list, WNDPROC own, const RECT* uncovered) {
       SendMessageA(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
       RestoreDC(memory, saved);
     }
-    DrawWhole(list, own, memory, window, client);
+    DrawWhole(list, memory, window, client);
     painted = BitBlt(screen, at.x, at.y, width, area, memory, 0, 0, SRCCOPY) != FALSE;
     SelectObject(memory, before);
     DeleteObject(bitmap);

@@ -1,4 +1,4 @@
-// The stand-in draws nothing, and sends a list no paint of its frame.
-#include "window.h"
+// The stand-in draws nothing: a filled list is left to its own paint.
+#include "listpaint.h"
 
-bool PaintListWindow(HWND, WNDPROC, const RECT*) { return false; }
+bool PaintListWindow(HWND, const RECT*) { return false; }

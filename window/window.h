@@ -17,20 +17,3 @@ void OnTermChanged(HWND dialog, TermSlot slot);
 void OnHitSelected(HWND dialog, TermSlot slot);
 void OnDistanceChanged(HWND dialog);
 void RefreshCombinedList(HWND dialog);
-
-// Sets a list's height to the template's, cut to whole lines with the scroll
-// bars the list has, when it differs.
-void KeepListHeight(HWND dialog, HWND list);
-
-// Draws a list's whole window (frame, scroll bars, lines) through one bitmap
-// in one copy; `own` is the list box's own procedure. With `uncovered` (a
-// screen rectangle of the parent just below the list that the list covered
-// before it got shorter), the parent's background there goes into the same
-// copy, and that strip of the parent is left with nothing to paint. False
-// when nothing was put on the window.
-bool PaintListWindow(HWND list, WNDPROC own, const RECT* uncovered = nullptr);
-
-// Paints one of the dialog's lists whole, now; with `uncovered`, the strip
-// of the dialog below it goes into the same copy. False when the strip is
-// still to be painted (the platform drew the list itself).
-bool PaintList(HWND list, const RECT* uncovered);

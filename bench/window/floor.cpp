@@ -22,6 +22,17 @@
 // extent once, redrawing on, its height given back where the platform cut
 // it, one paint of frame and lines through a bitmap. A list that is already
 // in the state is not touched.
+//
+// What it repeats of booksearch.exe's paint, and why: the list's height
+// given back after the platform's cut (KeepHeight, as KeepListHeight in
+// window/listpaint.cpp) and the fill's steps around its lines
+// (window/handlers.cpp, window/listpaint.cpp), so that its lists stand and
+// move as the program's do; its own paint is a bitmap copy of the client
+// area behind a list procedure of its own, the frame left to the platform.
+// It shares no code with the program on purpose: the floor must stand alone,
+// so that a change of the program's paint is measured against it and cannot
+// make the floor cheaper or dearer with it. The control ids and the lists' heights come from data/resource.h,
+// where the program takes them too.
 #include <windows.h>
 
 #include <cstdio>
@@ -30,11 +41,14 @@
 #include <utility>
 #include <vector>
 
+#include "resource.h"
+
 namespace {
 
-const int kDialog = 102;  // IDD_SEARCH
-const int kFirstField = 1002, kFirstList = 1005, kResults = 1008, kDistance = 1009;
-const int kHitsHeight = 204, kResultsHeight = 135;  // the template's, in dialog units
+const int kDialog = IDD_SEARCH;
+const int kFirstField = IDC_TERM1, kFirstList = IDC_HITS1, kResults = IDC_RESULTS,
+          kDistance = IDC_DISTANCE;
+const int kHitsHeight = HITS_HEIGHT, kResultsHeight = RESULTS_HEIGHT;  // in dialog units
 
 struct ListState {
   std::vector<std::wstring> lines;

@@ -217,6 +217,8 @@ BOOL KillTimer(HWND window, UINT_PTR id);
 #define RDW_UPDATENOW 0x0100
 #define RDW_NOERASE 0x0020
 #define RDW_FRAME 0x0400
+#define RDW_VALIDATE 0x0008
+#define RDW_NOFRAME 0x0800
 BOOL RedrawWindow(HWND window, const RECT* update, HRGN region, UINT flags);
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC context);

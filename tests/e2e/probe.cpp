@@ -10,6 +10,9 @@
 //   probe settext CAPTION ID TEXT       WM_SETTEXT to a control
 //   probe insert CAPTION ID INDEX N C   inserts a line of N times C into a list
 //   probe itemrect CAPTION ID INDEX     screen rect of a list line
+//   probe line CAPTION ID INDEX         one list line as a screen reader reads
+//                                       it, as JSON: {"length": LB_GETTEXT's
+//                                       answer, "text"}
 //   probe closebox CAPTION              screen point inside the close box
 //   probe send CAPTION ID MSG WPARAM    sends a message without pointer to a control
 //   probe measure CAPTION ID            widest word line of a list in the dialog's DC
@@ -149,6 +152,15 @@ static std::string ListJson(HWND list) {
                 static_cast<long>(SendMessageW(list, LB_GETTOPINDEX, 0, 0)),
                 static_cast<long>(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0)));
   return out + buf;
+}
+
+// One line as a screen reader reads it, into a buffer with room to spare,
+// so that a cut shows as a short text.
+static int Line(HWND list, int index) {
+  std::vector<wchar_t> buf(4096, L'\0');
+  LRESULT length = SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buf.data()));
+  Print("{\"length\": " + std::to_string(length) + ", \"text\": " + Json(buf.data()) + "}");
+  return 0;
 }
 
 static int Wait(const wchar_t* caption, int ms) {
@@ -400,6 +412,9 @@ int wmain(int argc, wchar_t** argv) {
     MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
     Print(RectJson(r));
     return 0;
+  }
+  if (command == L"line" && argc == 5) {
+    return Line(GetDlgItem(dialog, _wtoi(argv[3])), _wtoi(argv[4]));
   }
   if (command == L"send" && argc == 6) {
     LRESULT result =

@@ -4,6 +4,8 @@
 //   test_inputs fixture DIR  the dialog tests' small book: wordindex.bin,
 //                            contents.bin, caption.txt and fixture_caption.h
 //                            (the caption as a C++ literal for the tests)
+//   test_inputs limits DIR   a book whose lines reach the 999-character limit:
+//                            wordindex.bin, contents.bin, caption.txt
 //   test_inputs seeds DIR    the seeds of fuzz_blocks and fuzz_terms, into
 //                            DIR/fuzz_blocks and DIR/fuzz_terms; fuzz_dialog's
 //                            seeds are picked from a fuzzing run instead
@@ -96,6 +98,29 @@ Files FixtureBook() {
   };
 }
 
+/* -------------------------------------------------------- limits book */
+
+// "zzz" finds one word whose hit line is 999 characters long (the longest
+// word and 20 pages of four digits); with "zaun" at distance 0 the range
+// line "1000 - 1019", a tab and the three longest headings in force is 999
+// characters too. The caption tells the window from the sample book's.
+Files LimitsBook() {
+  const std::string longest(blocks::kMaxDisplayWord, 'z');
+  const std::vector<blocks::WordEntry> words = {{longest, PageRange(1000, 1020)},
+                                                {"Zaun", PageRange(1000, 1020)}};
+  // 325 + 326 + 326 bytes: the most a range line's headings may hold.
+  const std::vector<blocks::Heading> headings = {
+      {1000, 1, "1. " + std::string(322, 'K')},
+      {1000, 2, "1.1 " + std::string(322, 'A')},
+      {1000, 3, "1.1.1 " + std::string(320, 'U')},
+  };
+  return {
+      {"wordindex.bin", Bytes(blocks::WordIndexOf(words))},
+      {"contents.bin", Bytes(blocks::ContentsOf(headings))},
+      {"caption.txt", "Volltextsuche: lange Zeilen\n"},
+  };
+}
+
 /* --------------------------------------------------------- fuzz seeds */
 
 Files BlocksSeeds() {
@@ -175,6 +200,7 @@ int main(int argc, char** argv) {
   const std::string mode = argc == 3 ? argv[1] : "";
   try {
     if (mode == "fixture") return WriteAll(argv[2], FixtureBook()) ? 0 : 1;
+    if (mode == "limits") return WriteAll(argv[2], LimitsBook()) ? 0 : 1;
     if (mode == "seeds") {
       const std::filesystem::path root = argv[2];
       return WriteAll(root / "fuzz_blocks", BlocksSeeds()) &&
@@ -187,6 +213,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "test_inputs: %s\n", e.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: test_inputs fixture DIR | test_inputs seeds DIR\n");
+  std::fprintf(stderr, "usage: test_inputs fixture|limits|seeds DIR\n");
   return 2;
 }

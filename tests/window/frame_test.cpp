@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "pixels.h"
-#include "window.h"
+#include "listpaint.h"
 
 namespace {
 
@@ -115,8 +115,7 @@ TEST_P(FrameTest, WholeWindowMatchesThePlatformsDrawing) {
     ReleaseDC(list, dc);
   }
   RedrawWindow(lists[0], nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  WNDPROC own = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(lists[1], GWLP_WNDPROC));
-  ASSERT_TRUE(PaintListWindow(lists[1], own));
+  ASSERT_TRUE(PaintListWindow(lists[1]));
 
   std::vector<DWORD> platform = pixels::OfWindow(lists[0]), ours = pixels::OfWindow(lists[1]);
   ASSERT_EQ(platform.size(), ours.size());
@@ -191,8 +190,7 @@ TEST(FrameHoverTest, PartUnderThePointerIsDrawnAsThePlatformDrawsIt) {
     HDC dc = GetWindowDC(lists[1]);
     PatBlt(dc, 0, 0, second.right - second.left, second.bottom - second.top, BLACKNESS);
     ReleaseDC(lists[1], dc);
-    WNDPROC own = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(lists[1], GWLP_WNDPROC));
-    ASSERT_TRUE(PaintListWindow(lists[1], own));
+    ASSERT_TRUE(PaintListWindow(lists[1]));
     EXPECT_EQ(Differing(pixels::OfWindow(lists[1]), platform), 0u) << spot.part;
   }
   SetCursorPos(0, 0);

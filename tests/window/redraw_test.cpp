@@ -265,8 +265,10 @@ TEST_F(RedrawTest, ListsKeepTheirSizeThroughTwoHundredChanges) {
 }
 
 // What a list held each time it was erased or painted while a change was
-// handled. A list box draws its client area only then, so a list erased or
-// painted before its last line came would be seen empty or half filled.
+// handled, by the platform (WM_PAINT) or into the list's whole paint
+// (WM_PRINTCLIENT). A list box draws its client area only then, so a list
+// erased or painted before its last line came would be seen empty or half
+// filled.
 struct Painted {
   int id;
   UINT message;
@@ -277,7 +279,7 @@ const char kOriginal[] = "redraw_test.original";
 
 LRESULT CALLBACK Watch(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   WNDPROC original = reinterpret_cast<WNDPROC>(GetPropA(list, kOriginal));
-  if (message == WM_PAINT || message == WM_ERASEBKGND) {
+  if (message == WM_PAINT || message == WM_ERASEBKGND || message == WM_PRINTCLIENT) {
     painted.push_back({GetDlgCtrlID(list), message, LookOf(list).lines});
   }
   return CallWindowProcA(original, list, message, wParam, lParam);
@@ -322,7 +324,7 @@ TEST_F(RedrawTest, ListsArePaintedOnlyWhole) {
       int paints = 0;
       for (const Painted& p : painted) {
         if (p.id != id) continue;
-        paints += p.message == WM_PAINT;
+        paints += p.message == WM_PAINT || p.message == WM_PRINTCLIENT;
         EXPECT_EQ(p.lines, whole) << "list " << id << " after \"" << term << "\", message "
                                   << p.message;
       }
