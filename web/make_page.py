@@ -76,7 +76,7 @@ def string_bytes(literal, where):
             out.append(ESCAPES[body[i + 1:i + 2]])
             i += 2
         else:
-            raise PageError("%s: unknown escape in %s" % (where, literal.decode("cp1252")))
+            raise PageError("%s: unknown escape in %s" % (where, literal.decode("latin-1")))
     return bytes(out)
 
 
@@ -110,12 +110,12 @@ def dialog_controls(path, high):
         operand = re.match(rb'[A-Za-z_0-9"]', token) is not None
         if operand and (re.match(rb'[A-Za-z_0-9")]', previous) and previous != b"NOT"):
             if token != b"CONTROL":
-                raise PageError("%s: %s where a CONTROL is read" % (where, token.decode("cp1252")))
+                raise PageError("%s: %s where a CONTROL is read" % (where, token.decode("latin-1")))
             statements.append([])
             previous = b","  # its fields follow
             continue
         elif not statements:
-            raise PageError("%s: %s where a CONTROL is read" % (where, token.decode("cp1252")))
+            raise PageError("%s: %s where a CONTROL is read" % (where, token.decode("latin-1")))
         else:
             statements[-1].append(token)
         previous = token
@@ -129,9 +129,9 @@ def dialog_controls(path, high):
         if len(fields) < 4 or len(fields[0]) != 1 or not fields[0][0].startswith(b'"'):
             raise PageError("%s: a CONTROL without text, id, class and style" % where)
         text = decode(string_bytes(fields[0][0], where), high)
-        ident = b"".join(fields[1]).decode("ascii")
-        kind = b"".join(fields[2]).strip(b'"').decode("ascii").upper()
-        style = b" ".join(fields[3]).decode("ascii")
+        ident = b"".join(fields[1]).decode("latin-1")
+        kind = b"".join(fields[2]).strip(b'"').decode("latin-1").upper()
+        style = b" ".join(fields[3]).decode("latin-1")
         controls.append((text, ident, kind, style))
     return controls
 
