@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "engine_reset.h"
 #include "synthbook.h"
 
 namespace bench {
@@ -53,8 +54,7 @@ bool ReadBook(const std::string& name, const std::string& wordIndexPath,
 }
 
 void BindBook(const Book& book) {
-  std::memset(&searchWorkspace, 0, sizeof searchWorkspace);
-  BindBookBlocks(book.wordIndex.data(), book.contents.data());
+  support::ResetEngine(book.wordIndex.data(), book.contents.data());
 }
 
 int RecordIndex(const Book& book, const IndexRecord* hit) {

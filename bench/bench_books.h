@@ -26,8 +26,8 @@ bool MakeSyntheticBook(Book& book, std::string& error);
 bool ReadBook(const std::string& name, const std::string& wordIndexPath,
               const std::string& contentsPath, Book& book, std::string& error);
 
-// Binds the book's blocks to the engine's global workspace, as start-up does,
-// and clears everything else the workspace holds.
+// Resets the engine (support::ResetEngine) and binds the book's blocks to its
+// global workspace, as start-up does.
 void BindBook(const Book& book);
 
 // The record index of a hit of the bound book.

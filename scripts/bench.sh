@@ -4,14 +4,15 @@
 # keystrokes, the program's size and memory at start, and the whole
 # keystroke in the real program under Wine (bench/window) and in the web
 # page in Chromium (web/bench).
-#   scripts/bench.sh [extra booksearch_bench options, e.g. --benchmark_filter=sample]
+#   [BENCH_JOBS=N] scripts/bench.sh [extra booksearch_bench options, e.g. --benchmark_filter=sample]
 # Builds in build/bench (native, Release), build/bench-win32 (the program)
 # and build/bench-win32-synthetic (the program with the synthetic book); the
 # raw results stay in build/bench/bench.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-jobs=$(nproc)
+# BENCH_JOBS: parallel build jobs (default: one per processor).
+jobs=${BENCH_JOBS:-$(nproc)}
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/bench -j "$jobs" --target booksearch_bench keystroke_probe \

@@ -10,6 +10,8 @@ pkgs=(build-essential cmake ninja-build pkg-config git
   # The web page: the engine compiled by clang for wasm32 (wasi-libc, the wasm
   # C++ headers and builtins, lld), tested in Chromium through node.
   clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
+  # llvm-ar of llvm-14: the archive of the engine's wasm32 objects.
+  llvm-14
   chromium nodejs)
 # Debian's nodejs comes without npm; a node that brings its own keeps it.
 command -v npm >/dev/null || pkgs+=(npm)

@@ -1,15 +1,23 @@
 #!/usr/bin/env python3
 """Writes a book's search page: one HTML file with the page's script and
 style, the engine as WebAssembly and the two blocks, all embedded (base64),
-so that it opens from a file with no server and no network.
+so that it opens from a file with no server and no network. The dialog's
+texts come from the program's resource script and the code page from the
+tools' table, so that the page says what the window says.
 
   make_page.py --template page.html --script page.js --style page.css
-               --wasm page.wasm --wordindex W --contents C --caption CAPTION --out booksearch.html
+               --wasm page.wasm --wordindex W --contents C --caption CAPTION
+               --dialog booksearch.rc --code-page cp1252_high.h --out booksearch.html
 """
 import argparse
 import base64
 import html
+import re
 import sys
+
+
+class PageError(Exception):
+    pass
 
 
 def read(path, mode="rb"):
@@ -17,38 +25,177 @@ def read(path, mode="rb"):
         return f.read()
 
 
-def caption_text(data):
-    """The caption's first line, decoded from Windows-1252 as the window shows
-    it: the five bytes the code page leaves undefined stand for themselves."""
-    line = data.split(b"\n")[0].rstrip(b"\r")
-    return "".join(bytes([b]).decode("cp1252") if b not in (0x81, 0x8D, 0x8F, 0x90, 0x9D)
-                   else chr(b) for b in line)
+def code_page(path):
+    """The characters of the bytes 0x80..0x9F from the tools' table."""
+    source = read(path, "r")
+    table = re.search(r"kCp1252High\[32\]\s*=\s*\{(.*?)\}", source, re.S)
+    if not table:
+        raise PageError("%s: no table kCp1252High[32]" % path)
+    body = re.sub(r"/\*.*?\*/", "", table.group(1), flags=re.S)
+    values = re.findall(r"0x([0-9A-Fa-f]+)", body)
+    if len(values) != 32:
+        raise PageError("%s: kCp1252High holds %d values, not 32" % (path, len(values)))
+    return [chr(int(v, 16)) for v in values]
+
+
+def decode(data, high):
+    """Windows-1252 bytes as the window shows them."""
+    return "".join(high[b - 0x80] if 0x80 <= b < 0xA0 else chr(b) for b in data)
+
+
+def caption_text(data, high):
+    """The caption's first line, decoded as the window shows it."""
+    return decode(data.split(b"\n")[0].rstrip(b"\r"), high)
+
+
+# One token of a resource script: a string literal ("" stands for a quote),
+# a comment, a word or number, or one character of punctuation.
+TOKEN = re.compile(rb'"(?:[^"]|"")*"|//[^\n]*|/\*.*?\*/|[A-Za-z_0-9]+|\S', re.S)
+ESCAPES = {b"n": 10, b"t": 9, b"r": 13, b"a": 7, b"\\": 0x5C}
+
+
+def string_bytes(literal, where):
+    """The bytes of a resource script's string literal."""
+    body = literal[1:-1].replace(b'""', b'"')
+    out = bytearray()
+    i = 0
+    while i < len(body):
+        if body[i:i + 1] != b"\\":
+            out.append(body[i])
+            i += 1
+            continue
+        octal = re.match(rb"[0-7]{1,3}", body[i + 1:])
+        hexa = re.match(rb"[xX]([0-9A-Fa-f]{1,2})", body[i + 1:])
+        if octal:
+            out.append(int(octal.group(0), 8) & 0xFF)
+            i += 1 + len(octal.group(0))
+        elif hexa:
+            out.append(int(hexa.group(1), 16))
+            i += 1 + len(hexa.group(0))
+        elif body[i + 1:i + 2] in ESCAPES:
+            out.append(ESCAPES[body[i + 1:i + 2]])
+            i += 2
+        else:
+            raise PageError("%s: unknown escape in %s" % (where, literal.decode("latin-1")))
+    return bytes(out)
+
+
+def shown(text, style):
+    """A static's text as it shows: without SS_NOPREFIX "&&" shows "&" and a
+    lone "&" only underlines the next letter."""
+    if "SS_NOPREFIX" in style:
+        return text
+    return re.sub(r"&(.?)", lambda m: m.group(1), text)
+
+
+def dialog_controls(path, high):
+    """The controls of the dialog IDD_SEARCH in a resource script, in order:
+    (text, id, class, styles), the text decoded from Windows-1252."""
+    data = read(path)
+    tokens = [t for t in TOKEN.findall(data) if not t.startswith((b"//", b"/*"))]
+    try:
+        at = next(i for i in range(len(tokens) - 1)
+                  if tokens[i] == b"IDD_SEARCH" and tokens[i + 1] in (b"DIALOG", b"DIALOGEX"))
+        begin = tokens.index(b"BEGIN", at)
+        end = tokens.index(b"END", begin)
+    except (StopIteration, ValueError):
+        raise PageError("%s: no dialog IDD_SEARCH with BEGIN and END" % path)
+    controls = []
+    where = "%s: IDD_SEARCH" % path
+    # A statement starts where an operand follows an operand: within one,
+    # commas and operators stand between them.
+    statements = []
+    previous = b"BEGIN"
+    for token in tokens[begin + 1:end]:
+        operand = re.match(rb'[A-Za-z_0-9"]', token) is not None
+        if operand and (re.match(rb'[A-Za-z_0-9")]', previous) and previous != b"NOT"):
+            if token != b"CONTROL":
+                raise PageError("%s: %s where a CONTROL is read" % (where, token.decode("latin-1")))
+            statements.append([])
+            previous = b","  # its fields follow
+            continue
+        elif not statements:
+            raise PageError("%s: %s where a CONTROL is read" % (where, token.decode("latin-1")))
+        else:
+            statements[-1].append(token)
+        previous = token
+    for s in statements:
+        fields = [[]]
+        for token in s:
+            if token == b",":
+                fields.append([])
+            else:
+                fields[-1].append(token)
+        if len(fields) < 4 or len(fields[0]) != 1 or not fields[0][0].startswith(b'"'):
+            raise PageError("%s: a CONTROL without text, id, class and style" % where)
+        text = decode(string_bytes(fields[0][0], where), high)
+        ident = b"".join(fields[1]).decode("latin-1")
+        kind = b"".join(fields[2]).strip(b'"').decode("latin-1").upper()
+        style = b" ".join(fields[3]).decode("latin-1")
+        controls.append((text, ident, kind, style))
+    return controls
+
+
+# The statics of the dialog, in the resource script's order, and the
+# placeholders of page.html that show them.
+STATICS = ("TERMS_LABEL", "AND", "AND", "HITS_LABEL", "RESULTS_LABEL", "DISTANCE_LABEL",
+           "DISTANCE_UNIT")
+
+
+def dialog_texts(path, high):
+    """The page's placeholders for the dialog's texts, as plain text."""
+    controls = dialog_controls(path, high)
+    statics = [shown(text, style) for text, _, kind, style in controls if kind == "STATIC"]
+    if len(statics) != len(STATICS):
+        raise PageError("%s: IDD_SEARCH has %d static texts, the page shows %d"
+                        % (path, len(statics), len(STATICS)))
+    texts = {}
+    for name, text in zip(STATICS, statics):
+        if texts.setdefault(name, text) != text:
+            raise PageError("%s: the texts the page shows as %s differ" % (path, name))
+    distance = [text for text, ident, _, _ in controls if ident == "IDC_DISTANCE"]
+    if len(distance) != 1:
+        raise PageError("%s: IDD_SEARCH has no one control IDC_DISTANCE" % path)
+    texts["DISTANCE"] = distance[0]
+    return texts
+
+
+def fill(template, parts, name):
+    """The template with every placeholder replaced in one pass: a value is
+    never searched for placeholders again."""
+    for mark in parts:
+        if "@%s@" % mark not in template:
+            raise PageError("%s lacks @%s@" % (name, mark))
+    pattern = re.compile("@(%s)@" % "|".join(re.escape(m) for m in parts))
+    return pattern.sub(lambda m: parts[m.group(1)], template)
 
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("template", "script", "style", "wasm", "wordindex", "contents", "caption", "out"):
+    for name in ("template", "script", "style", "wasm", "wordindex", "contents", "caption",
+                 "dialog", "code-page", "out"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
     try:
         page = read(args.template, "r")
         script = read(args.script, "r")
         if "</script" in script.lower():
-            sys.exit("make_page: %s must not hold </script" % args.script)
-        parts = {
-            "@CAPTION@": html.escape(caption_text(read(args.caption))),
-            "@STYLE@": read(args.style, "r"),
-            "@SCRIPT@": script,
-            "@WASM@": base64.b64encode(read(args.wasm)).decode("ascii"),
-            "@WORDINDEX@": base64.b64encode(read(args.wordindex)).decode("ascii"),
-            "@CONTENTS@": base64.b64encode(read(args.contents)).decode("ascii"),
-        }
+            raise PageError("%s must not hold </script" % args.script)
+        high = code_page(args.code_page)
+        parts = {mark: html.escape(text) for mark, text in dialog_texts(args.dialog, high).items()}
+        parts.update({
+            "CAPTION": html.escape(caption_text(read(args.caption), high)),
+            "STYLE": read(args.style, "r"),
+            "SCRIPT": script,
+            "WASM": base64.b64encode(read(args.wasm)).decode("ascii"),
+            "WORDINDEX": base64.b64encode(read(args.wordindex)).decode("ascii"),
+            "CONTENTS": base64.b64encode(read(args.contents)).decode("ascii"),
+        })
+        page = fill(page, parts, args.template)
     except OSError as e:
         sys.exit("make_page: cannot read %s: %s" % (e.filename, e.strerror))
-    for mark, value in parts.items():
-        if mark not in page:
-            sys.exit("make_page: %s lacks %s" % (args.template, mark))
-        page = page.replace(mark, value)
+    except PageError as e:
+        sys.exit("make_page: %s" % e)
     try:
         with open(args.out, "w", encoding="utf-8") as f:
             f.write(page)

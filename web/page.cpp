@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "cp1252_high.h"
 #include "engine.h"
 #include "lists.h"
 
@@ -77,7 +78,7 @@ int Units(const char* text, uint16_t* out) {
   int n = 0;
   for (; n < kTextSize - 1 && text[n] != 0; n++) {
     unsigned char b = static_cast<unsigned char>(text[n]);
-    out[n] = (b >= 0x80 && b < 0xA0) ? kHighChars[b - 0x80] : b;
+    out[n] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : b;
   }
   return n;
 }

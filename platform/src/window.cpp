@@ -8,7 +8,6 @@
 
 namespace {
 
-std::set<HWND> liveWindows;
 HWND focusWindow = nullptr;
 HWND activeWindow = nullptr;
 
@@ -17,7 +16,18 @@ struct Timer {
   UINT_PTR id;
   TIMERPROC proc;
 };
-std::vector<Timer> timers;
+
+// The tables are made on first use and never destroyed: a dialog a test or
+// benchmark holds in a static of its own is destroyed at exit, in an order
+// no file decides, and must still find them.
+std::set<HWND>& LiveWindows() {
+  static std::set<HWND>* windows = new std::set<HWND>;
+  return *windows;
+}
+std::vector<Timer>& Timers() {
+  static std::vector<Timer>* timers = new std::vector<Timer>;
+  return *timers;
+}
 size_t nextTimer = 0;
 UINT_PTR lastTimerId = 0;
 DWORD tickCount = 0;
@@ -38,12 +48,13 @@ HWND NewWindow(WindowKind kind, HWND parent) {
   window->kind = kind;
   window->parent = parent;
   if (parent != nullptr) parent->children.push_back(window);
-  liveWindows.insert(window);
+  LiveWindows().insert(window);
   return window;
 }
 
 // Timers take turns, in the order set; each turn moves the clock on.
 bool DeliverOne() {
+  std::vector<Timer>& timers = Timers();
   if (timers.empty()) return false;
   if (nextTimer >= timers.size()) nextTimer = 0;
   Timer timer = timers[nextTimer++];
@@ -84,15 +95,16 @@ BOOL DestroyWindow(HWND window) {
   }
   if (focusWindow == window) focusWindow = nullptr;
   if (activeWindow == window) activeWindow = nullptr;
+  std::vector<Timer>& timers = Timers();
   timers.erase(std::remove_if(timers.begin(), timers.end(),
                               [window](const Timer& t) { return t.window == window; }),
                timers.end());
-  liveWindows.erase(window);
+  LiveWindows().erase(window);
   delete window;
   return TRUE;
 }
 
-BOOL IsWindow(HWND window) { return window != nullptr && liveWindows.count(window) != 0; }
+BOOL IsWindow(HWND window) { return window != nullptr && LiveWindows().count(window) != 0; }
 
 BOOL IsWindowVisible(HWND window) {
   if (!IsWindow(window)) return FALSE;
@@ -209,11 +221,12 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT, TIMERPROC proc) {
   if (proc == nullptr || (window != nullptr && !IsWindow(window))) return 0;
   if (window == nullptr) id = ++lastTimerId;
   KillTimer(window, id);
-  timers.push_back({window, id, proc});
+  Timers().push_back({window, id, proc});
   return window == nullptr ? id : 1;
 }
 
 BOOL KillTimer(HWND window, UINT_PTR id) {
+  std::vector<Timer>& timers = Timers();
   auto it = std::find_if(timers.begin(), timers.end(),
                          [=](const Timer& t) { return t.window == window && t.id == id; });
   if (it == timers.end()) return FALSE;

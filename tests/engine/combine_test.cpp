@@ -23,7 +23,7 @@ static const Term kNoHit{-1, {}};
 static Term Hits(std::vector<int> pages) { return {1, std::move(pages)}; }
 
 static void SetTerms(const Term (&terms)[3], int distance) {
-  std::memset(&searchWorkspace, 0, sizeof searchWorkspace);
+  support::ResetEngine();
   for (int t = 0; t < 3; t++) {
     searchWorkspace.hitCounts[t] = terms[t].count;
     for (int p : terms[t].pages) searchWorkspace.pageMarks[t][p] = 1;

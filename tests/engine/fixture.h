@@ -10,6 +10,7 @@
 
 #include "blocks.h"
 #include "engine.h"
+#include "engine_reset.h"
 #include "texts.h"
 
 struct Book {
@@ -17,14 +18,13 @@ struct Book {
   std::vector<uint8_t> contents;
 };
 
-// Clears the workspace and binds the blocks (an empty vector binds none).
+// Resets the engine and binds the blocks (an empty vector binds none).
 // The blocks are kept until the next Bind, as the program keeps its own.
 inline void Bind(Book book) {
   static Book held;
   held = std::move(book);
-  std::memset(&searchWorkspace, 0, sizeof searchWorkspace);
-  BindBookBlocks(held.index.empty() ? nullptr : held.index.data(),
-                 held.contents.empty() ? nullptr : held.contents.data());
+  support::ResetEngine(held.index.empty() ? nullptr : held.index.data(),
+                       held.contents.empty() ? nullptr : held.contents.data());
 }
 
 inline void SetTerm(const std::string& term) {

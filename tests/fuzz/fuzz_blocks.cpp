@@ -61,7 +61,7 @@ void WalkIndex(const HeapBlock& block, const uint8_t* data, size_t size) {
   const HeapBlock& contents = SampleContents();
   const Book book = model::DecodeBook(block.data(), block.size(), contents.data(), contents.size());
   REQUIRE(!book.records.empty(), "an accepted block without records");
-  fuzz::Bind(block.data(), contents.data());
+  support::ResetEngine(block.data(), contents.data());
   CheckStartTable(book);
   // What the validator promises: no hit line outgrows the line buffer, so
   // the engine never has to cut one.
@@ -104,7 +104,7 @@ void WalkIndex(const HeapBlock& block, const uint8_t* data, size_t size) {
 void WalkContents(const HeapBlock& block, const uint8_t* data, size_t size) {
   const HeapBlock& index = SampleIndex();
   const Book book = model::DecodeBook(index.data(), index.size(), block.data(), block.size());
-  fuzz::Bind(index.data(), block.data());
+  support::ResetEngine(index.data(), block.data());
   // What the validator promises: the headings in force at any page leave
   // room for the longest page part ("1799 - 1799\t") in the line buffer.
   for (const blocks::Heading& h : book.headings) {

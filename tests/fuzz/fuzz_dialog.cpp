@@ -235,7 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzz::Book book =
       model::DecodeBook(index.data(), index.size(), contents.data(), contents.size());
 
-  support::StartEngine(index.data(), contents.data());
+  support::ResetEngine(index.data(), contents.data());
   support::SearchDialog dialog;
   REQUIRE(dialog.Open(), "no dialog");
   Expected want;

@@ -107,7 +107,7 @@ void CheckOtherState(TermSlot slot) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool bound = false;
   if (!bound) {
-    fuzz::Bind(Index().data(), nullptr);
+    support::ResetEngine(Index().data(), nullptr);
     bound = true;
   }
   SearchWorkspace& ws = searchWorkspace;

@@ -6,11 +6,6 @@
 
 namespace fuzz {
 
-void Bind(const uint8_t* index, const uint8_t* contents) {
-  std::memset(&searchWorkspace, 0, sizeof searchWorkspace);
-  BindBookBlocks(index, contents);
-}
-
 static std::string Text(const char* message) { return message == nullptr ? "(none)" : message; }
 
 model::Search CheckSearch(const Book& book, TermSlot slot, const std::string& term) {

@@ -15,6 +15,7 @@
 #include "blocks.h"
 #include "decoded_book.h"
 #include "engine.h"
+#include "engine_reset.h"
 #include "model.h"
 
 // Ends the run when a condition that must always hold does not.
@@ -48,9 +49,6 @@ class HeapBlock {
 };
 
 using Book = model::Book;
-
-// Clears the workspace and binds the two blocks, as start-up does.
-void Bind(const uint8_t* index, const uint8_t* contents);
 
 // Puts a term into termText as the term handler does (at most 999 bytes and
 // a terminator), searches it in a slot and delivers every hit, formatting

@@ -63,7 +63,7 @@ TEST(ContentsRules, RecordBehindAPageOfZero) {
 
 // The book in the program's resources, as LoadBookData binds it.
 TEST(ShippedBook, EveryWordFindsItsOwnRecordFirstWithALineThatFits) {
-  std::memset(&searchWorkspace, 0, sizeof searchWorkspace);
+  support::ResetEngine();
   LoadBookData(GetModuleHandleA(nullptr));
   SearchWorkspace& ws = searchWorkspace;
   ASSERT_NE(ws.indexStart, nullptr);

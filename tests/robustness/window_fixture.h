@@ -22,7 +22,7 @@ class WindowTest : public testing::Test, protected support::SearchDialog {
     static std::vector<uint8_t> heldIndex, heldContents;
     heldIndex = std::move(index);
     heldContents = std::move(contents);
-    support::StartEngine(heldIndex.data(), heldContents.data());
+    support::ResetEngine(heldIndex.data(), heldContents.data());
     ASSERT_TRUE(SearchDialog::Open());
   }
 };

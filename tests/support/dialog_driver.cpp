@@ -10,12 +10,6 @@ namespace support {
 
 namespace {
 
-void ClearEngine() {
-  std::memset(&searchWorkspace, 0, sizeof searchWorkspace);
-  PageDistance = 0;
-  std::memset(distanceText, 0, sizeof distanceText);
-}
-
 [[noreturn]] void ListFault(HWND list, int line, const char* what) {
   std::fprintf(stderr, "dialog driver: list %d, line %d: %s\n", GetDlgCtrlID(list), line, what);
   std::abort();
@@ -24,13 +18,8 @@ void ClearEngine() {
 }  // namespace
 
 void StartEngine() {
-  ClearEngine();
+  ResetEngine();
   LoadBookData(GetModuleHandleA(nullptr));
-}
-
-void StartEngine(const void* wordIndex, const void* contents) {
-  ClearEngine();
-  BindBookBlocks(wordIndex, contents);
 }
 
 bool SearchDialog::Open(DLGPROC proc) {

@@ -10,15 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "engine_reset.h"
 #include "window.h"
 
 namespace support {
 
-// The engine's state at start: the workspace, PageDistance and distanceText
-// zero, then the blocks bound as start-up binds them, either the image's
-// own (LoadBookData) or blocks a test made.
+// The engine's state at start (ResetEngine), then the image's own blocks
+// bound as start-up binds them (LoadBookData).
 void StartEngine();
-void StartEngine(const void* wordIndex, const void* contents);
 
 // One modeless search dialog, destroyed with the object.
 class SearchDialog {

@@ -29,7 +29,7 @@ TEST(ResourceTest, FindsTheImagesResourcesByTypeAndId) {
 }
 
 TEST(LoadBookDataTest, BindsBothBlocksOfTheImage) {
-  std::memset(&searchWorkspace, 0, sizeof searchWorkspace);
+  support::ResetEngine();
   LoadBookData(GetModuleHandleA(nullptr));
   ASSERT_NE(Block(IDR_WORDINDEX), nullptr);
   ASSERT_NE(Block(IDR_CONTENTS), nullptr);
@@ -41,7 +41,7 @@ TEST(LoadBookDataTest, BindsBothBlocksOfTheImage) {
 // A module without the blocks binds none: the lookup stops at the first
 // failing step, and every valid term is then not found.
 TEST(LoadBookDataTest, ModuleWithoutTheBlocksBindsNone) {
-  std::memset(&searchWorkspace, 0, sizeof searchWorkspace);
+  support::ResetEngine();
   HMODULE system = GetModuleHandleA("kernel32.dll");
   ASSERT_NE(system, nullptr);
   LoadBookData(system);

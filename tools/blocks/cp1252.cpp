@@ -2,15 +2,9 @@
 
 #include "cp1252.h"
 
-namespace blocks {
+#include "cp1252_high.h"
 
-// Code points of the bytes 0x80..0x9F; the undefined five keep their own value.
-static const char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, /* 0x80..0x87 */
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, /* 0x88..0x8F */
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, /* 0x90..0x97 */
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, /* 0x98..0x9F */
-};
+namespace blocks {
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -34,7 +28,7 @@ std::string Cp1252ToUtf8(const std::string& text) {
   std::string out;
   for (unsigned char b : text) {
     if (b >= 0x80 && b <= 0x9F) {
-      AppendUtf8(out, kHigh[b - 0x80]);
+      AppendUtf8(out, kCp1252High[b - 0x80]);
     } else {
       AppendUtf8(out, b);
     }
@@ -88,7 +82,7 @@ int Cp1252ByteOf(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
   for (int k = 0; k < 32; k++) {
     // The undefined five are no characters of the code page.
-    if (kHigh[k] == c && kHigh[k] >= 0x100) return 0x80 + k;
+    if (kCp1252High[k] == c && kCp1252High[k] >= 0x100) return 0x80 + k;
   }
   return -1;
 }

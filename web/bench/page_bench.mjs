@@ -7,6 +7,9 @@
 // frame's rendering). Then the page opened from its file, timed to data-ready.
 //
 //   node page_bench.mjs --book NAME --page booksearch.html --terms terms.json [--reps 25]
+//                       [--opens 15] [--phase frame|uniform] [--smoke]
+// --smoke: one pass to show that the benchmark still runs (the test command
+// runs it so); the figures are printed but not held against the targets.
 import fs from "node:fs";
 import { parseArgs } from "node:util";
 
@@ -15,7 +18,7 @@ import { close, launch, open } from "../test/chromium.mjs";
 const { values: ARGS } = parseArgs({ options: {
   book: { type: "string" }, page: { type: "string" }, terms: { type: "string" },
   reps: { type: "string", default: "25" }, opens: { type: "string", default: "15" },
-  phase: { type: "string", default: "frame" } } });
+  phase: { type: "string", default: "frame" }, smoke: { type: "boolean", default: false } } });
 if (!["frame", "uniform"].includes(ARGS.phase)) throw new Error(`--phase frame or uniform, not ${ARGS.phase}`);
 const T = JSON.parse(fs.readFileSync(ARGS.terms, "utf-8"));
 const REPS = Number(ARGS.reps);
@@ -145,7 +148,7 @@ try {
     if (!name.startsWith("floor")) worst = Math.max(worst, percentile(p, 95));
   }
   console.log(`worst p95 painted: ${worst.toFixed(1)} ms (${worst <= 16 ? "within" : "NOT within"} 16 ms)`);
-  if (worst > 16) status = 1;
+  if (worst > 16 && !ARGS.smoke) status = 1;
   await session.close();
 
   // Opening: from the navigation's start to data-ready, and to the frame after.
@@ -165,7 +168,7 @@ try {
   console.log(`opening (${size} bytes, ${ready.length} times): data-ready median ${percentile(ready, 50).toFixed(1)} ms, ` +
     `p95 ${percentile(ready, 95).toFixed(1)} ms, max ${Math.max(...ready).toFixed(1)} ms; ` +
     `frame after it median ${percentile(painted, 50).toFixed(1)} ms, max ${Math.max(...painted).toFixed(1)} ms`);
-  if (percentile(ready, 95) > 100) status = 1;
+  if (percentile(ready, 95) > 100 && !ARGS.smoke) status = 1;
 } finally {
   await close(browser);
 }

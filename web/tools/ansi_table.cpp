@@ -1,12 +1,15 @@
 // Writes the page's Windows-1252 tables as the search window's own ANSI edit
 // field gives them under Wine: for every UTF-16 code unit put into the field
 // (as pasting puts it), the byte the program reads back with the ANSI
-// WM_GETTEXT, and for every byte the character the field then shows. The
+// WM_GETTEXT; and checks that every byte shows as the character of the
+// tools' table (tools/blocks/cp1252_high.h), which the page takes too. The
 // output is web/cp1252_tables.inc; the Windows build's test web_code_page_tables
 // checks that it still is what Wine gives.
 #include <windows.h>
 
 #include <cstdio>
+
+#include "cp1252_high.h"
 
 int wmain() {
   HWND edit = CreateWindowExA(0, "EDIT", "", WS_POPUP | WS_BORDER, 0, 0, 400, 30, nullptr, nullptr,
@@ -14,24 +17,18 @@ int wmain() {
   if (!edit) return 1;
   std::printf("// Written by web/tools/ansi_table.cpp under Wine (code page %u); do not edit.\n",
               GetACP());
-  std::printf("// Bytes 0x80..0x9F as the field shows them.\n");
-  std::printf("static const uint16_t kHighChars[32] = {");
-  for (int b = 0x80; b < 0xA0; b++) {
-    char text[2] = {static_cast<char>(b), 0};
-    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-    wchar_t wide[4] = {0};
-    SendMessageW(edit, WM_GETTEXT, 4, reinterpret_cast<LPARAM>(wide));
-    std::printf("%s0x%04X,", (b - 0x80) % 8 ? " " : "\n    ", static_cast<unsigned>(wide[0]));
-  }
-  std::printf("\n};\n");
-  // Every other byte must show as its own code point; say so loudly if not.
+  // Every byte must show as the character the shared table gives it (its
+  // own code point outside 0x80..0x9F); say so loudly if not.
   for (int b = 1; b < 0x100; b++) {
-    if (b >= 0x80 && b < 0xA0) continue;
     char text[2] = {static_cast<char>(b), 0};
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
     wchar_t wide[4] = {0};
     SendMessageW(edit, WM_GETTEXT, 4, reinterpret_cast<LPARAM>(wide));
-    if (wide[0] != b) std::printf("#error byte 0x%02X shows as U+%04X\n", b, (unsigned)wide[0]);
+    unsigned expected = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : b;
+    if (wide[0] != expected) {
+      std::printf("#error byte 0x%02X shows as U+%04X, not U+%04X\n", b,
+                  static_cast<unsigned>(wide[0]), expected);
+    }
   }
   // The byte each code unit reads back as, where it is not the plain one:
   // below 0x100 the unit itself, from 0x100 on "?". The units of 0x80..0x9F
