@@ -10,7 +10,6 @@ The program's own reads in both forms are tested in tests/window.)
       --probe probe.exe --caption caption.txt --wordindex wordindex.bin
       --contents contents.bin [unittest arguments]
 """
-import argparse
 import json
 import os
 import sys
@@ -62,14 +61,8 @@ class LongLines(unittest.TestCase):
 
 def main():
     global ARGS
-    parser = argparse.ArgumentParser()
-    for name in ("exe", "probe", "caption", "wordindex", "contents"):
-        parser.add_argument("--" + name, required=True)
-    ARGS, rest = parser.parse_known_args()
-    for name, value in vars(ARGS).items():
-        setattr(ARGS, name, os.path.abspath(value))
-    ws.require("long_lines")
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    ARGS, argv = ws.driver_args("long_lines", ("exe", "probe", "caption", "wordindex", "contents"))
+    unittest.main(argv=argv, verbosity=2)
 
 
 if __name__ == "__main__":

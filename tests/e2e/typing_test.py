@@ -8,7 +8,6 @@ show what that text gives. Waits for states; times nothing.
       --caption caption.txt --wordindex wordindex.bin --contents contents.bin
       [unittest arguments]
 """
-import argparse
 import os
 import re
 import sys
@@ -61,14 +60,8 @@ class Typing(unittest.TestCase):
 
 def main():
     global ARGS
-    parser = argparse.ArgumentParser()
-    for name in ("exe", "probe", "caption", "wordindex", "contents"):
-        parser.add_argument("--" + name, required=True)
-    ARGS, rest = parser.parse_known_args()
-    for name, value in vars(ARGS).items():
-        setattr(ARGS, name, os.path.abspath(value))
-    ws.require("typing_test")
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    ARGS, argv = ws.driver_args("typing_test", ("exe", "probe", "caption", "wordindex", "contents"))
+    unittest.main(argv=argv, verbosity=2)
 
 
 if __name__ == "__main__":

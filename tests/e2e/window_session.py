@@ -8,6 +8,7 @@ clicking through the X server, and screenshots of its lists.
 Every Wine process started here is ended by the program's own close command
 or by its PID; wine-run.sh stops the prefix's wineserver and the X server.
 """
+import argparse
 import json
 import os
 import re
@@ -47,6 +48,19 @@ def require(who, *tools):
     for tool in ("wine", "wineserver", "xdotool", "xwininfo", "import") + tools:
         if not shutil.which(tool):
             sys.exit("%s: %s is missing; run scripts/setup.sh" % (who, tool))
+
+
+def driver_args(who, names):
+    """A driver's book arguments (all paths, all required) as absolute paths,
+    and the rest for unittest; stops where require() stops."""
+    parser = argparse.ArgumentParser()
+    for name in names:
+        parser.add_argument("--" + name, required=True)
+    args, rest = parser.parse_known_args()
+    for name, value in vars(args).items():
+        setattr(args, name, os.path.abspath(value))
+    require(who)
+    return args, [sys.argv[0]] + rest
 
 
 def read_caption(path):
