@@ -481,6 +481,69 @@ TEST(BuildBook, MapsPageIndexesToPrintedPages) {
   }
 }
 
+// A word broken by a hyphen at the last line of a page goes on with the
+// first word of the next page, as from one line to the next: it is the
+// word of the page it begins on, and its pieces are no words.
+struct PageTurnCase {
+  const char* name;
+  std::vector<std::string> pages;                               // UTF-8
+  std::vector<std::pair<std::string, std::vector<int>>> words;  // UTF-8
+  std::vector<std::string> nowords;
+};
+
+void PrintTo(const PageTurnCase& c, std::ostream* os) { *os << c.name; }
+
+class PageTurnTest : public testing::TestWithParam<PageTurnCase> {};
+
+TEST_P(PageTurnTest, JoinsTheWordOnThePageItBeginsOn) {
+  const PageTurnCase& c = GetParam();
+  bookindex::BookOutput out;
+  std::string error;
+  ASSERT_TRUE(bookindex::BuildBook(Input(c.pages), {}, {}, out, error)) << error;
+  std::map<std::string, std::vector<int>> words;
+  for (const auto& [word, pages] : Words(out.wordIndex)) words[word] = pages;
+  for (const auto& [word, pages] : c.words) {
+    ASSERT_EQ(words.count(W(word)), 1u) << word;
+    EXPECT_EQ(words.at(W(word)), pages) << word;
+  }
+  for (const std::string& w : c.nowords) EXPECT_EQ(words.count(W(w)), 0u) << w;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildBook, PageTurnTest,
+    testing::ValuesIn(std::vector<PageTurnCase>{
+        {"HyphenationJoined",
+         {"Wir pflanzen Tulpen und ver-", "suchen es mit Rosen. Wir versuchen es."},
+         {{"versuchen", {1, 2}}, {"es", {2}}, {"Tulpen", {1}}},
+         {"ver", "suchen"}},
+        // The running head taken out leaves blank lines at the top; a soft
+        // hyphen ends the page.
+        {"SoftHyphenAndBlankLinesAround",
+         {"halten Ringelblu\u00AD\n\n", "\n  men zwischen dem Kohl"},
+         {{"Ringelblumen", {1}}, {"zwischen", {2}}},
+         {"Ringelblu", "men"}},
+        {"CompoundBeforeACapital",
+         {"Ein Hobby-", "G\u00E4rtner s\u00E4t Tulpen."},
+         {{"Hobby-G\u00E4rtner", {1}}, {"Hobby", {1}}, {"G\u00E4rtner", {1}}, {"s\u00E4t", {2}}},
+         {}},
+        // The book's own words decide, the pieces at the turn not among them.
+        {"RealHyphenKept",
+         {"eine e-", "mail und noch eine e-mail"},
+         {{"e-mail", {1, 2}}, {"mail", {1, 2}}, {"und", {2}}},
+         {"email"}},
+        {"SuspendedCompoundKeepsTheNextWordOnItsPage",
+         {"mehr als ein 64-Bit-", "als auch ein 32-Bit-System"},
+         {{"64-Bit", {1}}, {"als", {1, 2}}, {"auch", {2}}},
+         {"64-Bitals", "64-Bit-als"}},
+        // No letter right after the turn, or an empty page between: no word
+        // goes on.
+        {"NoLetterAfterTheTurn",
+         {"eine Sonder-", "2024 erschienen", "ein Zwischen-", "", "raum"},
+         {{"Sonder", {1}}, {"2024", {2}}, {"Zwischen", {3}}, {"raum", {5}}},
+         {"Sonder2024", "Zwischenraum"}},
+    }),
+    [](const testing::TestParamInfo<PageTurnCase>& i) { return i.param.name; });
+
 // A page text as a PDF tool gives it: umlauts decomposed, a ligature, a
 // compound broken at its own hyphen, a foreign script inside a word.
 TEST(BuildBook, DecomposedUmlautsAndCompoundsReachTheIndex) {

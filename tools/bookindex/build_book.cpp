@@ -148,12 +148,18 @@ static bool BuildWords(const BookInput& input, const MarginReading& margins,
                        const std::vector<int>& numbers, BookOutput& out, std::string& error) {
   WordList list;
   std::vector<std::string> otherLabels;  // the first few labels of pages left out
-  // The whole book's words first, to decide its line-end hyphens by.
-  const Vocabulary vocabulary = BookVocabulary(margins.texts);
+  // The whole book's words first, to decide its line-end hyphens by; the
+  // pieces of a word broken at a page turn are none of them, as within a
+  // page.
+  std::vector<std::string> texts = margins.texts;
+  JoinAcrossPageTurns(texts, nullptr);
+  const Vocabulary vocabulary = BookVocabulary(texts);
+  texts = margins.texts;
+  JoinAcrossPageTurns(texts, &vocabulary);
   for (size_t i = 0; i < input.pages.size(); i++) {
     const int index = static_cast<int>(i) + 1;
     const int page = numbers[i];
-    std::vector<std::string> words = PageWords(margins.texts[i], &out.tokens, &vocabulary, page);
+    std::vector<std::string> words = PageWords(texts[i], &out.tokens, &vocabulary, page);
     if (words.empty()) continue;
     if (page < 1) {
       const bool roman = out.numbering == Numbering::kFolios && margins.folios[i].roman;

@@ -233,6 +233,61 @@ Vocabulary BookVocabulary(const std::vector<std::string>& pages) {
   return vocabulary;
 }
 
+// The end of the first word of `next`, which begins at `begin`, where the
+// last word of `page` is broken by a hyphen that the word goes on from;
+// otherwise 0.
+static size_t TurnedWord(const std::string& page, const std::string& next, size_t& begin,
+                         const Vocabulary* vocabulary) {
+  begin = next.find_first_not_of(" \t\r\n");
+  if (begin == std::string::npos) return 0;
+  size_t end = begin;
+  while (end < next.size()) {
+    size_t at = end;
+    const Kind k = Classify(blocks::NextUtf8(next, at)).kind;
+    if (!InRun(k) && k != Kind::kInvisible) break;
+    end = at;
+  }
+  const size_t stop = page.find_last_not_of(" \t\r\n");
+  if (end == begin || stop == std::string::npos) return 0;
+  const size_t line = page.find_last_of('\n', stop);
+  const size_t from = line == std::string::npos ? 0 : line + 1;
+  // The page's last line and the word, read as two lines of one page.
+  const std::vector<Char> t =
+      ClassText(page.substr(from, stop + 1 - from) + "\n" + next.substr(begin, end - begin));
+  size_t q = 0;
+  while (q < t.size() && t[q].kind != Kind::kLineEnd) q++;
+  while (q > 0 && t[q - 1].kind == Kind::kBlank) q--;
+  size_t s = q;
+  while (s > 0 && InRun(t[s - 1].kind)) s--;
+  std::string word;
+  for (size_t k = s; k < q; k++) {
+    if (t[k].kind != Kind::kForeign) word += static_cast<char>(t[k].byte);
+  }
+  if (word.size() < 2 || word.back() != '-' ||
+      IsJoiner(static_cast<unsigned char>(word[word.size() - 2]))) {
+    return 0;
+  }
+  const size_t at = Continuation(t, q);
+  if (at == std::string::npos) return 0;
+  if (IsLowerCase(t[at])) {
+    const LineEndHyphen how =
+        DecideLineEndHyphen(Trimmed(word.substr(0, word.size() - 1)), RunAt(t, at), vocabulary);
+    return how == LineEndHyphen::kEndsWord ? 0 : end;
+  }
+  return IsCapital(t[at].byte) ? end : 0;
+}
+
+void JoinAcrossPageTurns(std::vector<std::string>& texts, const Vocabulary* vocabulary) {
+  for (size_t i = 0; i + 1 < texts.size(); i++) {
+    size_t begin = 0;
+    const size_t end = TurnedWord(texts[i], texts[i + 1], begin, vocabulary);
+    if (end == 0) continue;
+    texts[i].erase(texts[i].find_last_not_of(" \t\r\n") + 1);
+    texts[i] += "\n" + texts[i + 1].substr(begin, end - begin);
+    texts[i + 1].erase(0, end);
+  }
+}
+
 // The word as printed, in UTF-8, a private glyph shown by its code point.
 static std::string ShownWord(const std::vector<Char>& t, const std::vector<size_t>& taken) {
   std::string shown;

@@ -54,4 +54,13 @@ void AddToVocabulary(const std::string& utf8, Vocabulary& vocabulary);
 // The vocabulary of a whole book's pages.
 Vocabulary BookVocabulary(const std::vector<std::string>& pages);
 
+// Words broken by a hyphen at a page turn: where the last word of a page's
+// text is broken and the next page's text begins with a letter, the next
+// page's first word is moved to the end of the page, as the line after its
+// last, so that PageWords joins the two as it joins them within a page. The
+// word is the page's where it begins; the fragment is no word of the next.
+// A suspended compound (DecideLineEndHyphen by `vocabulary`) keeps its
+// following word on its own page.
+void JoinAcrossPageTurns(std::vector<std::string>& texts, const Vocabulary* vocabulary);
+
 }  // namespace bookindex
