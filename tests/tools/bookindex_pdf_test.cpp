@@ -939,10 +939,11 @@ INSTANTIATE_TEST_SUITE_P(
           {"GRUNDLAGEN", {2, 3}}},
          {"Titelblattwort", "Vorwortwort", "Hinweiswort", "ii", "iii", "iv", "3"},
          {{1, "1 Einleitung"}, {2, "2 Grundlagen"}, {4, "3 Anhang"}},
+         // Each page shown by the number it prints, the title page by none.
          {"pages numbered by    the page numbers printed on the pages, as the PDF has no page "
           "labels: read on 7 pages, not read on 1 pages with text",
-          "first pages          1 \"1\" left out, 2 \"2\" left out, 3 \"3\" left out, 4 \"4\" "
-          "left out, 5 \"5\" is page 1",
+          "first pages          1 left out, 2 \"ii\" left out, 3 \"iii\" left out, 4 \"iv\" "
+          "left out, 5 \"1\" is page 1, 6 \"2\" is page 2,",
           "3 with words and a printed number that is no arabic number"}},
         // Folios arabic from the first page, which prints 7; the text names
         // page 12 once, on page 7, and the folio "12" is no word of page 12.
@@ -966,8 +967,8 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          {"running heads        15 lines taken out as running heads and footers: \"Seite # von "
           "#\" (foot, 6 pages); \"Gartenfibel Ausgabe #\" (head, 9 pages)",
-          "first pages          1 \"1\" left out, 2 \"2\" left out, 3 \"3\" left out, 4 \"4\" "
-          "left out, 5 \"5\" is page 1"}},
+          "first pages          1 left out, 2 \"i\" left out, 3 \"ii\" left out, 4 \"iii\" "
+          "left out, 5 \"1\" is page 1"}},
     }),
     [](const testing::TestParamInfo<PrintedBook>& i) {
       std::string name = i.param.pdf;
@@ -1074,6 +1075,30 @@ TEST(PrintedNumbers, WhenTheFoliosDoNotNumberTheBook) {
                        "offset would contradict"),
             std::string::npos)
       << error;
+}
+
+// Where the printed numbers number the pages, the summary shows each of the
+// first pages by the number it prints, in the case it prints it, and a page
+// that prints none by none.
+TEST(PrintedNumbers, TheFirstPagesAreShownByTheNumbersTheyPrint) {
+  bookindex::BookInput input;
+  const std::vector<std::string> feet = {"", "I", "II", "1", "- 2 -"};
+  for (size_t i = 0; i < feet.size(); i++) {
+    const std::string word = std::string("Wort") + static_cast<char>('a' + i);
+    input.pages.push_back(feet[i].empty() ? word : word + "\n\n" + feet[i]);
+    input.labels.push_back(std::to_string(i + 1));
+    input.margins.push_back({"", feet[i]});
+  }
+  input.caption = "Volltextsuche";
+  bookindex::BookOutput out;
+  std::string error;
+  ASSERT_TRUE(bookindex::BuildBook(input, {}, {}, out, error)) << error;
+  ASSERT_EQ(out.numbering, bookindex::Numbering::kFolios);
+  const std::string summary = bookindex::Summarize(out);
+  EXPECT_NE(summary.find("first pages          1 left out, 2 \"I\" left out, 3 \"II\" left out, "
+                         "4 \"1\" is page 1, 5 \"2\" is page 2\n"),
+            std::string::npos)
+      << summary;
 }
 
 TEST(PrintedNumbers, RomanNumerals) {

@@ -107,8 +107,10 @@ static bool PageNumbers(const BookInput& input, const PageMap& map, const Margin
     if (out.numbering == Numbering::kFolios) number = folios.numbers[i];
     numbers.push_back(number);
     if (out.firstPages.size() < 8) {
-      out.firstPages.push_back(
-          {index, i < input.labels.size() ? input.labels[i] : "", std::max(numbers.back(), 0)});
+      // Shown by what numbers it: its label, or the number it prints.
+      std::string shown = i < input.labels.size() ? input.labels[i] : "";
+      if (out.numbering == Numbering::kFolios) shown = FolioText(margins.folios[i]);
+      out.firstPages.push_back({index, shown, std::max(numbers.back(), 0)});
     }
   }
   return true;

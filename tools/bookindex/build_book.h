@@ -44,7 +44,8 @@ enum class Numbering {
 // One of the first pages, for the summary.
 struct PageNumber {
   int index;
-  std::string label;  // empty for text pages
+  std::string label;  // its label, or the number it prints where those number the pages; empty
+                      // for text pages and for a page that prints none
   int page;           // the page its words go to; 0 when they are left out
 };
 

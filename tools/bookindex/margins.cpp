@@ -82,8 +82,10 @@ std::vector<Candidate> Candidates(const PageMargins& m) {
     const std::vector<std::string> tokens = Tokens(head ? m.head : m.foot);
     for (size_t k = 0; k < tokens.size(); k++) {
       const std::string bare = Bare(tokens[k]);
-      if (const int v = ArabicValue(bare)) out.push_back({head, k, {v, false}});
-      if (const int v = RomanValue(bare)) out.push_back({head, k, {v, true}});
+      if (const int v = ArabicValue(bare)) out.push_back({head, k, {v, false, false}});
+      if (const int v = RomanValue(bare)) {
+        out.push_back({head, k, {v, true, bare[0] >= 'A' && bare[0] <= 'Z'}});
+      }
     }
   }
   return out;
@@ -163,6 +165,11 @@ int RomanValue(const std::string& token) {
     if (Roman(n, upper) == token) return n;
   }
   return 0;
+}
+
+std::string FolioText(const Folio& folio) {
+  if (folio.value == 0) return "";
+  return folio.roman ? Roman(folio.value, folio.upper) : std::to_string(folio.value);
 }
 
 PageMargins MarginBlocks(const std::vector<TextBlock>& blocks, double height) {

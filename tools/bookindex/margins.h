@@ -27,7 +27,11 @@ PageMargins MarginBlocks(const std::vector<TextBlock>& blocks, double height);
 struct Folio {
   int value = 0;
   bool roman = false;
+  bool upper = false;  // a roman one in capitals
 };
+
+// The folio as printed ("7", "iv", "IV"); empty when none was read.
+std::string FolioText(const Folio& folio);
 
 struct RunningLine {
   std::string text;  // as printed on its first page, a changing number as '#'

@@ -167,13 +167,16 @@ static std::string RunningText(const BookOutput& book) {
   return s;
 }
 
-// "1 \"i\" left out, 2 \"ii\" left out, 3 \"1\" is page 1", for the first pages.
+// "1 \"i\" left out, 2 \"ii\" left out, 3 \"1\" is page 1", for the first pages;
+// where the printed numbers number them, a page that prints none shows no
+// number ("1 left out").
 static std::string FirstPages(const BookOutput& book) {
+  const bool quoted = book.numbering != Numbering::kText && book.numbering != Numbering::kFolios;
   std::string s;
   for (const PageNumber& p : book.firstPages) {
     if (!s.empty()) s += ", ";
     s += std::to_string(p.index);
-    if (!p.label.empty() || book.numbering != Numbering::kText) s += " \"" + p.label + "\"";
+    if (!p.label.empty() || quoted) s += " \"" + p.label + "\"";
     s += p.page > 0 ? Format(" is page %d", p.page) : std::string(" left out");
   }
   return s.empty() ? "none" : s;
