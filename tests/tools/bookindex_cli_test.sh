@@ -554,6 +554,13 @@ contents_page)
     "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
   printf 'Volltextsuche im Buch: Einleitung\n' | cmp - "$work/toc/caption.txt" ||
     fail "caption: $(cat "$work/toc/caption.txt")"
+  # Entries on roman pages (Vorwort iii, Hinweise iv) are the contents'
+  # too, and are counted where they are left out as front matter.
+  "$bookindex" "$pdfs/romanfront.pdf" --out "$work/roman" >"$work/summary.txt"
+  grep -qF 'headings from        the printed contents, PDF pages 2 to 2 (5 entries)' \
+    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  grep -qF 'no arabic number; 13 words on them; 2 headings' "$work/summary.txt" ||
+    fail "summary: $(cat "$work/summary.txt")"
   # Neither an outline nor a contents page: said plainly.
   "$bookindex" "$pdfs/words.pdf" --out "$work/none" >"$work/summary.txt"
   grep -qF 'headings from        none: the PDF has no outline and no printed contents page was found, so the result list shows no chapter lines; --headings FILE gives them' \

@@ -499,7 +499,8 @@ bookindex::BookInput Input(const bookindex::PdfBook& book) {
   input.headings = book.outline;
   if (input.headings.empty()) {
     int first = 0, last = 0;
-    input.headings = bookindex::ReadContentsPages(lines, input.pages, input.labels, first, last);
+    input.headings = bookindex::ReadContentsPages(lines, input.pages, input.labels, first, last,
+                                                  &input.headingsLeftOut);
   }
   input.caption = "Volltextsuche";
   return input;
@@ -616,6 +617,7 @@ struct ContentsCase {
   const char* name;
   std::vector<std::string> lines;
   std::vector<std::tuple<int, int, std::string>> entries;  // level, page, title
+  int frontMatter = 0;                                     // entries on roman pages, left out
 };
 
 void PrintTo(const ContentsCase& c, std::ostream* os) { *os << c.name; }
@@ -625,13 +627,14 @@ class ContentsLineTest : public testing::TestWithParam<ContentsCase> {};
 TEST_P(ContentsLineTest, ReadsTheEntries) {
   // Page 1 the contents, pages 2 to 4 labelled 1 to 3.
   const std::vector<std::vector<std::string>> lines = {GetParam().lines, {}, {}, {}};
-  int first = 0, last = 0;
+  int first = 0, last = 0, frontMatter = -1;
   std::vector<std::tuple<int, int, std::string>> got;
-  for (const OutlineEntry& e :
-       bookindex::ReadContentsPages(lines, {"", "", "", ""}, {"i", "1", "2", "3"}, first, last)) {
+  for (const OutlineEntry& e : bookindex::ReadContentsPages(
+           lines, {"", "", "", ""}, {"i", "1", "2", "3"}, first, last, &frontMatter)) {
     got.push_back({e.level, e.page, e.title});
   }
   EXPECT_EQ(got, GetParam().entries);
+  EXPECT_EQ(frontMatter, GetParam().frontMatter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -655,8 +658,31 @@ INSTANTIATE_TEST_SUITE_P(
           "1 Standort\xE2\x80\xA6"
           "1"},
          {}},
+        // Roman pages are the front matter's, left out and counted; a word
+        // apart in capitals is no page, nor a numeral in the title.
+        {"RomanPagesAreFrontMatter",
+         {"Vorwort......ii", "Anmerkungen\tiii", "1 Standort......1", "Beilage\tCD",
+          "1.1 Anfahrt......1", "Kapitel VI", "2 Ende......3"},
+         {{1, 2, "1 Standort"}, {2, 2, "1.1 Anfahrt"}, {1, 4, "2 Ende"}},
+         2},
     }),
     [](const testing::TestParamInfo<ContentsCase>& i) { return i.param.name; });
+
+// The front matter's entries count among the printed contents' where it is
+// taken, and are left out; an outline taken leaves none out.
+TEST(Contents, FrontMatterEntriesAreCountedWhereThePrintedContentsIsTaken) {
+  const std::vector<OutlineEntry> printed = {
+      {1, 3, "1 Boden"}, {1, 4, "2 Obst"}, {1, 5, "3 Ernte"}};
+  const bookindex::HeadingsChoice contents = bookindex::ChooseHeadings({}, printed, 2, 2, 2);
+  EXPECT_EQ(contents.leftOut, 2);
+  EXPECT_NE(contents.from.find("the printed contents, PDF pages 2 to 2 (5 entries)"),
+            std::string::npos)
+      << contents.from;
+  const bookindex::HeadingsChoice outline = bookindex::ChooseHeadings(
+      {{1, 3, "Boden"}, {1, 4, "Obst"}, {1, 5, "Ernte"}}, printed, 2, 2, 2);
+  EXPECT_EQ(outline.from, "the PDF's outline");
+  EXPECT_EQ(outline.leftOut, 0);
+}
 
 // The headings the PDF gets from its outline and its printed contents.
 bookindex::HeadingsChoice Chosen(const bookindex::PdfBook& book) {
@@ -944,7 +970,9 @@ INSTANTIATE_TEST_SUITE_P(
           "labels: read on 7 pages, not read on 1 pages with text",
           "first pages          1 left out, 2 \"ii\" left out, 3 \"iii\" left out, 4 \"iv\" "
           "left out, 5 \"1\" is page 1, 6 \"2\" is page 2,",
-          "3 with words and a printed number that is no arabic number"}},
+          // Vorwort iii and Hinweise iv of the printed contents.
+          "3 with words and a printed number that is no arabic number; 13 words on them; 2 "
+          "headings\n"}},
         // Folios arabic from the first page, which prints 7; the text names
         // page 12 once, on page 7, and the folio "12" is no word of page 12.
         {"arabicfolios.pdf",

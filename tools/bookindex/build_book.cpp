@@ -194,6 +194,7 @@ static bool BuildContentsBlock(const BookInput& input, const std::vector<int>& n
                                const PageMap& map, const HeadingOptions& options, BookOutput& out,
                                std::string& error) {
   std::vector<OutlineEntry> entries;
+  out.headingsBeforeFirst = input.headingsLeftOut;
   HeadingOptions made = options;
   std::vector<OutlineEntry> read = input.headings;
   if (input.headingPagesAreIndexes && options.numbering) {

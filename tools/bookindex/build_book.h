@@ -25,6 +25,7 @@ struct BookInput {
   std::vector<std::string> labels;     // a PDF's page labels, one per page; none for text pages
   bool positions = false;              // number a PDF's pages by position despite its labels
   std::vector<OutlineEntry> headings;  // as read
+  int headingsLeftOut = 0;             // read and left out before, as their pages are front matter
   bool headingPagesAreIndexes = true;  // outline pages are mapped, file pages are not
   std::string caption;                 // UTF-8, one line
   std::vector<PageMargins> margins;    // a PDF's heads and feet, one per page; none for text pages

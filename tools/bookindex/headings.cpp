@@ -67,13 +67,14 @@ std::string DegenerateOutline(const std::vector<OutlineEntry>& outline) {
 }
 
 HeadingsChoice ChooseHeadings(const std::vector<OutlineEntry>& outline,
-                              const std::vector<OutlineEntry>& printed, int first, int last) {
+                              const std::vector<OutlineEntry>& printed, int first, int last,
+                              int frontMatter) {
   HeadingsChoice c;
   const bool contents = first > 0 && !printed.empty();
-  const std::string pages = contents
-                                ? Format("the printed contents, PDF pages %d to %d (%zu entries)",
-                                         first, last, printed.size())
-                                : "";
+  const std::string pages =
+      contents ? Format("the printed contents, PDF pages %d to %d (%zu entries)", first, last,
+                        printed.size() + static_cast<size_t>(frontMatter))
+               : "";
   if (outline.empty()) {
     if (!contents) {
       c.from =
@@ -82,6 +83,7 @@ HeadingsChoice ChooseHeadings(const std::vector<OutlineEntry>& outline,
       return c;
     }
     c.headings = printed;
+    c.leftOut = frontMatter;
     c.from = pages + ", as the PDF has no outline; --headings FILE gives others";
     return c;
   }
@@ -91,6 +93,7 @@ HeadingsChoice ChooseHeadings(const std::vector<OutlineEntry>& outline,
   const std::string degenerate = DegenerateOutline(outline);
   if (!degenerate.empty()) {
     c.headings = printed;
+    c.leftOut = frontMatter;
     c.from = pages + ", as the PDF's outline is no contents: " + degenerate;
     return c;
   }
@@ -105,6 +108,7 @@ HeadingsChoice ChooseHeadings(const std::vector<OutlineEntry>& outline,
   for (const OutlineEntry* e : own) found += keys.count(TitleKey(e->title));
   if (found * 5 < own.size() * 4) return c;
   c.headings = printed;
+  c.leftOut = frontMatter;
   c.from = pages + Format(
                        ", as the PDF's outline goes %d %s deep (%zu entries) and the printed "
                        "contents %d",

@@ -12,6 +12,7 @@ namespace bookindex {
 struct HeadingsChoice {
   std::vector<OutlineEntry> headings;
   std::string from;  // which were taken and why, for the summary
+  int leftOut = 0;   // entries of the printed contents taken that lead to front matter
 };
 
 // Why an outline is no contents of the book: its entries (3 or more) all
@@ -24,8 +25,10 @@ std::string DegenerateOutline(const std::vector<OutlineEntry>& outline);
 // `last`, 0 for none). The outline is taken unless it is missing, is
 // degenerate, or is shallower than the printed contents (chapters only
 // where the contents page lists sections too) while the printed contents
-// holds most of its titles: then the printed contents is.
+// holds most of its titles: then the printed contents is, with its
+// `frontMatter` entries (on roman pages, not among `printed`) left out.
 HeadingsChoice ChooseHeadings(const std::vector<OutlineEntry>& outline,
-                              const std::vector<OutlineEntry>& printed, int first, int last);
+                              const std::vector<OutlineEntry>& printed, int first, int last,
+                              int frontMatter = 0);
 
 }  // namespace bookindex

@@ -314,12 +314,13 @@ int main(int argc, char** argv) {
     // is missing or poor.
     std::vector<std::vector<std::string>> lines;
     for (bookindex::PdfPage& p : book.pages) lines.push_back(std::move(p.lines));
-    int first = 0, last = 0;
+    int first = 0, last = 0, frontMatter = 0;
     const std::vector<bookindex::OutlineEntry> printed =
-        bookindex::ReadContentsPages(lines, input.pages, input.labels, first, last);
+        bookindex::ReadContentsPages(lines, input.pages, input.labels, first, last, &frontMatter);
     bookindex::HeadingsChoice choice =
-        bookindex::ChooseHeadings(input.headings, printed, first, last);
+        bookindex::ChooseHeadings(input.headings, printed, first, last, frontMatter);
     input.headings = std::move(choice.headings);
+    input.headingsLeftOut = choice.leftOut;
     headingsFrom = choice.from;
   }
   std::string captionFrom = a.caption.empty() ? "the default" : "--caption";

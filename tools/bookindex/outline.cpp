@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 
 #include "cp1252.h"
+#include "margins.h"
 #include "messages.h"
 
 namespace bookindex {
@@ -451,8 +453,9 @@ std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries
 namespace {
 
 struct ContentsLine {
-  std::string title;  // with its number, pieces joined by spaces
-  int page = 0;       // the printed page; 0 for a line without one
+  std::string title;   // with its number, pieces joined by spaces
+  int page = 0;        // the printed page; 0 for a line without one
+  bool roman = false;  // the page is a roman one, of the front matter
 };
 
 std::string Trim(const std::string& s) {
@@ -489,7 +492,18 @@ ContentsLine ParseContentsLine(const std::string& line) {
   std::string text = Trim(line);
   size_t cut = text.size();
   while (cut > 0 && text[cut - 1] >= '0' && text[cut - 1] <= '9') cut--;
-  if (cut > 0 && AllDigits(text.substr(cut))) {
+  // A roman page of the front matter ("Vorwort . . . ii"), of the letters
+  // small numbers are written in, so that no word ("CD", "mi") is taken
+  // for one.
+  int roman = 0;
+  if (cut == text.size()) {
+    while (cut > 0 && std::strchr("ivxlIVXL", text[cut - 1]) != nullptr && text[cut - 1] != 0) {
+      cut--;
+    }
+    roman = cut < text.size() ? RomanValue(text.substr(cut)) : 0;
+    if (roman == 0) cut = text.size();
+  }
+  if (cut > 0 && (roman > 0 || AllDigits(text.substr(cut)))) {
     const bool apart = text[cut - 1] == '\t';
     // Dotted leaders: a run of three dots or more, with or without spaces.
     size_t end = cut, dots = 0, bytes = 0;
@@ -506,7 +520,8 @@ ContentsLine ParseContentsLine(const std::string& line) {
     const bool leaders = dots >= 3;
     const std::string rest = Trim(text.substr(0, leaders ? end : cut));
     if ((apart || leaders) && !rest.empty()) {
-      out.page = std::stoi(text.substr(cut));
+      out.page = roman > 0 ? roman : std::stoi(text.substr(cut));
+      out.roman = roman > 0;
       text = rest;
     }
   }
@@ -562,14 +577,17 @@ int LevelOf(const std::string& title) {
 std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::string>>& lines,
                                             const std::vector<std::string>& texts,
                                             const std::vector<std::string>& labels, int& first,
-                                            int& last) {
+                                            int& last, int* frontMatter) {
   first = last = 0;
+  int roman = 0;
   const size_t pages = lines.size();
   const size_t searched = std::max<size_t>(10, pages / 3);
   std::vector<ContentsLine> found;
   for (size_t i = 0; i < pages && i < searched; i++) {
     std::vector<ContentsLine> entries = PageEntries(lines[i]);
-    if (entries.size() < 3) {
+    const auto arabic = std::count_if(entries.begin(), entries.end(),
+                                      [](const ContentsLine& c) { return !c.roman; });
+    if (arabic < 3) {
       if (first > 0) break;
       continue;
     }
@@ -578,6 +596,7 @@ std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::s
     found.insert(found.end(), entries.begin(), entries.end());
   }
   std::vector<OutlineEntry> out;
+  if (frontMatter != nullptr) *frontMatter = 0;
   if (first == 0) return out;
 
   // Printed pages to PDF positions: by the labels where they are not the
@@ -598,6 +617,7 @@ std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::s
     for (const std::string& t : texts) keys.push_back(MatchKey(t));
     std::map<int, int> votes;
     for (const ContentsLine& c : found) {
+      if (c.roman) continue;
       const std::string number = LeadingNumber(c.title);
       const std::string key = MatchKey(number.empty() ? c.title : c.title.substr(number.size()));
       if (key.empty()) continue;
@@ -619,6 +639,10 @@ std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::s
   }
   int before = 0;
   for (const ContentsLine& c : found) {
+    if (c.roman) {
+      roman++;
+      continue;
+    }
     int page = c.page + offset;
     if (labelled) page = byLabel.count(c.page) > 0 ? byLabel[c.page] : 0;
     if (page < 1 || page > static_cast<int>(pages) || page < before) continue;
@@ -628,6 +652,7 @@ std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::s
     out.push_back({LevelOf(c.title), page, composed != nullptr ? composed : c.title});
     g_free(composed);
   }
+  if (frontMatter != nullptr) *frontMatter = roman;
   return out;
 }
 

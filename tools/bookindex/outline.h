@@ -87,12 +87,14 @@ std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries
 // chapter, "2.3" a section, "2.3.1" a subsection), an entry without one is
 // a chapter; printed pages become PDF positions by the labels, or by the
 // offset under which most titles stand on the pages they name. Entries
-// whose pages go back are left out. Empty with `first` 0 when no contents
-// page is found; otherwise `first` and `last` are its PDF positions.
+// whose pages go back are left out, and so are those whose pages are roman
+// ("Vorwort . . . ii"), front matter, which `frontMatter` counts. Empty with
+// `first` 0 when no contents page is found; otherwise `first` and `last`
+// are its PDF positions.
 std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::string>>& lines,
                                             const std::vector<std::string>& texts,
                                             const std::vector<std::string>& labels, int& first,
-                                            int& last);
+                                            int& last, int* frontMatter = nullptr);
 
 // Empty when the pages of the entries of levels 1 to 3 never decrease;
 // otherwise a message naming the entries where they go back and saying how
