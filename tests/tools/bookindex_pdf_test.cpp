@@ -828,6 +828,24 @@ TEST(Pdf, RealHyphensAtLineEndsStayAndHyphenationIsJoined) {
   }
 }
 
+// The last line of a page goes on with the first of the next once the
+// running head and foot are taken out: the word is the page's it begins on.
+TEST(Pdf, AWordBrokenAtAPageTurnIsJoined) {
+  const std::map<std::string, std::vector<int>> words =
+      Words(Build(Read("pageturn.pdf")).wordIndex);
+  const std::vector<std::pair<std::string, std::vector<int>>> expected = {
+      {"Ringelblumen", {1}},   {"halten", {2}}, {"Hobby-G\xC3\xA4rtner", {2}},
+      {"G\xC3\xA4rtner", {2}}, {"erntet", {3}}, {"64-Bit", {3}},
+      {"als", {1, 4}},         {"auch", {4}}};
+  for (const auto& [word, pages] : expected) {
+    ASSERT_EQ(words.count(word), 1u) << word;
+    EXPECT_EQ(words.at(word), pages) << word;
+  }
+  for (const char* w : {"Ringelblu", "men", "Hobby-Seite", "Bitals", "Gartenfibel"}) {
+    EXPECT_EQ(words.count(w), 0u) << w;
+  }
+}
+
 TEST(Pdf, AWordWithAPrivateUseGlyphIsNamedNotGuessed) {
   // poppler gives a glyph's text only as the font maps it, not its name:
   // the letters behind U+E0E0 are not known, so the words stay out.
