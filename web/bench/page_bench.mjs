@@ -10,7 +10,7 @@
 import fs from "node:fs";
 import { parseArgs } from "node:util";
 
-import { close, launch, open } from "../test/chromium.mjs";
+import { close, launch, open } from "../test/browser.mjs";
 
 const { values: ARGS } = parseArgs({ options: {
   book: { type: "string" }, page: { type: "string" }, terms: { type: "string" },
