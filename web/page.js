@@ -22,7 +22,7 @@
 
   // ---------------------------------------------------------------- lists
   // Each list box is filled while the engine runs and shown whole when the
-  // engine returns: its lines and which one is selected.
+  // engine returns: its lines and its message, line 0 and selected.
   const filling = [null, null, null, null];
 
   function text(pointer, length) {
@@ -31,13 +31,11 @@
 
   const imports = {
     page: {
-      clear(list) { filling[list] = { lines: [], selected: -1, message: null }; },
+      clear(list) { filling[list] = { lines: [], message: null }; },
       append(list, pointer, length) { filling[list].lines.push(text(pointer, length)); },
       message(list, pointer, length) {
-        const line = text(pointer, length);
-        filling[list].lines.unshift(line);
-        filling[list].selected = 0;
-        filling[list].message = line;
+        filling[list].message = text(pointer, length);
+        filling[list].lines.unshift(filling[list].message);
       },
     },
   };
@@ -50,14 +48,13 @@
     return item;
   }
 
-  // Each list's selected option (aria-selected: what the window's list box
-  // selects), so that moving the selection touches two lines, not all.
+  // Per list: the selected option (aria-selected, as the window's list box
+  // selects), so that moving the selection touches two lines, not all; the
+  // active option, the one the keyboard is on, named by aria-activedescendant
+  // (in a hit list not the selection, since taking a word rebuilds the list);
+  // the message it shows, for the announcement.
   const chosen = [null, null, null, null];
-  // Each list's active option, the one the keyboard is on: it carries the
-  // list's one option id, which aria-activedescendant names. In a hit list it
-  // is not the selection, since taking a word rebuilds the list.
   const active = [null, null, null, null];
-  // The message each list shows as its line 0, for the announcement.
   const messages = [null, null, null, null];
 
   function choose(i, item) {
@@ -69,34 +66,27 @@
   }
 
   function activate(i, item) {
-    const list = lists[i];
     const old = active[i];
     if (old === item) return;
-    if (old) {
-      old.classList.remove("active");
-      old.removeAttribute("id");
-    }
+    if (old) old.removeAttribute("id");
     active[i] = item;
     if (item) {
-      item.classList.add("active");
-      item.id = `${list.id}-active`;
-      list.setAttribute("aria-activedescendant", item.id);
+      item.id = `${lists[i].id}-active`;
+      lists[i].setAttribute("aria-activedescendant", item.id);
     } else {
-      list.removeAttribute("aria-activedescendant");
+      lists[i].removeAttribute("aria-activedescendant");
     }
   }
 
-  // A list that has the focus always has an active option: the selected
-  // line, else the first.
+  // A list with the focus is on its selected line, else on its first.
   function focusLine(i) {
-    const list = lists[i];
-    activate(i, document.activeElement === list ? chosen[i] || list.firstElementChild : null);
+    activate(i, document.activeElement === lists[i] ? chosen[i] || lists[i].firstElementChild : null);
   }
 
   // The list's options take the new lines in place: a line's text is set
   // only where it differs, options are added or taken away at the end, so
   // that Chromium styles, lays out and paints only the lines that changed.
-  function fill(i, lines, selected, message) {
+  function fill(i, lines, message) {
     const list = lists[i];
     const items = list.children;
     const kept = Math.min(items.length, lines.length);
@@ -115,7 +105,7 @@
       for (let k = kept; k < lines.length; k++) added.append(option(lines[k]));
       list.append(added);
     }
-    choose(i, selected >= 0 ? items[selected] : null);
+    choose(i, message === null ? null : items[0]);
     messages[i] = message;
     focusLine(i);
   }
@@ -123,19 +113,15 @@
   function show() {
     // Where the lists stand, read before any of them changes: the page's
     // layout is up to date but for the field, so reading costs nothing.
-    const scrolled = filling.map((next, i) => next && (lists[i].scrollTop !== 0 ||
-      lists[i].scrollLeft !== 0));
+    const scrolled = filling.map((next, i) => next && lists[i].scrollTop !== 0);
     filling.forEach((next, i) => {
       if (!next) return;
       filling[i] = null;
-      fill(i, next.lines, next.selected, next.message);
+      fill(i, next.lines, next.message);
       changed[i] = true;
       // Back to the top, as a list box filled anew; a list at the top is
       // left alone, so that no layout is forced here.
-      if (scrolled[i]) {
-        lists[i].scrollTop = 0;
-        lists[i].scrollLeft = 0;
-      }
+      if (scrolled[i]) lists[i].scrollTop = 0;
     });
     if (announcing) announceLater();
   }
@@ -197,57 +183,46 @@
   // of the field, as in the window.
   function hitSelected(slot, line) {
     hand(line);
-    if (!engine.takeHit()) return;
+    if (!engine.takeHit()) return false;
     const buffer = new Uint16Array(memory.buffer, engine.field(), 1001);
     let n = 0;
     while (buffer[n] !== 0) n++;
     terms[slot].value = text(engine.field(), n);
     termChanged(slot);
+    return true;
   }
 
-  // A click, Enter or Space chooses a line: a hit list takes its word, the
-  // result list only highlights it.
+  // A click, Enter or Space chooses a line: a hit list takes its word (and
+  // is filled anew), the result list only highlights it.
   function select(i, item) {
+    if (item !== chosen[i]) {
+      choose(i, item);
+      if (i !== RESULTS && hitSelected(i, item.textContent)) return;
+    }
     activate(i, item);
-    if (item === chosen[i]) return;
-    choose(i, item);
-    if (i !== RESULTS) hitSelected(i, item.textContent);
-  }
-
-  // The arrow keys, Home, End, PageUp and PageDown move the active line; in
-  // the result list the selection follows it.
-  function move(i, key) {
-    const list = lists[i];
-    const items = list.children;
-    const last = items.length - 1;
-    if (last < 0) return;
-    const at = Array.prototype.indexOf.call(items, active[i]);
-    const page = () => Math.max(1, Math.floor(list.clientHeight / lineHeight(list)) - 1);
-    const to = {
-      ArrowDown: () => Math.min(at + 1, last),
-      ArrowUp: () => Math.max(at - 1, 0),
-      Home: () => 0,
-      End: () => last,
-      PageDown: () => Math.min(at + page(), last),
-      PageUp: () => Math.max(at - page(), 0),
-    }[key]();
-    activate(i, items[to]);
-    if (i === RESULTS) choose(i, items[to]);
-    items[to].scrollIntoView({ block: "nearest" });
   }
 
   // One line of a list's text (a line wrapped in its option takes more).
-  function lineHeight(list) {
-    return parseFloat(getComputedStyle(list.firstElementChild).lineHeight) || list.firstElementChild.offsetHeight;
-  }
+  const lineHeight = (list) => parseFloat(getComputedStyle(list.firstElementChild).lineHeight);
 
-  const MOVES = new Set(["ArrowDown", "ArrowUp", "Home", "End", "PageDown", "PageUp"]);
+  // The arrow keys, Home, End, PageUp and PageDown move the active line (a
+  // page: the lines the list shows, less one); in the result list the
+  // selection follows it.
+  const MOVES = { ArrowDown: 1, ArrowUp: -1, PageDown: 2, PageUp: -2, Home: -Infinity, End: Infinity };
 
   function keydown(i, event) {
-    if (event.altKey || event.ctrlKey || event.metaKey) return;
-    if (MOVES.has(event.key)) {
+    const list = lists[i];
+    const items = list.children;
+    const by = MOVES[event.key];
+    if (event.altKey || event.ctrlKey || event.metaKey || !items.length) return;
+    if (by) {
       event.preventDefault();
-      move(i, event.key);
+      const page = Math.max(1, Math.floor(list.clientHeight / lineHeight(list)) - 1);
+      const at = Array.prototype.indexOf.call(items, active[i]) + (Math.abs(by) === 2 ? by / 2 * page : by);
+      const item = items[Math.max(0, Math.min(items.length - 1, at))];
+      activate(i, item);
+      if (i === RESULTS) choose(i, item);
+      item.scrollIntoView({ block: "nearest" });
     } else if (event.key === "Enter" || event.key === " ") {
       event.preventDefault();
       if (active[i]) select(i, active[i]);
