@@ -838,7 +838,7 @@ for (const info of BOOKS) {
         await (await page.$("main")).screenshot({ path: ARGS.screenshot });
         // The same on a phone's first screen and at 200 % of a desktop.
         const named = (suffix) => ARGS.screenshot.replace(/(\.png)?$/, `-${suffix}.png`);
-        for (const [suffix, width, height, scale] of [["phone", 390, 844, 2], ["zoom", 640, 400, 2]]) {
+        for (const [suffix, width, height, scale] of [["phone", 390, 844, 1], ["zoom", 640, 400, 2]]) {
           await page.setViewport({ width, height, deviceScaleFactor: scale });
           await page.evaluate(() => scrollTo(0, 0));
           await page.screenshot({ path: named(suffix) });
