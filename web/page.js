@@ -208,17 +208,20 @@
   // The arrow keys, Home, End, PageUp and PageDown move the active line (a
   // page: the lines the list shows, less one); in the result list the
   // selection follows it.
-  const MOVES = { ArrowDown: 1, ArrowUp: -1, PageDown: 2, PageUp: -2, Home: -Infinity, End: Infinity };
+  const MOVES = {
+    ArrowDown: (at) => at + 1, ArrowUp: (at) => at - 1, PageDown: (at, page) => at + page,
+    PageUp: (at, page) => at - page, Home: () => 0, End: () => Infinity,
+  };
 
   function keydown(i, event) {
     const list = lists[i];
     const items = list.children;
-    const by = MOVES[event.key];
+    const move = MOVES[event.key];
     if (event.altKey || event.ctrlKey || event.metaKey || !items.length) return;
-    if (by) {
+    if (move) {
       event.preventDefault();
       const page = Math.max(1, Math.floor(list.clientHeight / lineHeight(list)) - 1);
-      const at = Array.prototype.indexOf.call(items, active[i]) + (Math.abs(by) === 2 ? by / 2 * page : by);
+      const at = move(Array.prototype.indexOf.call(items, active[i]), page);
       const item = items[Math.max(0, Math.min(items.length - 1, at))];
       activate(i, item);
       if (i === RESULTS) choose(i, item);
