@@ -726,20 +726,35 @@ for (const info of BOOKS) {
       assert.deepEqual(m.lists.filter(([, h]) => h > 0.75 * m.screen), [], "lists taller than 3/4 of the screen");
     });
 
-    test("the wheel scrolls a list by whole lines", async () => {
+    test("the wheel scrolls a list by whole lines, and the page at the list's end", async () => {
       const page = await fresh();
       await typeInto(page, "term1", terms.many);
-      const box = await (await page.$("#hits1")).boundingBox();
-      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      const over = async (id) => {
+        const box = await (await page.$(`#${id}`)).boundingBox();
+        await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      };
+      await over("hits1");
       let top = 0;
       for (const delta of [100, 37, 37, 37, -120, 250]) {
         await page.mouse.wheel({ deltaY: delta });
-        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r))));
+        await page.waitForFunction((top) => document.getElementById("hits1").scrollTop !== top, {}, top);
         const at = await page.$eval("#hits1", (l) => [l.scrollTop, [...l.children].map((o) => o.offsetTop)]);
         assert.ok(at[1].some((t) => Math.abs(t - at[0]) < 1), `scrolled to ${at[0]}: not the start of a line`);
+        assert.ok(delta > 0 ? at[0] > top : at[0] < top, `${delta}: ${top} to ${at[0]}`);
         top = at[0];
       }
-      assert.ok(top > 0);
+      // At 200 % the page is taller than the screen: a list at its end
+      // leaves the wheel to the page.
+      await page.setViewport({ width: 640, height: 400, deviceScaleFactor: 2 });
+      const [end, y] = await page.$eval("#hits1", (l) => {
+        l.scrollIntoView({ block: "center" });
+        l.scrollTop = l.scrollHeight;
+        return [l.scrollTop, scrollY];
+      });
+      await over("hits1");
+      await page.mouse.wheel({ deltaY: 100 });
+      await page.waitForFunction((y) => scrollY > y, {}, y);
+      assert.equal(await page.$eval("#hits1", (l) => l.scrollTop), end);
     });
 
     test("a module that fails to compile: a plain message, and the ready state says so", async () => {
