@@ -653,8 +653,8 @@ for (const info of BOOKS) {
       await saysNext(`Suchbegriff 3: ${spoken(book.texts.too_many_hits)}. Ergebnis: ${spoken(book.texts.combine_refused)}.`);
     });
 
-    // The first screen of a phone, a desktop and a desktop at 200 %: every
-    // line inside its list, and on the phone the results in view.
+    // A desktop, a phone and a desktop at 200 % (its CSS pixels at twice the
+    // device pixels): every line inside its list, and nothing axe finds.
     for (const [screen, width, height, scale, mobile] of [["desktop 1280x800", 1280, 800, 1, false],
       ["phone 390x844", 390, 844, 3, true], ["desktop 1280x800 at 200 %", 640, 400, 2, false]]) {
       test(`${screen}: no line runs past its list's edge; axe finds no fault`, async () => {
