@@ -22,7 +22,7 @@
 
   // ---------------------------------------------------------------- lists
   // Each list box is filled while the engine runs and shown whole when the
-  // engine returns: its lines and which one is selected.
+  // engine returns: its lines and its message, line 0 and selected.
   const filling = [null, null, null, null];
 
   function text(pointer, length) {
@@ -31,11 +31,11 @@
 
   const imports = {
     page: {
-      clear(list) { filling[list] = { lines: [], selected: -1 }; },
+      clear(list) { filling[list] = { lines: [], message: null }; },
       append(list, pointer, length) { filling[list].lines.push(text(pointer, length)); },
       message(list, pointer, length) {
-        filling[list].lines.unshift(text(pointer, length));
-        filling[list].selected = 0;
+        filling[list].message = text(pointer, length);
+        filling[list].lines.unshift(filling[list].message);
       },
     },
   };
@@ -48,34 +48,45 @@
     return item;
   }
 
-  // Each list's selected option, so that moving the selection touches two
-  // lines, not all of them.
+  // Per list: the selected option (aria-selected, as the window's list box
+  // selects), so that moving the selection touches two lines, not all; the
+  // active option, the one the keyboard is on, named by aria-activedescendant
+  // (in a hit list not the selection, since taking a word rebuilds the list);
+  // the message it shows, for the announcement.
   const chosen = [null, null, null, null];
+  const active = [null, null, null, null];
+  const messages = [null, null, null, null];
 
-  // The selected line carries the list's one option id, so that assistive
-  // technology follows the selection (aria-activedescendant).
   function choose(i, item) {
-    const list = lists[i];
     const old = chosen[i];
     if (old === item) return;
-    if (old) {
-      old.setAttribute("aria-selected", "false");
-      old.removeAttribute("id");
-    }
+    if (old) old.setAttribute("aria-selected", "false");
     chosen[i] = item;
+    if (item) item.setAttribute("aria-selected", "true");
+  }
+
+  function activate(i, item) {
+    const old = active[i];
+    if (old === item) return;
+    if (old) old.removeAttribute("id");
+    active[i] = item;
     if (item) {
-      item.setAttribute("aria-selected", "true");
-      item.id = `${list.id}-selected`;
-      list.setAttribute("aria-activedescendant", item.id);
+      item.id = `${lists[i].id}-active`;
+      lists[i].setAttribute("aria-activedescendant", item.id);
     } else {
-      list.removeAttribute("aria-activedescendant");
+      lists[i].removeAttribute("aria-activedescendant");
     }
+  }
+
+  // A list with the focus is on its selected line, else on its first.
+  function focusLine(i) {
+    activate(i, document.activeElement === lists[i] ? chosen[i] || lists[i].firstElementChild : null);
   }
 
   // The list's options take the new lines in place: a line's text is set
   // only where it differs, options are added or taken away at the end, so
   // that Chromium styles, lays out and paints only the lines that changed.
-  function fill(i, lines, selected) {
+  function fill(i, lines, message) {
     const list = lists[i];
     const items = list.children;
     const kept = Math.min(items.length, lines.length);
@@ -94,25 +105,56 @@
       for (let k = kept; k < lines.length; k++) added.append(option(lines[k]));
       list.append(added);
     }
-    choose(i, selected >= 0 ? items[selected] : null);
+    choose(i, message === null ? null : items[0]);
+    messages[i] = message;
+    focusLine(i);
   }
 
   function show() {
     // Where the lists stand, read before any of them changes: the page's
     // layout is up to date but for the field, so reading costs nothing.
-    const scrolled = filling.map((next, i) => next && (lists[i].scrollTop !== 0 ||
-      lists[i].scrollLeft !== 0));
+    const scrolled = filling.map((next, i) => next && lists[i].scrollTop !== 0);
     filling.forEach((next, i) => {
       if (!next) return;
       filling[i] = null;
-      fill(i, next.lines, next.selected);
+      fill(i, next.lines, next.message);
+      changed[i] = true;
       // Back to the top, as a list box filled anew; a list at the top is
       // left alone, so that no layout is forced here.
-      if (scrolled[i]) {
-        lists[i].scrollTop = 0;
-        lists[i].scrollLeft = 0;
-      }
+      if (scrolled[i]) lists[i].scrollTop = 0;
     });
+    if (announcing) announceLater();
+  }
+
+  // ---------------------------------------------------------------- announcements
+  // What the last change found is said once the reader pauses, in the one
+  // polite live region: each changed hit list's count or message, and the
+  // result list's. Nothing is said per keystroke, and never the lines.
+  const status = $("status");
+  const PAUSE = 600;  // ms without a change
+  const changed = [false, false, false, false];
+  let announcing = false;  // not for the page's own first fill
+  let pending = 0;
+
+  function announceLater() {
+    clearTimeout(pending);
+    pending = setTimeout(announce, PAUSE);
+  }
+
+  function found(i, one, many) {
+    if (messages[i] !== null) return messages[i].replace(/^\[(.*)\]$/, "$1");
+    const n = lists[i].children.length;
+    return n === 0 ? `keine ${many}` : `${n} ${n === 1 ? one : many}`;
+  }
+
+  function announce() {
+    const parts = [];
+    for (let i = 0; i < RESULTS; i++) {
+      if (changed[i]) parts.push(`${terms[i].getAttribute("aria-label")}: ${found(i, "Wort", "Worte")}`);
+    }
+    parts.push(`Ergebnis: ${found(RESULTS, "Zeile", "Zeilen")}`);
+    changed.fill(false);
+    status.textContent = `${parts.join(". ")}.`;
   }
 
   // ---------------------------------------------------------------- fields
@@ -141,38 +183,89 @@
   // of the field, as in the window.
   function hitSelected(slot, line) {
     hand(line);
-    if (!engine.takeHit()) return;
+    if (!engine.takeHit()) return false;
     const buffer = new Uint16Array(memory.buffer, engine.field(), 1001);
     let n = 0;
     while (buffer[n] !== 0) n++;
     terms[slot].value = text(engine.field(), n);
     termChanged(slot);
+    return true;
   }
 
-  // A click or an arrow key selects a line; a hit list reports a change of
-  // its selection, the result list only highlights.
-  function select(index, i) {
-    const items = lists[i].children;
-    if (index < 0 || index >= items.length || items[index] === chosen[i]) return;
-    choose(i, items[index]);
-    items[index].scrollIntoView({ block: "nearest" });
-    if (i !== RESULTS) hitSelected(i, items[index].textContent);
+  // A click, Enter or Space chooses a line: a hit list takes its word (and
+  // is filled anew), the result list only highlights it.
+  function select(i, item) {
+    if (item !== chosen[i]) {
+      choose(i, item);
+      if (i !== RESULTS && hitSelected(i, item.textContent)) return;
+    }
+    activate(i, item);
   }
 
-  function selectedIndex(i) {
-    return Array.prototype.indexOf.call(lists[i].children, chosen[i]);
+  // One line of a list's text (a line wrapped in its option takes more).
+  const lineHeight = (list) => parseFloat(getComputedStyle(list.firstElementChild).lineHeight);
+
+  // The arrow keys, Home, End, PageUp and PageDown move the active line (a
+  // page: the lines the list shows, less one); in the result list the
+  // selection follows it.
+  const MOVES = {
+    ArrowDown: (at) => at + 1, ArrowUp: (at) => at - 1, PageDown: (at, page) => at + page,
+    PageUp: (at, page) => at - page, Home: () => 0, End: () => Infinity,
+  };
+
+  function keydown(i, event) {
+    const list = lists[i];
+    const items = list.children;
+    const move = MOVES[event.key];
+    if (event.altKey || event.ctrlKey || event.metaKey || !items.length) return;
+    if (move) {
+      event.preventDefault();
+      const page = Math.max(1, Math.floor(list.clientHeight / lineHeight(list)) - 1);
+      const at = move(Array.prototype.indexOf.call(items, active[i]), page);
+      const item = items[Math.max(0, Math.min(items.length - 1, at))];
+      activate(i, item);
+      if (i === RESULTS) choose(i, item);
+      item.scrollIntoView({ block: "nearest" });
+    } else if (event.key === "Enter" || event.key === " ") {
+      event.preventDefault();
+      if (active[i]) select(i, active[i]);
+    }
   }
 
-  // Tab goes round the dialog: from the last stop to the first and back.
-  const stops = [terms[0], terms[1], terms[2], lists[0], lists[1], lists[2], lists[3], distance];
-  document.addEventListener("keydown", (event) => {
-    if (event.key !== "Tab") return;
-    const at = stops.indexOf(document.activeElement);
-    const to = event.shiftKey ? (at <= 0 ? stops.length - 1 : -1) : (at === stops.length - 1 ? 0 : -1);
-    if (at < 0 || to < 0) return;
+  // The wheel scrolls a list by whole lines, as a list box scrolls; at the
+  // list's end it scrolls the page instead, so a list never holds the page.
+  const wheeled = [0, 0, 0, 0];
+
+  function wheel(i, event) {
+    const list = lists[i];
+    const items = list.children;
+    if (event.ctrlKey || !items.length || Math.abs(event.deltaX) > Math.abs(event.deltaY)) return;
+    const end = list.scrollHeight - list.clientHeight;
+    const down = event.deltaY > 0;
+    if (event.deltaY === 0 || (down ? list.scrollTop >= end - 0.5 : list.scrollTop <= 0.5)) {
+      wheeled[i] = 0;
+      return;
+    }
     event.preventDefault();
-    stops[to].focus();
-  });
+    const line = lineHeight(list);
+    const unit = [1, line, list.clientHeight][event.deltaMode] || 1;
+    wheeled[i] += event.deltaY * unit;
+    const n = Math.trunc(wheeled[i] / line);
+    if (n === 0) return;
+    wheeled[i] -= n * line;
+    // The line at the top (the last one starting at or above it), found by halves.
+    const top = list.scrollTop + 0.5;
+    let low = 0;
+    let high = items.length - 1;
+    while (low < high) {
+      const middle = (low + high + 1) >> 1;
+      if (items[middle].offsetTop <= top) low = middle;
+      else high = middle - 1;
+    }
+    const cut = items[low].offsetTop < top - 1;  // the top line shown in part
+    const to = Math.max(0, Math.min(items.length - 1, low + n + (n < 0 && cut ? 1 : 0)));
+    list.scrollTop = Math.min(items[to].offsetTop, end);
+  }
 
   // The distance field takes typed digits only; pasted text goes in as it is.
   distance.addEventListener("beforeinput", (event) => {
@@ -197,33 +290,44 @@
     lists.forEach((list, i) => {
       list.addEventListener("click", (event) => {
         const item = event.target.closest('[role="option"]');
-        if (item && item.parentNode === list) {
-          select(Array.prototype.indexOf.call(list.children, item), i);
-        }
+        if (item && item.parentNode === list) select(i, item);
       });
-      list.addEventListener("keydown", (event) => {
-        const at = selectedIndex(i);
-        const last = list.children.length - 1;
-        const to = { ArrowDown: at + 1, ArrowUp: Math.max(at - 1, 0), Home: 0, End: last }[event.key];
-        if (to === undefined) return;
-        event.preventDefault();
-        select(to, i);
-      });
+      list.addEventListener("keydown", (event) => keydown(i, event));
+      list.addEventListener("focus", () => { if (!active[i]) focusLine(i); });
+      list.addEventListener("wheel", (event) => wheel(i, event), { passive: false });
     });
     // The distance field's first text counts as its first change.
     distanceChanged();
+    announcing = true;
     terms[0].focus();
     document.documentElement.setAttribute("data-ready", "");
   }
 
+  // A page that cannot start says so in plain words, and its ready state
+  // says "failed": a browser without WebAssembly, or a damaged module.
+  function fail(error) {
+    const note = document.createElement("p");
+    note.className = "failure";
+    note.setAttribute("role", "alert");
+    note.textContent = "Die Suche kann in diesem Browser nicht starten: " +
+      `das Suchprogramm l\u00e4sst sich nicht laden (${error && error.message || error}).`;
+    document.querySelector("h1").after(note);
+    document.documentElement.setAttribute("data-ready", "failed");
+  }
+
   // The module is small: compiled at once, the page is live with its first
   // task; a browser that refuses to compile on the main thread gets it later.
-  const code = bytesOf("engine");
-  let instance = null;
   try {
-    instance = new WebAssembly.Instance(new WebAssembly.Module(code), imports);
+    const code = bytesOf("engine");
+    let instance = null;
+    try {
+      instance = new WebAssembly.Instance(new WebAssembly.Module(code), imports);
+    } catch (error) {
+      Promise.resolve().then(() => WebAssembly.instantiate(code, imports))
+        .then((result) => start(result.instance)).catch(fail);
+    }
+    if (instance) start(instance);
   } catch (error) {
-    WebAssembly.instantiate(code, imports).then((result) => start(result.instance));
+    fail(error);
   }
-  if (instance) start(instance);
 })();

@@ -6,17 +6,25 @@
 // requestAnimationFrame callback after the update, then a task after that
 // frame's rendering). Then the page opened from its file, timed to data-ready.
 //
-//   node page_bench.mjs --book NAME --page booksearch.html --terms terms.json [--reps 25]
-//                       [--opens 15] [--phase frame|uniform] [--smoke]
+// In the same run, case by case, the same inputs go to the page before a
+// change (--before) and to a floor page: the page's own file with its script
+// replaced by one that only rebuilds, at each input, the lists whose lines
+// the page changed there, with new option elements of the same lines.
+//
+//   node page_bench.mjs --book NAME --page booksearch.html --terms terms.json
+//                       [--before old.html] [--reps 25] [--phase frame|uniform] [--smoke]
 // --smoke: one pass to show that the benchmark still runs (the test command
 // runs it so); the figures are printed but not held against the targets.
 import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
 
-import { close, launch, open } from "../test/chromium.mjs";
+import { close, launch, open } from "../test/browser.mjs";
 
 const { values: ARGS } = parseArgs({ options: {
-  book: { type: "string" }, page: { type: "string" }, terms: { type: "string" },
+  book: { type: "string" }, page: { type: "string" }, terms: { type: "string" }, before: { type: "string" },
   reps: { type: "string", default: "25" }, opens: { type: "string", default: "15" },
   phase: { type: "string", default: "frame" }, smoke: { type: "boolean", default: false } } });
 if (!["frame", "uniform"].includes(ARGS.phase)) throw new Error(`--phase frame or uniform, not ${ARGS.phase}`);
@@ -119,6 +127,84 @@ async function run(page, [kind, id, arg]) {
   else await clickLine(page, id, arg);
 }
 
+// The floor page's script: the next lists are put in place by the benchmark
+// before each input, and built at the input's event, before the timing's
+// own listeners see it.
+function floorScript() {
+  const lists = ["hits1", "hits2", "hits3", "results"].map((id) => document.getElementById(id));
+  function rebuild() {
+    const next = window.__next;
+    window.__next = null;
+    if (!next) return;
+    next.forEach((lines, i) => {
+      if (!lines) return;
+      const added = document.createDocumentFragment();
+      lines.forEach((line, k) => {
+        const item = document.createElement("div");
+        item.setAttribute("role", "option");
+        item.setAttribute("aria-selected", k === 0 && line.startsWith("[") ? "true" : "false");
+        item.textContent = line;
+        added.append(item);
+      });
+      lists[i].replaceChildren(added);
+    });
+  }
+  window.addEventListener("input", rebuild, true);
+  window.addEventListener("click", rebuild, true);
+  document.documentElement.setAttribute("data-ready", "");
+}
+
+function floorPage(file) {
+  const script = fs.readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), "../page.js"), "utf-8");
+  const html = fs.readFileSync(file, "utf-8");
+  if (!html.includes(script)) throw new Error(`${file} does not hold web/page.js as it is now`);
+  const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "booksearch-floor-")), "floor.html");
+  fs.writeFileSync(out, html.replace(script, () => `(${floorScript})();`));
+  return out;
+}
+
+const lineState = (page) => page.evaluate(() => ["hits1", "hits2", "hits3", "results"]
+  .map((id) => [...document.getElementById(id).children].map((o) => o.textContent)));
+
+async function openTimed(browser, file) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(instrument);
+  await page.goto(new URL(`file://${fs.realpathSync(file)}`).href);
+  await page.waitForSelector("html[data-ready]");
+  return page;
+}
+
+// One case on one page: the scene, then the case's inputs REPS times, the
+// last one timed. A page with `record` notes the lists after every input; a
+// page with `replay` is handed, before each input, the lists that changed.
+async function runCase(page, scene, ops, { record, replay } = {}) {
+  let step = 0;
+  let last = replay ? await lineState(page) : null;
+  const go = async (op, time) => {
+    if (replay) {
+      const next = replay[step];
+      await page.evaluate((n) => { window.__next = n; },
+        next.map((lines, i) => (JSON.stringify(lines) === JSON.stringify(last[i]) ? null : lines)));
+      last = next;
+    }
+    step++;
+    const sample = time ? await timed(page, () => run(page, op)) : await run(page, op);
+    if (record) record.push(await lineState(page));
+    return sample;
+  };
+  for (const [id, text] of scene) await go(["set", id, text], false);
+  const samples = [];
+  for (let r = 0; r < REPS; r++) {
+    for (const op of ops.slice(0, -1)) await go(op, false);
+    samples.push(await go(ops[ops.length - 1], true));
+  }
+  if (replay) {
+    const shown = await lineState(page);
+    if (JSON.stringify(shown) !== JSON.stringify(last)) throw new Error("the floor page shows other lines than the page");
+  }
+  return samples;
+}
+
 const browser = await launch();
 let status = 0;
 try {
@@ -126,49 +212,65 @@ try {
   await page.close();
   if (errors.length) throw new Error(`the page reported errors: ${errors}`);
 
-  console.log("| book | case | n | handled median | p95 | max | painted median | p95 | max |");
-  console.log("|---|---|---|---|---|---|---|---|---|");
-  const session = await browser.newPage();
-  await session.evaluateOnNewDocument(instrument);
-  await session.goto(new URL(`file://${fs.realpathSync(ARGS.page)}`).href);
-  await session.waitForSelector("html[data-ready]");
+  const pages = [["page", ARGS.page], ...(ARGS.before ? [["before", ARGS.before]] : []), ["floor", floorPage(ARGS.page)]];
+  const sessions = [];
+  for (const [name, file] of pages) sessions.push([name, await openTimed(browser, file)]);
+
+  console.log("| book | case | page | n | handled median | p95 | max | painted median | p95 | max |");
+  console.log("|---|---|---|---|---|---|---|---|---|---|");
+  const summary = [];
   let worst = 0;
   for (const [name, scene, ops] of cases()) {
-    for (const [id, text] of scene) await setField(session, id, text);
-    const samples = [];
-    for (let r = 0; r < REPS; r++) {
-      for (const op of ops.slice(0, -1)) await run(session, op);
-      samples.push(await timed(session, () => run(session, ops[ops.length - 1])));
+    const record = [];
+    const p95 = {};
+    for (const [which, session] of sessions) {
+      await session.bringToFront();
+      const samples = await runCase(session, scene, ops,
+        which === "page" ? { record } : which === "floor" ? { replay: record } : {});
+      const h = samples.map((x) => x.handled);
+      const p = samples.map((x) => x.painted);
+      const cells = [h, p].flatMap((v) => [percentile(v, 50), percentile(v, 95), Math.max(...v)])
+        .map((x) => x.toFixed(1));
+      console.log(`| ${ARGS.book} | ${name} | ${which} | ${samples.length} | ${cells.join(" | ")} |`);
+      p95[which] = percentile(p, 95);
+      if (which === "page" && !name.startsWith("floor")) worst = Math.max(worst, percentile(p, 95));
     }
-    const h = samples.map((s) => s.handled);
-    const p = samples.map((s) => s.painted);
-    const cells = [h, p].flatMap((v) => [percentile(v, 50), percentile(v, 95), Math.max(...v)])
-      .map((x) => x.toFixed(1));
-    console.log(`| ${ARGS.book} | ${name} | ${samples.length} | ${cells.join(" | ")} |`);
-    if (!name.startsWith("floor")) worst = Math.max(worst, percentile(p, 95));
+    summary.push([name, p95]);
+  }
+  console.log("");
+  console.log("| book | case | painted p95: page | before | floor | page/before | page/floor |");
+  console.log("|---|---|---|---|---|---|---|");
+  for (const [name, p95] of summary) {
+    const ratio = (x) => (x === undefined ? "" : `${(p95.page / x).toFixed(2)}x`);
+    console.log(`| ${ARGS.book} | ${name} | ${p95.page.toFixed(1)} | ${p95.before === undefined ? "" : p95.before.toFixed(1)} | ` +
+      `${p95.floor.toFixed(1)} | ${ratio(p95.before)} | ${ratio(p95.floor)} |`);
   }
   console.log(`worst p95 painted: ${worst.toFixed(1)} ms (${worst <= 16 ? "within" : "NOT within"} 16 ms)`);
   if (worst > 16 && !ARGS.smoke) status = 1;
-  await session.close();
+  for (const [, session] of sessions) await session.close();
 
-  // Opening: from the navigation's start to data-ready, and to the frame after.
-  const ready = [];
-  const painted = [];
+  // Opening: from the navigation's start to data-ready, and to the frame
+  // after; the pages one after the other, in turns.
+  const opened = pages.filter(([name]) => name !== "floor").map(([name, file]) => ({ name, file, ready: [], painted: [] }));
   for (let i = 0; i < Number(ARGS.opens); i++) {
-    const p = await browser.newPage();
-    await p.evaluateOnNewDocument(instrument);
-    await p.goto(new URL(`file://${fs.realpathSync(ARGS.page)}`).href);
-    await p.waitForFunction(() => window.__readyPainted !== undefined);
-    const [r, rp] = await p.evaluate(() => [window.__ready, window.__readyPainted]);
-    ready.push(r);
-    painted.push(rp);
-    await p.close();
+    for (const o of opened) {
+      const p = await browser.newPage();
+      await p.evaluateOnNewDocument(instrument);
+      await p.goto(new URL(`file://${fs.realpathSync(o.file)}`).href);
+      await p.waitForFunction(() => window.__readyPainted !== undefined);
+      const [r, rp] = await p.evaluate(() => [window.__ready, window.__readyPainted]);
+      o.ready.push(r);
+      o.painted.push(rp);
+      await p.close();
+    }
   }
-  const size = fs.statSync(ARGS.page).size;
-  console.log(`opening (${size} bytes, ${ready.length} times): data-ready median ${percentile(ready, 50).toFixed(1)} ms, ` +
-    `p95 ${percentile(ready, 95).toFixed(1)} ms, max ${Math.max(...ready).toFixed(1)} ms; ` +
-    `frame after it median ${percentile(painted, 50).toFixed(1)} ms, max ${Math.max(...painted).toFixed(1)} ms`);
-  if (percentile(ready, 95) > 100 && !ARGS.smoke) status = 1;
+  for (const { name, file, ready, painted } of opened) {
+    const size = fs.statSync(file).size;
+    console.log(`opening ${name} (${size} bytes, ${ready.length} times): data-ready median ${percentile(ready, 50).toFixed(1)} ms, ` +
+      `p95 ${percentile(ready, 95).toFixed(1)} ms, max ${Math.max(...ready).toFixed(1)} ms; ` +
+      `frame after it median ${percentile(painted, 50).toFixed(1)} ms, max ${Math.max(...painted).toFixed(1)} ms`);
+    if (name === "page" && percentile(ready, 95) > 100 && !ARGS.smoke) status = 1;
+  }
 } finally {
   await close(browser);
 }

@@ -1,23 +1,30 @@
-// The book's web page in the system's Chromium, headless: the end-to-end
-// cases of the window, pasted text the code page lacks, and a table of
-// random sessions of typing, clicks and distances, every list compared with
-// the tests' model of the search (tests/support/expect).
+// The book's web page in one of the system's browsers, headless: the
+// end-to-end cases of the window, pasted text the code page lacks, the
+// keyboard, the names and announcements a screen reader gets, the layout on
+// a desktop, a phone and at 200 % zoom, and a table of random sessions of
+// typing, clicks and distances, every list compared with the tests' model of
+// the search (tests/support/expect).
 //
-//   node page_test.mjs --expect EXPECT --book NAME,PAGE,WORDINDEX,CONTENTS,CAPTION...
+//   node page_test.mjs --browser chromium|firefox --expect EXPECT
+//                      --book NAME,PAGE,WORDINDEX,CONTENTS,CAPTION...
 //                      [--markup PAGE,WORDINDEX,CONTENTS,CAPTION] [--screenshot FILE] [--steps N]
 // EXPECT is the tests' expect command; each --book names a book's page and
 // its files; --markup a book whose caption and headings hold markup; FILE
-// receives the page after 40 keys of real typing.
+// receives the page after 40 keys of real typing, FILE with "-phone" before
+// its extension the same on a phone ("-zoom": at 200 %).
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import { after, before, describe, test } from "node:test";
+import os from "node:os";
+import path from "node:path";
+import { createRequire } from "node:module";
 import { parseArgs } from "node:util";
 
-import { close, launch, open } from "./chromium.mjs";
+import { close, launch, open } from "./browser.mjs";
 import { Book, LISTED } from "./expect.mjs";
 
 const { values: ARGS } = parseArgs({ options: {
-  expect: { type: "string" }, book: { type: "string", multiple: true },
+  browser: { type: "string", default: "chromium" }, expect: { type: "string" }, book: { type: "string", multiple: true },
   markup: { type: "string" }, screenshot: { type: "string" },
   steps: { type: "string", default: "150" } } });
 if (!ARGS.expect || !ARGS.book) throw new Error("usage: page_test.mjs --expect EXPECT --book ...");
@@ -28,6 +35,9 @@ const BOOKS = ARGS.book.map((b) => {
 });
 const MARKUP = ARGS.markup && (([page, wordindex, contents, caption]) =>
   ({ page, wordindex, contents, caption }))(ARGS.markup.split(","));
+
+const BROWSER = ARGS.browser;
+const AXE = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf-8");
 
 const FIELDS = ["term1", "term2", "term3", "distance"];
 const LISTS = ["hits1", "hits2", "hits3", "results"];
@@ -50,8 +60,9 @@ function state(page) {
           .filter((i) => i >= 0),
         top: $(id).scrollTop,
         // The selected option, as the listbox names it for assistive technology.
-        active: $(id).getAttribute("aria-activedescendant") ?
-          options.indexOf(document.getElementById($(id).getAttribute("aria-activedescendant"))) : -1,
+        // -2: it names what is no option of the list.
+        active: !$(id).hasAttribute("aria-activedescendant") ? -1 :
+          ((at) => (at < 0 ? -2 : at))(options.indexOf(document.getElementById($(id).getAttribute("aria-activedescendant")))),
       };
     }
     return out;
@@ -112,14 +123,38 @@ async function assertLists(book, s, what) {
     `${what}: result list for ${JSON.stringify(terms)} at ${JSON.stringify(s.fields.distance)}`);
 }
 
-// A message line is line 0 and selected; word and range lines are not.
+// A message line is line 0 and selected; word and range lines are not. A
+// list filled anew while it has the focus is on its selected line, else on
+// its first; one without the focus has no active line.
 function assertSelection(s, what) {
   for (const id of LISTS) {
     const list = s.lists[id];
     const message = list.lines.length > 0 && list.lines[0].startsWith("[");
     assert.deepEqual(list.selected, message ? [0] : [], `${what}: selection of ${id}`);
-    assert.equal(list.active, message ? 0 : -1, `${what}: active descendant of ${id}`);
+    if (s.focus === id) {
+      const active = !list.lines.length ? -1 : list.selected.length ? list.selected[0] : 0;
+      assert.equal(list.active, active, `${what}: active descendant of ${id}`);
+    } else {
+      assert.ok(list.active >= -1, `${what}: active descendant of ${id} is no option of it`);
+    }
   }
+}
+
+// Whether line `index` of a list is inside the list's view.
+function visible(page, list, index) {
+  return page.$eval(`#${list}`, (l, index) => {
+    const o = l.children[index].getBoundingClientRect();
+    const box = l.getBoundingClientRect();
+    return o.top >= box.top + l.clientTop - 0.5 && o.bottom <= box.top + l.clientTop + l.clientHeight + 0.5;
+  }, index);
+}
+
+// axe-core over the whole page: no violation of any rule it runs by default.
+async function assertAxe(page, what) {
+  await page.evaluate(AXE);
+  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
+    .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(" ")).join(", ")})`));
+  assert.deepEqual(violations, [], `axe in ${what}`);
 }
 
 // Typable prefixes of the book, as the Windows end-to-end test picks them.
@@ -196,7 +231,7 @@ function captionOf(file) {
 // ------------------------------------------------------------ the tests
 
 let browser;
-before(async () => { browser = await launch(); });
+before(async () => { browser = await launch(BROWSER); });
 after(async () => { if (browser) await close(browser); });
 
 for (const info of BOOKS) {
@@ -220,8 +255,11 @@ for (const info of BOOKS) {
       const size = fs.statSync(info.page).size;
       const blocks = fs.statSync(info.wordindex).size + fs.statSync(info.contents).size;
       assert.ok(size <= blocks * 1.4 + 100 * 1024, `${size} bytes for ${blocks} bytes of blocks`);
-      await fresh();
-      assert.deepEqual(session.requests, [session.url]);
+      const page = await fresh();
+      // Firefox reports no request for a file it opens itself.
+      if (BROWSER === "firefox") assert.ok(session.requests.every((u) => u === session.url), session.requests);
+      else assert.deepEqual(session.requests, [session.url]);
+      assert.deepEqual(await page.evaluate(() => performance.getEntriesByType("resource").map((e) => e.name)), []);
       assert.deepEqual(session.errors, []);
     });
 
@@ -248,14 +286,37 @@ for (const info of BOOKS) {
       }
     });
 
-    test("Tab goes through the fields and lists in the dialog's order and round", async () => {
+    // Past the last control the focus is the browser's: one with a window
+    // moves it to its own bar, headless Chromium goes round the page.
+    test("Tab and Shift+Tab go through the fields and lists in the dialog's order, then out of the page", async () => {
       const page = await fresh();
+      await page.evaluate(() => {
+        window.__tabs = [];
+        window.addEventListener("keydown", (e) => { if (e.key === "Tab") window.__tabs.push(e.defaultPrevented); });
+      });
+      const order = ["term1", "term2", "term3", "hits1", "hits2", "hits3", "results", "distance"];
       const seen = [];
-      for (let i = 0; i < 8; i++) {
+      for (let i = 0; i < 7; i++) {
         await page.keyboard.press("Tab");
         seen.push((await state(page)).focus);
       }
-      assert.deepEqual(seen, ["term2", "term3", "hits1", "hits2", "hits3", "results", "distance", "term1"]);
+      assert.deepEqual(seen, order.slice(1));
+      await page.focus("#term1");
+      seen.length = 0;
+      await page.focus("#distance");
+      await page.keyboard.down("Shift");
+      for (let i = 0; i < 7; i++) {
+        await page.keyboard.press("Tab");
+        seen.push((await state(page)).focus);
+      }
+      assert.deepEqual(seen, order.slice(0, -1).reverse());
+      // From the first control backwards and from the last forwards the page
+      // keeps its hands off the key.
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+      await page.focus("#distance");
+      await page.keyboard.press("Tab");
+      assert.deepEqual(await page.evaluate(() => window.__tabs), new Array(16).fill(false));
     });
 
     test("a typed term fills its hit list at once, one term alone no result", async () => {
@@ -345,12 +406,6 @@ for (const info of BOOKS) {
       assert.equal(s.fields.term1, terms.many);
       assert.deepEqual(s.lists.hits1.lines, await book.hitList(terms.many));
       assert.deepEqual(s.lists.hits1.selected, [0]);
-      // The arrow keys select as a click does: the next word line is taken.
-      await page.focus("#hits1");
-      await page.keyboard.press("ArrowDown");
-      s = await state(page);
-      assert.equal(s.fields.term1, (await book.hitList(terms.many))[1].split(",")[0]);
-      await assertLists(book, s, "after the arrow key");
     });
 
     // As the Windows test puts lines into the list box from outside: a line
@@ -439,10 +494,287 @@ for (const info of BOOKS) {
       const before = await state(page);
       for (const id of FIELDS) {
         await page.focus(`#${id}`);
-        for (const key of ["Enter", "Escape", "NumpadEnter"]) await page.keyboard.press(key);
+        // Puppeteer's WebDriver BiDi keyboard knows no separate numpad Enter.
+        const keys = BROWSER === "firefox" ? ["Enter", "Escape"] : ["Enter", "Escape", "NumpadEnter"];
+        for (const key of keys) await page.keyboard.press(key);
       }
       assert.deepEqual(await state(page), { ...before, focus: "distance" });
       assert.equal(page.url(), session.url);
+    });
+
+    // A hit list's selection would rebuild it: the keys move the active line
+    // only, Enter or Space takes its word as a click does. The result list's
+    // selection follows the keys.
+    test("the keyboard takes the word of line 5: arrows move the active line, Enter takes it", async () => {
+      const page = await fresh();
+      await typeInto(page, "term1", terms.many);
+      const lines = await book.hitList(terms.many);
+      for (let i = 0; i < 3; i++) await page.keyboard.press("Tab");
+      let s = await state(page);
+      assert.equal(s.focus, "hits1");
+      assert.equal(s.lists.hits1.active, 0, "the list comes in on its selected line");
+      for (let i = 0; i < 5; i++) await page.keyboard.press("ArrowDown");
+      s = await state(page);
+      assert.deepEqual([s.fields.term1, s.lists.hits1.lines, s.lists.hits1.selected, s.lists.hits1.active],
+        [terms.many, lines, [0], 5], "the arrows take no word");
+      assert.ok(await visible(page, "hits1", 5), "the active line is in view");
+      await page.keyboard.press("Enter");
+      const word = lines[5].split(",")[0];
+      s = await state(page);
+      assert.equal(s.fields.term1, word);
+      assert.deepEqual(s.lists.hits1.lines, await book.hitList(word));
+      assert.equal(s.focus, "hits1");
+      assertSelection(s, "after Enter");
+      await assertLists(book, s, "after Enter");
+
+      // Home, End, PageDown and PageUp; Space takes a word as Enter does.
+      await setText(page, "term2", terms.many);
+      await page.focus("#hits2");
+      const moves = [];
+      for (const key of ["End", "Home", "PageDown", "PageDown", "PageUp", "ArrowUp", "ArrowUp", "End", "ArrowDown"]) {
+        await page.keyboard.press(key);
+        const at = (await state(page)).lists.hits2.active;
+        assert.ok(await visible(page, "hits2", at), `${key}: line ${at} in view`);
+        moves.push(at);
+      }
+      const step = moves[2];
+      assert.ok(step > 1 && step < lines.length - 1, `PageDown moves a page of lines: ${moves}`);
+      assert.deepEqual(moves, [lines.length - 1, 0, step, 2 * step, step, step - 1, step - 2,
+        lines.length - 1, lines.length - 1]);
+      await page.keyboard.press("Home");
+      await page.keyboard.press("ArrowDown");
+      await page.keyboard.press(" ");
+      s = await state(page);
+      assert.equal(s.fields.term2, lines[1].split(",")[0]);
+      assert.ok(s.lists.hits2.lines.length > 0 && s.lists.hits2.active === 0);
+      // Enter on the message line takes nothing.
+      await setText(page, "term2", terms.many);
+      await page.focus("#hits2");
+      await page.keyboard.press("Enter");
+      assert.equal((await state(page)).fields.term2, terms.many);
+
+      // The result list: the selection follows the keys.
+      const [a, c] = terms.pair;
+      await setText(page, "term1", a);
+      await setText(page, "term2", c);
+      const results = await book.resultList([a, c, ""], 1);
+      await page.focus("#results");
+      for (const [key, at] of [["ArrowDown", 1], ["End", results.length - 1], ["Home", 0]]) {
+        await page.keyboard.press(key);
+        s = await state(page);
+        const line = Math.min(at, results.length - 1);
+        assert.deepEqual([s.lists.results.selected, s.lists.results.active], [[line], line], key);
+      }
+      assert.deepEqual(s.lists.results.lines, results);
+    });
+
+    test("each field and list has a name of its own", async () => {
+      const page = await fresh();
+      const names = [
+        ["textbox", "Suchbegriff 1", "term1"], ["textbox", "Suchbegriff 2", "term2"],
+        ["textbox", "Suchbegriff 3", "term3"],
+        ["listbox", "Gefundene Worte zu Suchbegriff 1", "hits1"],
+        ["listbox", "Gefundene Worte zu Suchbegriff 2", "hits2"],
+        ["listbox", "Gefundene Worte zu Suchbegriff 3", "hits3"],
+        ["listbox", "Seitenzahlen und Kontext der verkn\u00fcpften Suchbegriffe", "results"],
+        ["textbox", "Unsch\u00e4rfe bei der Verkn\u00fcpfung:", "distance"],
+      ];
+      // The browser's own accessibility tree, found by role and name.
+      for (const [role, name, id] of names) {
+        const found = await page.$$(`::-p-aria([name=${JSON.stringify(name)}][role="${role}"])`);
+        assert.deepEqual(await Promise.all(found.map((h) => h.evaluate((e) => e.id))), [id], `${role} "${name}"`);
+      }
+      if (BROWSER === "chromium") {
+        const tree = await page.accessibility.snapshot();
+        const controls = [];
+        (function walk(node) {
+          if (["textbox", "listbox"].includes(node.role)) controls.push([node.role, node.name]);
+          for (const child of node.children || []) walk(child);
+        })(tree);
+        assert.deepEqual(controls, names.map(([role, name]) => [role, name]));
+        // The long labels stay as descriptions.
+        const described = await page.evaluate(() => ["term1", "hits2"].map((id) =>
+          document.getElementById(document.getElementById(id).getAttribute("aria-describedby")).textContent));
+        assert.match(described[0], /^Suchbegriffe \(ein Stern/);
+        assert.match(described[1], /^Gefundene Worte und Seitenzahlen/);
+      }
+    });
+
+    test("what a change found is said once typing pauses, in one polite live region", async () => {
+      const page = await fresh();
+      const live = await page.evaluate(() => [...document.querySelectorAll("[aria-live], [role=status], [role=alert], [role=log]")]
+        .map((e) => [e.id, e.getAttribute("role"), e.getAttribute("aria-live")]));
+      assert.deepEqual(live, [["status", "status", "polite"]]);
+      const said = () => page.$eval("#status", (e) => e.textContent);
+      assert.equal(await said(), "", "the page's own first fill is not said");
+      const spoken = (line) => line.replace(/^\[(.*)\]$/, "$1");
+      const count = (n, one, many) => (n === 0 ? `keine ${many}` : `${n} ${n === 1 ? one : many}`);
+      const hits = (lines) => (lines.length && lines[0].startsWith("[") ? spoken(lines[0]) : count(lines.length, "Wort", "Worte"));
+      const results = (lines) => (lines.length && lines[0].startsWith("[") ? spoken(lines[0]) : count(lines.length, "Zeile", "Zeilen"));
+      async function saysNext(expected) {
+        await page.waitForFunction((text) => document.getElementById("status").textContent === text, {}, expected)
+          .catch(async () => assert.equal(await said(), expected));
+      }
+      // A term found.
+      await typeInto(page, "term1", terms.term);
+      let expected = `Suchbegriff 1: ${hits(await book.hitList(terms.term))}. Ergebnis: ${results(await book.resultList([terms.term, "", ""], 1))}.`;
+      assert.match(expected, /^Suchbegriff 1: \d+ Worte?\. /);
+      await saysNext(expected);
+      // A term found nowhere; a keystroke itself says nothing.
+      let nowhere = null;
+      for (const t of ["qxqx", "zzzzzz", "xqxqx", "qqqqq", "yyyyyy"]) {
+        if (!nowhere && JSON.stringify(await book.hitList(t)) === JSON.stringify([book.texts.not_found])) nowhere = t;
+      }
+      assert.ok(nowhere, "no term found nowhere");
+      const before = await said();
+      assert.equal(await page.evaluate((nowhere) => {
+        const field = document.getElementById("term2");
+        field.value = nowhere;
+        field.dispatchEvent(new InputEvent("input", { inputType: "insertText", bubbles: true }));
+        return document.getElementById("status").textContent;
+      }, nowhere), before, "said at the keystroke");
+      expected = `Suchbegriff 2: ${spoken(book.texts.not_found)}. Ergebnis: ${results(await book.resultList([terms.term, nowhere, ""], 1))}.`;
+      await saysNext(expected);
+      // More than 100 hits and a combination: the message, and the count of result lines.
+      // Changes within one task, so that no pause falls between them.
+      const [a, c] = terms.pair;
+      await page.evaluate((changes) => {
+        for (const [id, text] of changes) {
+          const field = document.getElementById(id);
+          field.value = text;
+          field.dispatchEvent(new InputEvent("input", { inputType: "insertFromPaste", bubbles: true }));
+        }
+      }, [["term3", terms.many], ["term2", ""], ["term1", a], ["term3", c]]);
+      const lines = await book.resultList([a, "", c], 1);
+      expected = `Suchbegriff 1: ${hits(await book.hitList(a))}. Suchbegriff 2: keine Worte. ` +
+        `Suchbegriff 3: ${hits(await book.hitList(c))}. Ergebnis: ${results(lines)}.`;
+      await saysNext(expected);
+      await setText(page, "term3", terms.many);
+      await saysNext(`Suchbegriff 3: ${spoken(book.texts.too_many_hits)}. Ergebnis: ${spoken(book.texts.combine_refused)}.`);
+    });
+
+    // A desktop, a phone and a desktop at 200 % (its CSS pixels at twice the
+    // device pixels): every line inside its list, and nothing axe finds.
+    for (const [screen, width, height, scale, mobile] of [["desktop 1280x800", 1280, 800, 1, false],
+      ["phone 390x844", 390, 844, 3, true], ["desktop 1280x800 at 200 %", 640, 400, 2, false]]) {
+      test(`${screen}: no line runs past its list's edge; axe finds no fault`, async () => {
+        const page = await fresh();
+        await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: mobile, hasTouch: mobile });
+        await page.waitForSelector("html[data-ready]");
+        const [a, c] = terms.pair;
+        await typeInto(page, "term1", a);
+        await typeInto(page, "term2", c);
+        // Two terms with their result lines, then 100 hit lines beside them.
+        for (const third of ["", terms.many]) {
+          await setText(page, "term3", third);
+          const s = await state(page);
+          await assertLists(book, s, screen);
+          assert.ok(s.lists.results.lines.length > 0);
+          const cut = await page.evaluate(() => {
+            const out = [];
+            for (const list of document.querySelectorAll("[role=listbox]")) {
+              const box = list.getBoundingClientRect();
+              const right = box.left + list.clientLeft + list.clientWidth + 0.5;
+              for (const option of list.children) {
+                const range = document.createRange();
+                range.selectNodeContents(option);
+                for (const r of range.getClientRects()) {
+                  if (r.right > right) out.push(`${list.id}: ${JSON.stringify(option.textContent)} to ${r.right} > ${right}`);
+                }
+              }
+            }
+            return out;
+          });
+          assert.deepEqual(cut.slice(0, 5), [], `${cut.length} lines cut`);
+          assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth), "no page wider than the screen");
+        }
+        await page.focus("#hits3");
+        await page.keyboard.press("ArrowDown");
+        await assertAxe(page, screen);
+      });
+    }
+
+    test("phone 390x844: the first result lines on the first screen, text of 16 px, targets of 24 px, fields apart", async () => {
+      const page = await fresh();
+      await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+      await page.waitForSelector("html[data-ready]");
+      const [a, c] = terms.pair;
+      await typeInto(page, "term1", a);
+      await typeInto(page, "term2", c);
+      const m = await page.evaluate(() => {
+        const $ = (id) => document.getElementById(id);
+        const rect = (e) => e.getBoundingClientRect();
+        const lines = [...$("results").children].slice(0, 2).map((o) => rect(o).bottom);
+        const texts = [...document.querySelectorAll("h1, p, label, span, input, [role=option]")]
+          .filter((e) => e.textContent.trim() || e.tagName === "INPUT")
+          .filter((e) => !e.closest(".status"))
+          .map((e) => [e.id || e.tagName, parseFloat(getComputedStyle(e).fontSize)]);
+        const fields = ["term1", "term2", "term3", "distance"].map((id) => [id, rect($(id)).height]);
+        const options = [...document.querySelectorAll("[role=option]")].map((o) => rect(o).height);
+        const gaps = [["term1", "term2"], ["term2", "term3"]].map(([x, y]) => rect($(y)).top - rect($(x)).bottom);
+        const lists = [...document.querySelectorAll("[role=listbox]")].map((l) => [l.id, rect(l).height]);
+        return { scrolled: scrollY, screen: innerHeight, lines, texts, fields, options, gaps, lists };
+      });
+      assert.equal(m.scrolled, 0);
+      assert.ok(m.lines.length >= 1);
+      assert.ok(m.lines.every((bottom) => bottom <= m.screen), `result lines end at ${m.lines} of ${m.screen}`);
+      assert.deepEqual(m.texts.filter(([, size]) => size < 16), [], "text under 16 px");
+      assert.deepEqual(m.fields.filter(([, h]) => h < 24), [], "fields under 24 px");
+      assert.ok(m.options.length > 0 && m.options.every((h) => h >= 24), `lines of ${Math.min(...m.options)} px`);
+      assert.ok(m.gaps.every((g) => g >= 4), `fields ${m.gaps} px apart`);
+      // No list covers most of the screen: the page keeps room to be scrolled.
+      assert.deepEqual(m.lists.filter(([, h]) => h > 0.75 * m.screen), [], "lists taller than 3/4 of the screen");
+    });
+
+    test("the wheel scrolls a list by whole lines, and the page at the list's end", async () => {
+      const page = await fresh();
+      await typeInto(page, "term1", terms.many);
+      const over = async (id) => {
+        const box = await (await page.$(`#${id}`)).boundingBox();
+        await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      };
+      await over("hits1");
+      let top = 0;
+      for (const delta of [100, 37, 37, 37, -120, 250]) {
+        await page.mouse.wheel({ deltaY: delta });
+        await page.waitForFunction((top) => document.getElementById("hits1").scrollTop !== top, {}, top);
+        const at = await page.$eval("#hits1", (l) => [l.scrollTop, [...l.children].map((o) => o.offsetTop)]);
+        assert.ok(at[1].some((t) => Math.abs(t - at[0]) < 1), `scrolled to ${at[0]}: not the start of a line`);
+        assert.ok(delta > 0 ? at[0] > top : at[0] < top, `${delta}: ${top} to ${at[0]}`);
+        top = at[0];
+      }
+      // At 200 % the page is taller than the screen: a list at its end
+      // leaves the wheel to the page.
+      await page.setViewport({ width: 640, height: 400, deviceScaleFactor: 2 });
+      const [end, y] = await page.$eval("#hits1", (l) => {
+        l.scrollIntoView({ block: "center" });
+        l.scrollTop = l.scrollHeight;
+        return [l.scrollTop, scrollY];
+      });
+      await over("hits1");
+      await page.mouse.wheel({ deltaY: 100 });
+      await page.waitForFunction((y) => scrollY > y, {}, y);
+      assert.equal(await page.$eval("#hits1", (l) => l.scrollTop), end);
+    });
+
+    test("a module that fails to compile: a plain message, and the ready state says so", async () => {
+      const page = await fresh();
+      const html = fs.readFileSync(info.page, "latin1")
+        .replace(/(<script type="application\/octet-stream" id="engine">)[^<]*/, "$1AGFzbQEAAAAB");
+      const broken = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "booksearch-broken-")), "booksearch.html");
+      fs.writeFileSync(broken, html, "latin1");
+      const failed = await open(browser, broken, { failing: true });
+      try {
+        const note = await failed.page.$eval(".failure", (e) => [e.getAttribute("role"), e.textContent, e.getBoundingClientRect().height]);
+        assert.equal(note[0], "alert");
+        assert.match(note[1], /^Die Suche kann in diesem Browser nicht starten: /);
+        assert.ok(note[2] > 0);
+        assert.deepEqual(failed.errors, []);
+      } finally {
+        await failed.page.close();
+        fs.rmSync(path.dirname(broken), { recursive: true, force: true });
+      }
+      assert.equal(await page.$eval("html", (h) => h.getAttribute("data-ready")), "");
     });
 
     test("random sessions of typing, clicks and distances match the model after every step", async () => {
@@ -504,11 +836,11 @@ for (const info of BOOKS) {
     });
 
     if (ARGS.screenshot && info === BOOKS[0]) {
-      test("40 keys of real typing, then a look at the page", async () => {
+      test("40 keys of real typing of two terms, then a look at the page", async () => {
         const page = await fresh();
         const [a, c] = terms.pair;
-        const last = terms.term.slice(-1);
-        const keys = [...a, "Tab", ...c, "Tab", ...terms.term];
+        const last = c.slice(-1);
+        const keys = [...a, "Tab", ...c];
         while (keys.length < 39) keys.push("Backspace", last);
         if (keys.length < 40) keys.push("End");
         for (const key of keys) {
@@ -516,9 +848,16 @@ for (const info of BOOKS) {
           else await page.keyboard.type(key);
         }
         const s = await state(page);
-        assert.deepEqual([s.fields.term1, s.fields.term2, s.fields.term3], [a, c, terms.term]);
+        assert.deepEqual([s.fields.term1, s.fields.term2, s.fields.term3], [a, c, ""]);
         await assertLists(book, s, "after 40 keys");
         await (await page.$("main")).screenshot({ path: ARGS.screenshot });
+        // The same on a phone's first screen and at 200 % of a desktop.
+        const named = (suffix) => ARGS.screenshot.replace(/(\.png)?$/, `-${suffix}.png`);
+        for (const [suffix, width, height, scale] of [["phone", 390, 844, 1], ["zoom", 640, 400, 2]]) {
+          await page.setViewport({ width, height, deviceScaleFactor: scale });
+          await page.evaluate(() => scrollTo(0, 0));
+          await page.screenshot({ path: named(suffix) });
+        }
       });
     }
   });
