@@ -89,6 +89,9 @@ struct SearchWorkspace {
 
 extern SearchWorkspace searchWorkspace;  // the one instance, zero at start
 extern int32_t PageDistance;
+// The distance a search starts with: the distance field's first text in
+// the window and in the page.
+constexpr int32_t kFirstPageDistance = 1;
 extern char distanceText[3];
 
 /* ------------------------------------------------------------ start-up */

@@ -153,10 +153,6 @@ def dialog_texts(path, high):
     for name, text in zip(STATICS, statics):
         if texts.setdefault(name, text) != text:
             raise PageError("%s: the texts the page shows as %s differ" % (path, name))
-    distance = [text for text, ident, _, _ in controls if ident == "IDC_DISTANCE"]
-    if len(distance) != 1:
-        raise PageError("%s: IDD_SEARCH has no one control IDC_DISTANCE" % path)
-    texts["DISTANCE"] = distance[0]
     return texts
 
 

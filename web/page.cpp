@@ -130,6 +130,17 @@ __attribute__((export_name("distanceChanged"))) void DistanceChanged() {
   RefreshResults();
 }
 
+// The distance field's first text, in the exchange buffer, as the window
+// writes it at its start.
+__attribute__((export_name("firstDistance"))) void FirstDistance() {
+  static_assert(kFirstPageDistance >= 0 && kFirstPageDistance <= 99, "two digits at most");
+  char text[3] = {};
+  int n = 0;
+  if (kFirstPageDistance >= 10) text[n++] = static_cast<char>('0' + kFirstPageDistance / 10);
+  text[n] = static_cast<char>('0' + kFirstPageDistance % 10);
+  fieldText[Units(text, fieldText)] = 0;
+}
+
 // A line of a hit list was selected: its text is in the exchange buffer.
 // Gives 1 with the word it gives its field in the buffer, or 0 for a message
 // line and for a line too long for the term buffer.

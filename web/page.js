@@ -167,6 +167,14 @@
     buffer[n] = 0;
   }
 
+  // The text the engine left in the exchange buffer.
+  function taken() {
+    const buffer = new Uint16Array(memory.buffer, engine.field(), 1001);
+    let n = 0;
+    while (buffer[n] !== 0) n++;
+    return text(engine.field(), n);
+  }
+
   function termChanged(slot) {
     hand(terms[slot].value);
     engine.termChanged(slot);
@@ -184,10 +192,7 @@
   function hitSelected(slot, line) {
     hand(line);
     if (!engine.takeHit()) return false;
-    const buffer = new Uint16Array(memory.buffer, engine.field(), 1001);
-    let n = 0;
-    while (buffer[n] !== 0) n++;
-    terms[slot].value = text(engine.field(), n);
+    terms[slot].value = taken();
     termChanged(slot);
     return true;
   }
@@ -296,7 +301,9 @@
       list.addEventListener("focus", () => { if (!active[i]) focusLine(i); });
       list.addEventListener("wheel", (event) => wheel(i, event), { passive: false });
     });
-    // The distance field's first text counts as its first change.
+    // The distance field's first text, the engine's, counts as its first change.
+    engine.firstDistance();
+    distance.value = taken();
     distanceChanged();
     announcing = true;
     terms[0].focus();

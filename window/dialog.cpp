@@ -24,7 +24,7 @@ static void OnInitDialog(HWND dialog) {
     int stops[1] = {kResultTabStop};
     SendMessageA(results, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops));
   }
-  PageDistance = 1;
+  PageDistance = kFirstPageDistance;
   HWND distance = GetDlgItem(dialog, IDC_DISTANCE);
   if (distance) {
     std::snprintf(distanceText, sizeof distanceText, "%d", PageDistance);

@@ -19,13 +19,13 @@ TEMPLATE = os.path.join(SOURCE, "web", "page.html")
 RC = os.path.join(SOURCE, "data", "booksearch.rc")
 
 MARKS = ("CAPTION", "STYLE", "SCRIPT", "WASM", "WORDINDEX", "CONTENTS", "TERMS_LABEL", "AND",
-         "HITS_LABEL", "RESULTS_LABEL", "DISTANCE_LABEL", "DISTANCE", "DISTANCE_UNIT")
+         "HITS_LABEL", "RESULTS_LABEL", "DISTANCE_LABEL", "DISTANCE_UNIT")
 
 # A template holding every placeholder once, each in an element of its own.
 SMALL_TEMPLATE = ("<!DOCTYPE html><html><head><title>@CAPTION@</title><style>@STYLE@</style></head>"
                   "<body><h1>@CAPTION@</h1><p id='t'>@TERMS_LABEL@</p><span id='a'>@AND@</span>"
                   "<p id='h'>@HITS_LABEL@</p><p id='r'>@RESULTS_LABEL@</p>"
-                  "<label id='d'>@DISTANCE_LABEL@</label><input id='v' value=\"@DISTANCE@\">"
+                  "<label id='d'>@DISTANCE_LABEL@</label><input id='v'>"
                   "<span id='u'>@DISTANCE_UNIT@</span><script id='e'>@WASM@</script>"
                   "<script id='w'>@WORDINDEX@</script><script id='c'>@CONTENTS@</script>"
                   "<script id='s'>@SCRIPT@</script></body></html>")
@@ -142,7 +142,6 @@ class MakePage(unittest.TestCase):
         self.assertNotIn("b", parsed.tags)
         self.assertEqual(parsed.text["r"], "Kontext /* kein Kommentar */")
         self.assertEqual(parsed.text["d"], "Unsch\u00e4rfe:")
-        self.assertEqual(parsed.attrs["v"]["value"], '7"')
         self.assertEqual(parsed.text["u"], "Seite(n)")
 
     def test_the_code_page_table_decodes_the_caption(self):
@@ -161,7 +160,8 @@ class MakePage(unittest.TestCase):
                          "Seitenzahlen pro Wort)")
         self.assertEqual(parsed.text["results-label"],
                          "Seitenzahlen und Kontext der verkn\u00fcpften Suchbegriffe")
-        self.assertEqual(parsed.attrs["distance"]["value"], "1")
+        # The distance's first text is the engine's, set by the page's script.
+        self.assertEqual(parsed.attrs["distance"]["value"], "")
 
     def test_faulty_inputs_are_named(self):
         cases = [
@@ -174,7 +174,6 @@ class MakePage(unittest.TestCase):
                                         b"")}, "has 6 static texts, the page shows 7"),
             ({"dialog": RC_TEXT.replace(b'CONTROL "&", -1, "Static"', b'CONTROL "+", -1, "Static"')},
              "the texts the page shows as AND differ"),
-            ({"dialog": RC_TEXT.replace(b"IDC_DISTANCE", b"IDC_OTHER")}, "no one control IDC_DISTANCE"),
             ({"code_page": b"static const char16_t kCp1252High[32] = {0x20AC};"},
              "kCp1252High holds 1 values, not 32"),
             ({"script": b"</SCRIPT>"}, "must not hold </script"),
