@@ -166,6 +166,22 @@ def fill(template, parts, name):
     return pattern.sub(lambda m: parts[m.group(1)], template)
 
 
+def compact(text, comment):
+    """The lines of a script or style without their indentation, empty lines
+    and whole-line comments: the sources keep them for their readers, the
+    page's reader need not download them. Line ends stay, so that no
+    statement of the script runs into the next. `comment` is the pattern
+    of a comment that fills its lines."""
+    text = re.sub(comment, "", text, flags=re.S | re.M)
+    return "\n".join(line.strip() for line in text.split("\n") if line.strip())
+
+
+# Comments that fill whole lines: "// ..." lines of the script, "/* ... */"
+# of the style (the style holds no string with "/*" in it).
+SCRIPT_COMMENT = r"^[ \t]*//[^\n]*$"
+STYLE_COMMENT = r"/\*.*?\*/"
+
+
 def main():
     parser = argparse.ArgumentParser()
     for name in ("template", "script", "style", "wasm", "wordindex", "contents", "caption",
@@ -181,8 +197,8 @@ def main():
         parts = {mark: html.escape(text) for mark, text in dialog_texts(args.dialog, high).items()}
         parts.update({
             "CAPTION": html.escape(caption_text(read(args.caption), high)),
-            "STYLE": read(args.style, "r"),
-            "SCRIPT": script,
+            "STYLE": compact(read(args.style, "r"), STYLE_COMMENT),
+            "SCRIPT": compact(script, SCRIPT_COMMENT),
             "WASM": base64.b64encode(read(args.wasm)).decode("ascii"),
             "WORDINDEX": base64.b64encode(read(args.wordindex)).decode("ascii"),
             "CONTENTS": base64.b64encode(read(args.contents)).decode("ascii"),

@@ -82,8 +82,8 @@ class MakePage(unittest.TestCase):
         self.dir = tempfile.TemporaryDirectory()
         self.files = {}
         self.put("template", SMALL_TEMPLATE.encode())
-        self.put("script", b"var s = '@STYLE@ @CAPTION@';")
-        self.put("style", b"body { color: red } /* @SCRIPT@ */")
+        self.put("script", b"var s = '@STYLE@ @CAPTION@';\n\n  // a comment\n  var u = 2; // kept\n")
+        self.put("style", b"/* a comment\n   of two lines */\nbody { color: red }\n  p::after { content: '@SCRIPT@' }\n")
         self.put("wasm", b"\0asm")
         self.put("wordindex", b"W")
         self.put("contents", b"C")
@@ -130,8 +130,10 @@ class MakePage(unittest.TestCase):
         self.assertEqual(page.count("color: red"), 1)
         self.assertEqual(page.count("var s"), 1)
         self.assertEqual(parsed.tags.count("script"), 4)
-        self.assertEqual(parsed.text["s"], "var s = '@STYLE@ @CAPTION@';")
-        self.assertEqual(parsed.text["style"], "body { color: red } /* @SCRIPT@ */")
+        # Without indentation, empty lines and whole-line comments; one line
+        # a statement still.
+        self.assertEqual(parsed.text["s"], "var s = '@STYLE@ @CAPTION@';\nvar u = 2; // kept")
+        self.assertEqual(parsed.text["style"], "body { color: red }\np::after { content: '@SCRIPT@' }")
 
     def test_the_dialog_texts_come_from_the_resource_script(self):
         _, parsed = self.page()

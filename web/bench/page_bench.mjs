@@ -18,7 +18,6 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
 
 import { close, launch, open } from "../test/browser.mjs";
@@ -154,12 +153,14 @@ function floorScript() {
   document.documentElement.setAttribute("data-ready", "");
 }
 
+// The page's own script is its last script element, the one without a type.
 function floorPage(file) {
-  const script = fs.readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), "../page.js"), "utf-8");
   const html = fs.readFileSync(file, "utf-8");
-  if (!html.includes(script)) throw new Error(`${file} does not hold web/page.js as it is now`);
+  const start = html.lastIndexOf("<script>");
+  const end = html.indexOf("</script>", start);
+  if (start < 0 || end < 0) throw new Error(`${file} holds no script of the page`);
   const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "booksearch-floor-")), "floor.html");
-  fs.writeFileSync(out, html.replace(script, () => `(${floorScript})();`));
+  fs.writeFileSync(out, html.slice(0, start + 8) + `\n(${floorScript})();\n` + html.slice(end));
   return out;
 }
 
