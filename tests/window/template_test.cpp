@@ -42,7 +42,7 @@ const Control kControls[] = {
     {IDC_RESULTS, "ListBox", kHits | LBS_USETABSTOPS, 10, 255, 580, 135, ""},
     {-1, "Static", kLabel, 10, 392, 105, 10, "Unsch\xE4rfe bei der Verkn\xFCpfung:"},
     {IDC_DISTANCE, "Edit", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_RIGHT | ES_NUMBER,
-     118, 391, 13, 10, ""},
+     118, 391, 13, 10, "1"},  // empty in the template, 1 once initialised
     {-1, "Static", kLabel, 134, 392, 50, 10, "Seite(n)"},
 };
 
