@@ -75,6 +75,8 @@ printf 'Suche im Buch \xc3\xbcber Pakete\n' >"$work/book/caption.txt"
 caption_refused "a caption in UTF-8" "the caption is UTF-8, but the program shows it as Windows-1252"
 printf 'Erste Zeile\nZweite Zeile\n' >"$work/book/caption.txt"
 caption_refused "a caption of two lines" "the caption must be one line"
+printf 'Ein\aBuch\n' >"$work/book/caption.txt"
+caption_refused "a caption with a control character" "the caption holds the control character 0x07 at byte 4"
 printf 'Erstes Buch \xfcber Pakete\n' >"$work/book/caption.txt"
 build || fail "a Windows-1252 caption was refused: $(cat "$work/build.log")"
 

@@ -344,10 +344,13 @@ named_messages)
   check "a --caption with a tab" 2 \
     "bookindex: --caption holds the control character U+0009 at character 4: a caption is one line of plain text" \
     "$bookindex" --text "$work/pages.txt" --caption "$(printf 'Ein\tBuch')" --out "$work/tab"
+  check "a --caption not in UTF-8" 2 \
+    "bookindex: --caption is not UTF-8 text: line 1, column 4: byte 0xFF is not UTF-8" \
+    "$bookindex" --text "$work/pages.txt" --caption "$(printf 'Ein\xffBuch')" --out "$work/notutf8"
   check "a --caption too long" 2 \
     "bookindex: --caption has 2000 characters, more than the 400 a window's title bar shows" \
     "$bookindex" --text "$work/pages.txt" --caption "$long" --out "$work/longcaption"
-  for folder in blank tab longcaption; do
+  for folder in blank tab notutf8 longcaption; do
     [ ! -e "$work/$folder" ] || fail "a refused --caption left $work/$folder"
   done
   # The caption made from a PDF's title is cut, and the summary says so.

@@ -20,6 +20,15 @@ std::string CaptionFault(const std::string& path) {
   if (bytes.find_first_of("\r\n") != std::string::npos) {
     return path + ": the caption must be one line";
   }
+  for (size_t i = 0; i < bytes.size(); i++) {
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x20 || b == 0x7F) {
+      return Format(
+          "%s: the caption holds the control character 0x%02X at byte %zu; a caption "
+          "is one line of plain text",
+          path.c_str(), b, i + 1);
+    }
+  }
   if (bytes.size() > blocks::kCaptionLimit) {
     return Format("%s: the caption has %zu bytes, more than the %zu a window's title bar shows",
                   path.c_str(), bytes.size(), blocks::kCaptionLimit);

@@ -4,6 +4,7 @@
 
 #include "cp1252.h"
 #include "messages.h"
+#include "textfile.h"
 
 namespace bookindex {
 
@@ -27,6 +28,11 @@ std::string CutText(const std::string& utf8, size_t limit) {
 std::string CaptionFault(const std::string& caption) {
   if (caption.find_first_not_of(" \t") == std::string::npos) {
     return "--caption is blank: give the window's caption, or leave the option out";
+  }
+  // Options come as the terminal's UTF-8; a stray byte would be shown as '?'.
+  std::string utf8, error;
+  if (!DecodeText(caption, TextEncoding::kUtf8, utf8, error)) {
+    return "--caption is not UTF-8 text: " + error;
   }
   size_t n = 0;
   for (size_t i = 0; i < caption.size(); n++) {
