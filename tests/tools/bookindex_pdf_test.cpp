@@ -811,38 +811,43 @@ TEST(Pdf, WordsAsTheyStandOnThePage) {
   }
 }
 
-TEST(Pdf, RealHyphensAtLineEndsStayAndHyphenationIsJoined) {
-  const std::map<std::string, std::vector<int>> words = Words(Build(Read("hyphens.pdf")).wordIndex);
-  const std::vector<std::pair<const char*, std::vector<int>>> expected = {
-      {"foreign-area-code-sep", {1, 2}},
-      {"64-Bit", {1}},
-      {"als", {1, 2}},
-      {"32-Bit-Systeme", {1}},
-      {"Zusammenhang", {1}}};
-  for (const auto& [word, pages] : expected) {
-    ASSERT_EQ(words.count(word), 1u) << word;
-    EXPECT_EQ(words.at(word), pages) << word;
-  }
-  for (const char* w : {"foreign-area-codesep", "codesep", "64-Bitals", "Bitals", "Zusam"}) {
-    EXPECT_EQ(words.count(w), 0u) << w;
-  }
-}
+// Line-end hyphens decided by the book's own words: a real hyphen stays, a
+// suspended compound ends at its hyphen, hyphenation is joined; at a page
+// turn the last line goes on with the next page's first once the running
+// head and foot are taken out, and the word is the page's it begins on.
+struct HyphenCase {
+  const char* pdf;
+  std::vector<std::pair<std::string, std::vector<int>>> words;
+  std::vector<const char*> absent;
+};
 
-// The last line of a page goes on with the first of the next once the
-// running head and foot are taken out: the word is the page's it begins on.
-TEST(Pdf, AWordBrokenAtAPageTurnIsJoined) {
-  const std::map<std::string, std::vector<int>> words =
-      Words(Build(Read("pageturn.pdf")).wordIndex);
-  const std::vector<std::pair<std::string, std::vector<int>>> expected = {
-      {"Ringelblumen", {1}},   {"halten", {2}}, {"Hobby-G\xC3\xA4rtner", {2}},
-      {"G\xC3\xA4rtner", {2}}, {"erntet", {3}}, {"64-Bit", {3}},
-      {"als", {1, 4}},         {"auch", {4}}};
-  for (const auto& [word, pages] : expected) {
-    ASSERT_EQ(words.count(word), 1u) << word;
-    EXPECT_EQ(words.at(word), pages) << word;
-  }
-  for (const char* w : {"Ringelblu", "men", "Hobby-Seite", "Bitals", "Gartenfibel"}) {
-    EXPECT_EQ(words.count(w), 0u) << w;
+TEST(Pdf, LineEndHyphensFollowTheBooksOwnWords) {
+  const HyphenCase cases[] = {
+      {"hyphens.pdf",
+       {{"foreign-area-code-sep", {1, 2}},
+        {"64-Bit", {1}},
+        {"als", {1, 2}},
+        {"32-Bit-Systeme", {1}},
+        {"Zusammenhang", {1}}},
+       {"foreign-area-codesep", "codesep", "64-Bitals", "Bitals", "Zusam"}},
+      {"pageturn.pdf",
+       {{"Ringelblumen", {1}},
+        {"halten", {2}},
+        {"Hobby-G\xC3\xA4rtner", {2}},
+        {"G\xC3\xA4rtner", {2}},
+        {"erntet", {3}},
+        {"64-Bit", {3}},
+        {"als", {1, 4}},
+        {"auch", {4}}},
+       {"Ringelblu", "men", "Hobby-Seite", "Bitals", "Gartenfibel"}},
+  };
+  for (const HyphenCase& c : cases) {
+    const std::map<std::string, std::vector<int>> words = Words(Build(Read(c.pdf)).wordIndex);
+    for (const auto& [word, pages] : c.words) {
+      ASSERT_EQ(words.count(word), 1u) << c.pdf << ": " << word;
+      EXPECT_EQ(words.at(word), pages) << c.pdf << ": " << word;
+    }
+    for (const char* w : c.absent) EXPECT_EQ(words.count(w), 0u) << c.pdf << ": " << w;
   }
 }
 
