@@ -1082,6 +1082,26 @@ TEST(PrintedNumbers, LabelsWinAndADifferenceIsSaid) {
       << bookindex::Summarize(out);
 }
 
+// A book whose only words are its running lines: the refusal says where
+// its words went.
+TEST(PrintedNumbers, ABookOfRunningLinesOnlyIsRefusedSayingSo) {
+  bookindex::BookInput input;
+  input.source = "laufend.pdf";
+  for (int i = 1; i <= 6; i++) {
+    input.pages.push_back("Seite " + std::to_string(i) + " mit Worten");
+    input.labels.push_back(std::to_string(i));
+    input.margins.push_back({"", input.pages.back()});
+  }
+  input.caption = "Volltextsuche";
+  bookindex::BookOutput out;
+  std::string error;
+  ASSERT_FALSE(bookindex::BuildBook(input, {}, {}, out, error));
+  EXPECT_EQ(error,
+            "laufend.pdf: word index: no index word in the text: a block needs at least one "
+            "record, and the only words were those of the 6 lines taken out as running heads and "
+            "footers (a line in the top or bottom margin of most pages)");
+}
+
 // Without labels: folios going back, too few folios, an offset beside
 // them. Each page "Wort N" over its foot line.
 TEST(PrintedNumbers, WhenTheFoliosDoNotNumberTheBook) {

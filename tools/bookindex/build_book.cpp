@@ -141,6 +141,13 @@ static void NoWordMessage(const BookInput& input, const BookOutput& out,
                         "pages by their position instead",
                         out.pagesOtherLabel, labels.c_str(),
                         out.pagesOtherLabel > static_cast<int>(otherLabels.size()) ? ", ..." : "");
+  } else if (out.runningLinesOut > 0) {
+    error = where + Format(
+                        "word index: no index word in the text: a block needs at least one "
+                        "record, and the only words were those of the %d lines taken out as "
+                        "running heads and footers (a line in the top or bottom margin of most "
+                        "pages)",
+                        out.runningLinesOut);
   } else {
     error = where + "word index: no index word in the text: a block needs at least one record";
   }
