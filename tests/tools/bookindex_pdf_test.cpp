@@ -567,9 +567,9 @@ TEST(Pdf, TitlesBeginningWithAnotherOrOverTwoLinesGetTheirOwnNumbers) {
                  "Zeilen setzen muss"}}));
 }
 
-TEST(Pdf, WithoutAnOutlineThePrintedContentsPageGivesTheHeadings) {
-  const bookindex::PdfBook book = Read("contentspage.pdf");
-  EXPECT_TRUE(book.outline.empty());
+// The headings a PDF's printed contents pages give, on PDF pages `first`
+// to `last`.
+std::vector<OutlineEntry> PrintedContents(const bookindex::PdfBook& book, int& first, int& last) {
   std::vector<std::vector<std::string>> lines;
   std::vector<std::string> texts, labels;
   for (const bookindex::PdfPage& p : book.pages) {
@@ -577,9 +577,14 @@ TEST(Pdf, WithoutAnOutlineThePrintedContentsPageGivesTheHeadings) {
     texts.push_back(p.text);
     labels.push_back(p.label);
   }
+  return bookindex::ReadContentsPages(lines, texts, labels, first, last);
+}
+
+TEST(Pdf, WithoutAnOutlineThePrintedContentsPageGivesTheHeadings) {
+  const bookindex::PdfBook book = Read("contentspage.pdf");
+  EXPECT_TRUE(book.outline.empty());
   int first = 0, last = 0;
-  const std::vector<OutlineEntry> entries =
-      bookindex::ReadContentsPages(lines, texts, labels, first, last);
+  const std::vector<OutlineEntry> entries = PrintedContents(book, first, last);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(last, 1);
   std::vector<std::tuple<int, int, std::string>> got;
@@ -597,9 +602,10 @@ TEST(Pdf, WithoutAnOutlineThePrintedContentsPageGivesTheHeadings) {
                      {2, 5, "3.1 Beispiele"},
                      {1, 6, "Literatur"}}));
   // A page that is no contents page gives none.
-  EXPECT_TRUE(
-      bookindex::ReadContentsPages({lines[1], lines[2]}, {texts[1], texts[2]}, {}, first, last)
-          .empty());
+  EXPECT_TRUE(bookindex::ReadContentsPages({book.pages[1].lines, book.pages[2].lines},
+                                           {book.pages[1].text, book.pages[2].text}, {}, first,
+                                           last)
+                  .empty());
   EXPECT_EQ(first, 0);
 }
 
@@ -686,16 +692,8 @@ TEST(Contents, FrontMatterEntriesAreCountedWhereThePrintedContentsIsTaken) {
 
 // The headings the PDF gets from its outline and its printed contents.
 bookindex::HeadingsChoice Chosen(const bookindex::PdfBook& book) {
-  std::vector<std::vector<std::string>> lines;
-  std::vector<std::string> texts, labels;
-  for (const bookindex::PdfPage& p : book.pages) {
-    lines.push_back(p.lines);
-    texts.push_back(p.text);
-    labels.push_back(p.label);
-  }
   int first = 0, last = 0;
-  const std::vector<OutlineEntry> printed =
-      bookindex::ReadContentsPages(lines, texts, labels, first, last);
+  const std::vector<OutlineEntry> printed = PrintedContents(book, first, last);
   return bookindex::ChooseHeadings(book.outline, printed, first, last);
 }
 
