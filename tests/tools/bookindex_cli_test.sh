@@ -14,6 +14,8 @@ expect=$6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# The last summary written to $work/summary.txt holds this text.
+summary_has() { grep -qF -- "$1" "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"; }
 
 # Plain inputs: pages by form feeds, headings as tab-separated lines.
 printf 'Titelseite\fDas Paket hilft.\fDas Paket endet.\f' >"$work/pages.txt"
@@ -66,11 +68,9 @@ mixed)
   # names what it could not map, by code point, most frequent first.
   printf 'La\xcc\x88nge im KOMA-Script\nHaus\xe4\xb8\xadBoot \xe4\xb8\xad Caf\xc3\xa9\f' >"$work/mixed.txt"
   "$bookindex" --text "$work/mixed.txt" --out "$work/mixed" >"$work/summary.txt"
-  grep -qF 'unmapped characters  U+4E2D (2), U+00E9 (1)' "$work/summary.txt" ||
-    fail "summary: $(cat "$work/summary.txt")"
-  grep -qF 'compounds            2 parts of hyphen and slash compounds delivered as words' \
-    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
-  grep -qF 'records              5' "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  summary_has 'unmapped characters  U+4E2D (2), U+00E9 (1)'
+  summary_has 'compounds            2 parts of hyphen and slash compounds delivered as words'
+  summary_has 'records              5'
   LC_ALL=C grep -qaF "$(printf 'L\xe4nge')" "$work/mixed/wordindex.bin" || fail "Länge is not indexed"
   ;;
 
@@ -220,9 +220,8 @@ deep_outline)
     fail "exit status $?: $(cat "$work/err.txt")"
   grep -qF 'the outline is nested more deeply than is read; its entries below level 64 are left out' \
     "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
-  grep -qF 'records              3: 1 of level 1, 1 of level 2, 1 of level 3' "$work/summary.txt" ||
-    fail "summary: $(cat "$work/summary.txt")"
-  grep -qF '61 below level 3 left out' "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  summary_has 'records              3: 1 of level 1, 1 of level 2, 1 of level 3'
+  summary_has '61 below level 3 left out'
   ;;
 
 messages)
@@ -549,27 +548,20 @@ contents_page)
   # Without an outline, the printed contents page gives the headings, and
   # the summary says so; a title that is a file name gives no caption.
   "$bookindex" "$pdfs/contentspage.pdf" --out "$work/toc" >"$work/summary.txt"
-  grep -qF 'records              9: 4 of level 1, 5 of level 2' "$work/summary.txt" ||
-    fail "summary: $(cat "$work/summary.txt")"
-  grep -qF 'headings from        the printed contents, PDF pages 1 to 1 (9 entries), as the PDF has no outline' \
-    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
-  grep -qF "caption              33 characters; 0 outside Windows-1252 shown as '?'; from the first heading, as its title \"gerdoc.dvi\" is a file name" \
-    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  summary_has 'records              9: 4 of level 1, 5 of level 2'
+  summary_has 'headings from        the printed contents, PDF pages 1 to 1 (9 entries), as the PDF has no outline'
+  summary_has "caption              33 characters; 0 outside Windows-1252 shown as '?'; from the first heading, as its title \"gerdoc.dvi\" is a file name"
   printf 'Volltextsuche im Buch: Einleitung\n' | cmp - "$work/toc/caption.txt" ||
     fail "caption: $(cat "$work/toc/caption.txt")"
   # Entries on roman pages (Vorwort iii, Hinweise iv) are the contents'
   # too, and are counted where they are left out as front matter.
   "$bookindex" "$pdfs/romanfront.pdf" --out "$work/roman" >"$work/summary.txt"
-  grep -qF 'headings from        the printed contents, PDF pages 2 to 2 (5 entries)' \
-    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
-  grep -qF 'no arabic number; 13 words on them; 2 headings' "$work/summary.txt" ||
-    fail "summary: $(cat "$work/summary.txt")"
+  summary_has 'headings from        the printed contents, PDF pages 2 to 2 (5 entries)'
+  summary_has 'no arabic number; 13 words on them; 2 headings'
   # Neither an outline nor a contents page: said plainly.
   "$bookindex" "$pdfs/words.pdf" --out "$work/none" >"$work/summary.txt"
-  grep -qF 'headings from        none: the PDF has no outline and no printed contents page was found, so the result list shows no chapter lines; --headings FILE gives them' \
-    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
-  grep -qF "from the PDF's file name, as the PDF has no title and no heading" "$work/summary.txt" ||
-    fail "summary: $(cat "$work/summary.txt")"
+  summary_has 'headings from        none: the PDF has no outline and no printed contents page was found, so the result list shows no chapter lines; --headings FILE gives them'
+  summary_has "from the PDF's file name, as the PDF has no title and no heading"
   ;;
 
 what_the_book_prints)
@@ -577,19 +569,15 @@ what_the_book_prints)
   # gives the caption, and the summary says which and why; real hyphens
   # and the words a private glyph keeps out are counted and named.
   "$bookindex" "$pdfs/degenerate.pdf" --out "$work/slides" >"$work/summary.txt"
-  grep -qF 'headings from        the printed contents, PDF pages 1 to 1 (5 entries), as the PDF'"'"'s outline is no contents: its 17 entries all lead to PDF page 1' \
-    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  summary_has 'headings from        the printed contents, PDF pages 1 to 1 (5 entries), as the PDF'"'"'s outline is no contents: its 17 entries all lead to PDF page 1'
   "$bookindex" "$pdfs/titlepage.pdf" --out "$work/title" >"$work/summary.txt"
-  grep -qF "from the title page's largest text (PDF page 1), as the PDF has no title" \
-    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  summary_has "from the title page's largest text (PDF page 1), as the PDF has no title"
   printf 'Volltextsuche im Buch: Der kleine Gartenratgeber\n' | cmp - "$work/title/caption.txt" ||
     fail "caption: $(cat "$work/title/caption.txt")"
   "$bookindex" "$pdfs/hyphens.pdf" --out "$work/hyphens" >"$work/summary.txt"
-  grep -qF 'line-end hyphens     1 kept before lower case, as the book spells the word so; 1 suspended compounds ended at theirs' \
-    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  summary_has 'line-end hyphens     1 kept before lower case, as the book spells the word so; 1 suspended compounds ended at theirs'
   "$bookindex" "$pdfs/privateuse.pdf" --out "$work/private" >"$work/summary.txt"
-  grep -qF 'private-use glyphs   2 words left out, as the font gives no letters for a glyph in them: "Au[U+E0E0]ührung" (1, 2), "Theaterau[U+E0E0]ührungen" (1)' \
-    "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
+  summary_has 'private-use glyphs   2 words left out, as the font gives no letters for a glyph in them: "Au[U+E0E0]ührung" (1, 2), "Theaterau[U+E0E0]ührungen" (1)'
   ;;
 
 sample_book)
