@@ -582,6 +582,39 @@ what_the_book_prints)
   summary_has 'private-use glyphs   2 words left out, as the font gives no letters for a glyph in them: "Au[U+E0E0]ührung" (1, 2), "Theaterau[U+E0E0]ührungen" (1)'
   ;;
 
+pdf_pages)
+  # The map from printed page to PDF page is one of the set: in the digest,
+  # checked and copied by blockcheck with the blocks, refused when changed
+  # or malformed, naming the file (and the line); empty for text pages.
+  out=$work/roman
+  "$bookindex" --quiet "$pdfs/romanfront.pdf" --out "$out"
+  printf '1 5\n2 6\n3 7\n4 8\n' | cmp - "$out/pdfpages.txt" || fail "map: $(cat "$out/pdfpages.txt")"
+  (cd "$out" && sha256sum -c --quiet blocks.sha256) || fail "the digest does not hold the map"
+  grep -q '  pdfpages.txt$' "$out/blocks.sha256" || fail "digest: $(cat "$out/blocks.sha256")"
+  mkdir "$work/checked"
+  checkMap() {
+    "$blockcheck" --wordindex "$out/wordindex.bin" --pdfpages "$1" --digest "$out/blocks.sha256" \
+      --copy-to "$work/checked" 2>"$work/err.txt"
+  }
+  checkMap "$out/pdfpages.txt" || fail "the map was refused: $(cat "$work/err.txt")"
+  cmp "$out/pdfpages.txt" "$work/checked/pdfpages.txt" || fail "the map was not copied"
+  cp "$out/pdfpages.txt" "$work/map.good"
+  printf '1 4\n2 6\n3 7\n4 8\n' >"$out/pdfpages.txt"
+  check "a changed map" 1 \
+    "$out/blocks.sha256: the book's files are not the set this digest names: $out/pdfpages.txt differs from its digest" \
+    checkMap "$out/pdfpages.txt"
+  printf '1 5\n2 6x\n' >"$work/bad.txt"
+  check "a malformed map" 1 "$work/bad.txt: line 2 is no \"PRINTED PDFPAGE\" line" \
+    "$blockcheck" --pdfpages "$work/bad.txt"
+  cmp "$work/map.good" "$work/checked/pdfpages.txt" || fail "a refused map reached the checked copy"
+  "$bookindex" --quiet --text "$work/pages.txt" --out "$work/text"
+  [ -f "$work/text/pdfpages.txt" ] && [ ! -s "$work/text/pdfpages.txt" ] ||
+    fail "the map of text pages is not an empty file: $(ls -l "$work/text")"
+  "$blockcheck" --pdfpages "$work/text/pdfpages.txt" --digest "$work/text/blocks.sha256" ||
+    fail "the empty map was refused"
+  [ "$failures" -eq 0 ] || fail "$failures refused maps not as they should be"
+  ;;
+
 sample_book)
   # The sample book, rebuilt, equals the committed one byte for byte.
   BOOKINDEX=$bookindex "$src/scripts/make-sample-book.sh" "$work/sample" >/dev/null
