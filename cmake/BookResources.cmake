@@ -10,7 +10,7 @@ if(NOT DEFINED book_checker OR NOT DEFINED book_checker_target)
   message(FATAL_ERROR "BookResources.cmake: include cmake/HostTools.cmake first")
 endif()
 
-# book_resources(<name> WORDINDEX <file> CONTENTS <file> CAPTION <file>)
+# book_resources(<name> WORDINDEX <file> CONTENTS <file> CAPTION <file> [PDFPAGES <file>])
 # Compiles the script into <name>/<name>_res.o (COFF, linked into a Windows
 # program) or <name>/<name>.res (the stand-in's image, see
 # platform_embed_resources). The target <name> builds it; <name>_FILE names
@@ -21,11 +21,13 @@ endif()
 # given, so the resources are rebuilt exactly when a checked block changes.
 # The check also takes the caption file (one line of Windows-1252, not too
 # long, not UTF-8) and, where bookindex wrote one beside the word index, the
-# digest blocks.sha256 of the three files, which they must match. The header
+# digest blocks.sha256 of the files, which they must match, and PDFPAGES,
+# the map from printed page to PDF page (pdfpages.txt), where given: checked
+# and copied to <name>/checked/pdfpages.txt as the blocks are. The header
 # <name>/book_inputs.h with the caption follows its content the same way. Inputs written by the build must come from custom commands of the
 # calling directory.
 function(book_resources name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORDINDEX;CONTENTS;CAPTION" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORDINDEX;CONTENTS;CAPTION;PDFPAGES" "")
   foreach(input WORDINDEX CONTENTS CAPTION)
     if(NOT arg_${input})
       message(FATAL_ERROR "book_resources(${name}): ${input} is missing")
@@ -45,8 +47,14 @@ function(book_resources name)
   # name, not for the build tool to stop at.
   get_filename_component(digest ${arg_WORDINDEX} DIRECTORY)
   set(digest ${digest}/blocks.sha256)
+  set(pdfpages)
+  set(copies ${wordindex} ${contents})
+  if(NOT "${arg_PDFPAGES}" STREQUAL "")
+    set(pdfpages --pdfpages ${arg_PDFPAGES})
+    list(APPEND copies ${checked}/pdfpages.txt)
+  endif()
   set(written)
-  foreach(input ${arg_WORDINDEX} ${arg_CONTENTS} ${arg_CAPTION})
+  foreach(input ${arg_WORDINDEX} ${arg_CONTENTS} ${arg_CAPTION} ${arg_PDFPAGES})
     get_source_file_property(generated ${input} GENERATED)
     if(generated)
       list(APPEND written ${input})
@@ -54,9 +62,9 @@ function(book_resources name)
   endforeach()
   add_custom_target(${name}_checked ALL
     COMMAND ${book_checker} --wordindex ${arg_WORDINDEX} --contents ${arg_CONTENTS}
-            --caption ${arg_CAPTION} --digest ${digest} --copy-to ${checked}
+            --caption ${arg_CAPTION} ${pdfpages} --digest ${digest} --copy-to ${checked}
     DEPENDS ${written}
-    BYPRODUCTS ${wordindex} ${contents}
+    BYPRODUCTS ${copies}
     COMMENT "Checking the blocks of ${name}"
     VERBATIM)
   add_dependencies(${name}_checked ${book_checker_target})

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Rebuilds the sample book in data/ (wordindex.bin, contents.bin, caption.txt)
-# from the German translation of the biblatex user guide, which Debian ships
-# in texlive-lang-german. Its page labels are its PDF positions, and its
-# outline's headings are numbered as its pages print them; only the caption
-# is given, as the PDF's own title and author are those of the English original.
+# Rebuilds the sample book in data/ (wordindex.bin, contents.bin, caption.txt,
+# pdfpages.txt and their digest blocks.sha256) from the German translation of
+# the biblatex user guide, which Debian ships in texlive-lang-german. Its page
+# labels are its PDF positions, and its outline's headings are numbered as its
+# pages print them; only the caption is given, as the PDF's own title and
+# author are those of the English original.
 #   scripts/make-sample-book.sh [OUT_DIR]   (default data/)
 # BOOKINDEX=path uses a bookindex already built instead of building one.
 set -euo pipefail

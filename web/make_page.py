@@ -7,11 +7,17 @@ tools' table, so that the page says what the window says.
 
   make_page.py --template page.html --script page.js --style page.css
                --wasm page.wasm --wordindex W --contents C --caption CAPTION
-               --dialog booksearch.rc --code-page cp1252_high.h --out booksearch.html
+               --dialog booksearch.rc --code-page cp1252_high.h
+               [--pdf NAME --pdfpages pdfpages.txt] --out booksearch.html
+
+With --pdf, the name of the book's PDF beside the page, and --pdfpages, the
+map from printed page to PDF page bookindex writes, the page holds the map as
+JSON for its links to the PDF's pages.
 """
 import argparse
 import base64
 import html
+import json
 import re
 import sys
 
@@ -176,6 +182,43 @@ def compact(text, comment):
     return "\n".join(line.strip() for line in text.split("\n") if line.strip())
 
 
+PDF_LINE = re.compile(r"([1-9][0-9]{0,8}) ([1-9][0-9]{0,8})\n")
+
+
+def pdf_pages(path):
+    """The map's lines as {printed: PDF page}, refused naming the file and
+    the line where one is no "PRINTED PDFPAGE" line, out of range, before the
+    line above it or a printed page again."""
+    text = read(path).decode("ascii", "replace")
+    pages = {}
+    last = 0
+    for number, line in enumerate(text.splitlines(True), 1):
+        m = PDF_LINE.fullmatch(line)
+        if not m:
+            raise PageError('%s: line %d is no "PRINTED PDFPAGE" line' % (path, number))
+        printed, pdf = int(m.group(1)), int(m.group(2))
+        if printed > 1799:
+            raise PageError("%s: line %d: printed page %d is not within 1 to 1799"
+                            % (path, number, printed))
+        if pdf <= last:
+            raise PageError("%s: line %d: PDF page %d after PDF page %d" % (path, number, pdf, last))
+        if printed in pages:
+            raise PageError("%s: line %d: printed page %d again" % (path, number, printed))
+        pages[printed] = pdf
+        last = pdf
+    return pages
+
+
+def pdf_element(name, path):
+    """The element that gives the page its PDF and map; nothing in it can
+    close the element or start markup."""
+    data = json.dumps({"file": name, "pages": {str(k): v for k, v in pdf_pages(path).items()}},
+                      separators=(",", ":"))
+    for c in "<>&":
+        data = data.replace(c, "\\u%04x" % ord(c))
+    return '<script type="application/json" id="book-pdf">%s</script>\n' % data
+
+
 # Comments that fill whole lines: "// ..." lines of the script, "/* ... */"
 # of the style (the style holds no string with "/*" in it).
 SCRIPT_COMMENT = r"^[ \t]*//[^\n]*$"
@@ -187,7 +230,13 @@ def main():
     for name in ("template", "script", "style", "wasm", "wordindex", "contents", "caption",
                  "dialog", "code-page", "out"):
         parser.add_argument("--" + name, required=True)
+    parser.add_argument("--pdf")
+    parser.add_argument("--pdfpages")
     args = parser.parse_args()
+    if (args.pdf is None) != (args.pdfpages is None):
+        parser.error("--pdf and --pdfpages go together")
+    if args.pdf == "":
+        parser.error("--pdf names the PDF's file")
     try:
         page = read(args.template, "r")
         script = read(args.script, "r")
@@ -204,6 +253,12 @@ def main():
             "CONTENTS": base64.b64encode(read(args.contents)).decode("ascii"),
         })
         page = fill(page, parts, args.template)
+        if args.pdf is not None:
+            # Before the page's first script, which reads it.
+            at = page.find('<script type="application/octet-stream" id="engine">')
+            if at < 0:
+                raise PageError("%s has no engine element" % args.template)
+            page = page[:at] + pdf_element(args.pdf, args.pdfpages) + page[at:]
     except OSError as e:
         sys.exit("make_page: cannot read %s: %s" % (e.filename, e.strerror))
     except PageError as e:

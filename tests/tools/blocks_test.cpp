@@ -12,6 +12,7 @@
 
 #include "digest.h"
 #include "engine.h"
+#include "pdfpages.h"
 #include "texts.h"
 
 namespace {
@@ -467,5 +468,62 @@ TEST(Digest, FileReadBackAndRefusedWhenMalformed) {
                                  std::string(64, 'a') + " x\n", std::string(64, 'a') + "  \n"}) {
     EXPECT_FALSE(blocks::ParseDigest(bad, read, error)) << bad;
     EXPECT_EQ(error, "line 1 is no \"SHA-256  NAME\" line");
+  }
+}
+
+// The map from printed page to PDF page, from the numbers the words went to:
+// a line per page of the index, in the order of the PDF, the first of pages
+// giving one number; read back as written.
+TEST(PdfPages, MapOfTheNumbersTheWordsGoTo) {
+  const struct {
+    std::vector<int> printed;  // per PDF page, as the words were numbered
+    const char* text;
+  } kCases[] = {
+      {{}, ""},
+      {{0, -3, 1, 2}, "1 3\n2 4\n"},                // front matter left out
+      {{1, 2, 2, 3}, "1 1\n2 2\n3 4\n"},            // a number given twice: its first page
+      {{5, 3, 4}, "5 1\n3 2\n4 3\n"},               // by PDF page, the numbers as they come
+      {{1798, 1799, 1800, 0}, "1798 1\n1799 2\n"},  // beyond the index: no line
+  };
+  for (const auto& c : kCases) {
+    const std::string text = blocks::PdfPagesText(c.printed);
+    EXPECT_EQ(text, c.text);
+    std::vector<blocks::PdfPageLink> links;
+    std::string error;
+    ASSERT_TRUE(blocks::ParsePdfPages(text, links, error)) << error;
+    std::vector<int> back(links.empty() ? 0 : links.back().pdfPage, 0);
+    for (const blocks::PdfPageLink& l : links) back[l.pdfPage - 1] = l.printed;
+    EXPECT_EQ(blocks::PdfPagesText(back), text);
+  }
+}
+
+TEST(PdfPages, AMalformedMapIsRefusedNamingTheLine) {
+  const std::string noLine =
+      " is no \"PRINTED PDFPAGE\" line (two decimal numbers, one space between, a line end "
+      "after)";
+  const struct {
+    const char* text;
+    std::string error;
+  } kCases[] = {
+      {"1 1\n2 2", "line 2" + noLine},  // no line end
+      {"1 1\r\n", "line 1" + noLine},
+      {"1  2\n", "line 1" + noLine},
+      {"1 2 3\n", "line 1" + noLine},
+      {"01 2\n", "line 1" + noLine},
+      {"1 +2\n", "line 1" + noLine},
+      {"1 2\n\n", "line 2" + noLine},
+      {"1 1234567890\n", "line 1" + noLine},
+      {"1 1\n0 2\n", "line 2: printed page 0 is not within 1 to 1799"},
+      {"1800 1\n", "line 1: printed page 1800 is not within 1 to 1799"},
+      {"1 0\n", "line 1: PDF page 0: the first PDF page is 1"},
+      {"1 5\n2 5\n", "line 2: PDF page 5 after PDF page 5; the lines go by PDF page"},
+      {"2 5\n1 4\n", "line 2: PDF page 4 after PDF page 5; the lines go by PDF page"},
+      {"1 1\n2 2\n1 3\n", "line 3: printed page 1 again; only its first PDF page has a line"},
+  };
+  for (const auto& c : kCases) {
+    std::vector<blocks::PdfPageLink> links;
+    std::string error;
+    EXPECT_FALSE(blocks::ParsePdfPages(c.text, links, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
   }
 }

@@ -6,11 +6,13 @@
 # reach the compiled resources. The digest bookindex writes beside the blocks
 # is checked where it is there: a changed byte in a heading is refused. A
 # caption too long, or written in UTF-8, is refused with its reason. A
-# directory given as a block is refused when the build is configured.
-#   book_data_check_test.sh BOOKINDEX SOURCE_DIR
+# directory given as a block is refused when the build is configured. The
+# map from printed page to PDF page goes the same way to the web page.
+#   book_data_check_test.sh BOOKINDEX SOURCE_DIR PDF_FIXTURE_DIR
 set -euo pipefail
 bookindex=$1
 src=$2
+pdfs=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -109,5 +111,31 @@ fi
 # CMake wraps its messages: compare with the lines joined.
 tr -s ' \n' '  ' <"$work/configure.log" |
   grep -qF "BOOK_CONTENTS names a directory ($work/folder); it must name a file" ||
+  fail "message: $(cat "$work/configure.log")"
+# The book's PDF beside the page: the map is checked with the blocks as one
+# set and reaches the page from its checked copy; a changed map is refused;
+# BOOK_PDF without BOOK_PDFPAGES is refused when the build is configured.
+pdfbook=$work/pdfbook
+"$bookindex" --quiet "$pdfs/romanfront.pdf" --out "$pdfbook"
+page=$work/build/booksearch.html
+configure -DBOOK_WORDINDEX="$pdfbook/wordindex.bin" -DBOOK_CONTENTS="$pdfbook/contents.bin" \
+  -DBOOK_CAPTION="$pdfbook/caption.txt" -DBOOK_PDFPAGES="$pdfbook/pdfpages.txt" \
+  -DBOOK_PDF='Buch <1>.pdf' >"$work/configure.log" 2>&1 || fail "configure: $(cat "$work/configure.log")"
+cmake --build "$work/build" --target booksearch_page >"$work/build.log" 2>&1 ||
+  fail "the page with its PDF did not build: $(cat "$work/build.log")"
+grep -qF '<script type="application/json" id="book-pdf">{"file":"Buch \u003c1\u003e.pdf","pages":{"1":5,"2":6,"3":7,"4":8}}</script>' \
+  "$page" || fail "the page does not hold the map: $(grep -o 'id="book-pdf">[^<]*' "$page")"
+printf '1 4\n2 6\n3 7\n4 8\n' >"$pdfbook/pdfpages.txt"
+if cmake --build "$work/build" --target booksearch_page >"$work/build.log" 2>&1; then
+  fail "a changed map was built in"
+fi
+grep -qF "$pdfbook/blocks.sha256: the book's files are not the set this digest names: $pdfbook/pdfpages.txt differs from its digest" \
+  "$work/build.log" || fail "changed map: $(cat "$work/build.log")"
+grep -qF '"pages":{"1":5,' "$page" || fail "the changed map reached the page"
+if configure -DBOOK_PDFPAGES= -DBOOK_PDF=Buch.pdf >"$work/configure.log" 2>&1; then
+  fail "BOOK_PDF without BOOK_PDFPAGES was accepted"
+fi
+tr -s ' \n' '  ' <"$work/configure.log" |
+  grep -qF "BOOK_PDF is set (Buch.pdf) but BOOK_PDFPAGES is not" ||
   fail "message: $(cat "$work/configure.log")"
 echo "book data check: all checks passed"

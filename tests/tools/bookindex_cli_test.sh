@@ -140,9 +140,10 @@ shared_folder)
   chmod 755 "$work"
   mkdir -m 1777 "$work/shared"
   "$bookindex" --quiet --text "$work/pages.txt" --out "$work/shared"
-  chown nobody "$work/shared/wordindex.bin" "$work/shared/contents.bin" "$work/shared/blocks.sha256"
+  chown nobody "$work/shared/wordindex.bin" "$work/shared/contents.bin" "$work/shared/blocks.sha256" \
+    "$work/shared/pdfpages.txt"
   chmod 666 "$work/shared/caption.txt"
-  (cd "$work/shared" && md5sum wordindex.bin contents.bin caption.txt blocks.sha256) >"$work/old.md5"
+  (cd "$work/shared" && md5sum wordindex.bin contents.bin caption.txt pdfpages.txt blocks.sha256) >"$work/old.md5"
   printf 'Neues Buch\f' >"$work/new.txt"
   chmod 644 "$work/new.txt"
   status=0
@@ -152,7 +153,7 @@ shared_folder)
   grep -qF "$work/shared/caption.txt: cannot replace: Operation not permitted; nothing was replaced" \
     "$work/err.txt" || fail "shared folder: message: $(cat "$work/err.txt")"
   (cd "$work/shared" && md5sum -c --quiet "$work/old.md5") || fail "shared folder: the old book changed"
-  [ "$(ls -A "$work/shared" | tr '\n' ' ')" = ".bookindex.lock blocks.sha256 caption.txt contents.bin wordindex.bin " ] ||
+  [ "$(ls -A "$work/shared" | tr '\n' ' ')" = ".bookindex.lock blocks.sha256 caption.txt contents.bin pdfpages.txt wordindex.bin " ] ||
     fail "shared folder: left $(ls -A "$work/shared")"
   ;;
 
@@ -265,31 +266,31 @@ messages)
   ;;
 
 stopped_run)
-  # Killed between the renames of the outputs (strace kills it at the sixth
-  # rename: the digest and the three old files are aside, the new digest is
-  # in place): the next run, even one that fails, puts the old book back and
-  # says so.
+  # Killed between the renames of the outputs (strace kills it at the
+  # seventh rename: the digest and the four old files are aside, the new
+  # digest is in place): the next run, even one that fails, puts the old book
+  # back and says so.
   out=$work/book
   "$bookindex" --quiet --text "$work/pages.txt" --out "$out"
-  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt blocks.sha256) >"$work/old.md5"
+  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt pdfpages.txt blocks.sha256) >"$work/old.md5"
   printf 'Neues Buch\f' >"$work/new.txt"
   status=0
-  strace -f -o "$work/trace.txt" -e trace=fsync,rename -e inject=rename:signal=SIGKILL:when=6 \
+  strace -f -o "$work/trace.txt" -e trace=fsync,rename -e inject=rename:signal=SIGKILL:when=7 \
     "$bookindex" --quiet --text "$work/new.txt" --out "$out" || status=$?
   [ "$status" -eq 137 ] || fail "the run was not killed: exit status $status"
   [ ! -e "$out/contents.bin" ] && [ -e "$out/.contents.bin.old" ] || fail "not stopped mid-way: $(ls -A "$out")"
   # Each new file reached the disk before the first rename.
-  [ "$(grep -o -m 5 'fsync\|rename' "$work/trace.txt" | tr '\n' ' ')" = "fsync fsync fsync fsync rename " ] ||
+  [ "$(grep -o -m 6 'fsync\|rename' "$work/trace.txt" | tr '\n' ' ')" = "fsync fsync fsync fsync fsync rename " ] ||
     fail "the files are not synced before they are moved: $(cat "$work/trace.txt")"
   status=0
   "$bookindex" --text "$work/fehlt.txt" --out "$out" 2>"$work/err.txt" || status=$?
   [ "$status" -eq 1 ] || fail "exit status $status: $(cat "$work/err.txt")"
-  for f in blocks.sha256 wordindex.bin contents.bin caption.txt; do
+  for f in blocks.sha256 wordindex.bin contents.bin caption.txt pdfpages.txt; do
     grep -qF "bookindex: $out/$f: put back from $out/.$f.old, where a run stopped while replacing it had kept it" \
       "$work/err.txt" || fail "not said: $f put back: $(cat "$work/err.txt")"
   done
   (cd "$out" && md5sum -c --quiet "$work/old.md5") || fail "the old book is not back"
-  [ "$(ls -A "$out" | tr '\n' ' ')" = ".bookindex.lock blocks.sha256 caption.txt contents.bin wordindex.bin " ] ||
+  [ "$(ls -A "$out" | tr '\n' ' ')" = ".bookindex.lock blocks.sha256 caption.txt contents.bin pdfpages.txt wordindex.bin " ] ||
     fail "left $(ls -A "$out")"
   # Killed after the new files are in place, as it removes the old ones:
   # the next run removes them and says so.
@@ -298,12 +299,12 @@ stopped_run)
     "$bookindex" --quiet --text "$work/new.txt" --out "$out" || status=$?
   [ "$status" -eq 137 ] || fail "the second run was not killed: exit status $status"
   [ -e "$out/.blocks.sha256.old" ] || fail "not stopped while removing: $(ls -A "$out")"
-  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt blocks.sha256) >"$work/new.md5"
+  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt pdfpages.txt blocks.sha256) >"$work/new.md5"
   "$bookindex" --quiet --text "$work/new.txt" --out "$out" 2>"$work/err.txt"
   grep -qF "bookindex: $out/.blocks.sha256.old: removed, the old file a run stopped after replacing it left" \
     "$work/err.txt" || fail "not said: $(cat "$work/err.txt")"
   (cd "$out" && md5sum -c --quiet "$work/new.md5") || fail "the new book changed"
-  [ "$(ls -A "$out" | tr '\n' ' ')" = ".bookindex.lock blocks.sha256 caption.txt contents.bin wordindex.bin " ] ||
+  [ "$(ls -A "$out" | tr '\n' ' ')" = ".bookindex.lock blocks.sha256 caption.txt contents.bin pdfpages.txt wordindex.bin " ] ||
     fail "left $(ls -A "$out")"
   ;;
 
@@ -368,9 +369,10 @@ torn_set)
   printf 'Neues Buch\f' >"$work/new.txt"
   checkSet() {
     "$blockcheck" --wordindex "$out/wordindex.bin" --contents "$out/contents.bin" \
-      --caption "$out/caption.txt" --digest "$out/blocks.sha256" 2>"$work/check.txt"
+      --caption "$out/caption.txt" --pdfpages "$out/pdfpages.txt" --digest "$out/blocks.sha256" \
+      2>"$work/check.txt"
   }
-  for when in 1 2 3 4 5 6 7 8; do
+  for when in 1 2 3 4 5 6 7 8 9 10; do
     rm -rf "$out"
     "$bookindex" --quiet --text "$work/pages.txt" --out "$out"
     status=0
@@ -385,7 +387,7 @@ torn_set)
     if checkSet; then fail "rename $when: the set left ($(ls -A "$out")) passed the check"; fi
     grep -qF "a new run of bookindex on that folder mends it" "$work/check.txt" ||
       fail "rename $when: message: $(cat "$work/check.txt")"
-    for f in blocks.sha256 wordindex.bin contents.bin caption.txt; do
+    for f in blocks.sha256 wordindex.bin contents.bin caption.txt pdfpages.txt; do
       if [ ! -e "$out/$f" ]; then
         grep -qF "$out/$f" "$work/check.txt" || fail "rename $when: $f missing, not named: $(cat "$work/check.txt")"
       fi
@@ -400,13 +402,13 @@ torn_set)
   "$bookindex" --quiet --text "$work/pages.txt" --out "$out"
   rm "$out/blocks.sha256"
   status=0
-  strace -f -o /dev/null -e trace=rename -e inject=rename:signal=SIGKILL:when=5 \
+  strace -f -o /dev/null -e trace=rename -e inject=rename:signal=SIGKILL:when=6 \
     "$bookindex" --quiet --text "$work/new.txt" --out "$out" || status=$?
   [ "$status" -eq 137 ] || fail "no digest: the run was not killed: exit status $status"
   "$bookindex" --quiet --text "$work/fehlt.txt" --out "$out" 2>"$work/err.txt" || true
   grep -qF "bookindex: $out/blocks.sha256: removed, the digest of a run stopped before its files were in place" \
     "$work/err.txt" || fail "no digest: $(cat "$work/err.txt")"
-  [ "$(ls -A "$out" | tr '\n' ' ')" = ".bookindex.lock caption.txt contents.bin wordindex.bin " ] ||
+  [ "$(ls -A "$out" | tr '\n' ' ')" = ".bookindex.lock caption.txt contents.bin pdfpages.txt wordindex.bin " ] ||
     fail "no digest: left $(ls -A "$out")"
   checkSet 2>/dev/null || fail "no digest: the old set was refused: $(cat "$work/check.txt")"
   # A single byte changed in a heading's text (its length kept, so every
@@ -529,7 +531,7 @@ overlapped)
     book=$(cat "$out/caption.txt" 2>/dev/null || true)
     left=$(ls -A "$out" | grep -v '^\.bookindex\.lock$\|^blocks\.sha256$' | tr '\n' ' ')
     set=whole
-    if [ "$left" != "caption.txt contents.bin wordindex.bin " ] ||
+    if [ "$left" != "caption.txt contents.bin pdfpages.txt wordindex.bin " ] ||
       ! LC_ALL=C grep -qa "$book" "$out/wordindex.bin" ||
       ! LC_ALL=C grep -qa "Kapitel $book" "$out/contents.bin"; then
       set=mixed
@@ -580,10 +582,43 @@ what_the_book_prints)
   summary_has 'private-use glyphs   2 words left out, as the font gives no letters for a glyph in them: "Au[U+E0E0]ührung" (1, 2), "Theaterau[U+E0E0]ührungen" (1)'
   ;;
 
+pdf_pages)
+  # The map from printed page to PDF page is one of the set: in the digest,
+  # checked and copied by blockcheck with the blocks, refused when changed
+  # or malformed, naming the file (and the line); empty for text pages.
+  out=$work/roman
+  "$bookindex" --quiet "$pdfs/romanfront.pdf" --out "$out"
+  printf '1 5\n2 6\n3 7\n4 8\n' | cmp - "$out/pdfpages.txt" || fail "map: $(cat "$out/pdfpages.txt")"
+  (cd "$out" && sha256sum -c --quiet blocks.sha256) || fail "the digest does not hold the map"
+  grep -q '  pdfpages.txt$' "$out/blocks.sha256" || fail "digest: $(cat "$out/blocks.sha256")"
+  mkdir "$work/checked"
+  checkMap() {
+    "$blockcheck" --wordindex "$out/wordindex.bin" --pdfpages "$1" --digest "$out/blocks.sha256" \
+      --copy-to "$work/checked" 2>"$work/err.txt"
+  }
+  checkMap "$out/pdfpages.txt" || fail "the map was refused: $(cat "$work/err.txt")"
+  cmp "$out/pdfpages.txt" "$work/checked/pdfpages.txt" || fail "the map was not copied"
+  cp "$out/pdfpages.txt" "$work/map.good"
+  printf '1 4\n2 6\n3 7\n4 8\n' >"$out/pdfpages.txt"
+  check "a changed map" 1 \
+    "$out/blocks.sha256: the book's files are not the set this digest names: $out/pdfpages.txt differs from its digest" \
+    checkMap "$out/pdfpages.txt"
+  printf '1 5\n2 6x\n' >"$work/bad.txt"
+  check "a malformed map" 1 "$work/bad.txt: line 2 is no \"PRINTED PDFPAGE\" line" \
+    "$blockcheck" --pdfpages "$work/bad.txt"
+  cmp "$work/map.good" "$work/checked/pdfpages.txt" || fail "a refused map reached the checked copy"
+  "$bookindex" --quiet --text "$work/pages.txt" --out "$work/text"
+  [ -f "$work/text/pdfpages.txt" ] && [ ! -s "$work/text/pdfpages.txt" ] ||
+    fail "the map of text pages is not an empty file: $(ls -l "$work/text")"
+  "$blockcheck" --pdfpages "$work/text/pdfpages.txt" --digest "$work/text/blocks.sha256" ||
+    fail "the empty map was refused"
+  [ "$failures" -eq 0 ] || fail "$failures refused maps not as they should be"
+  ;;
+
 sample_book)
   # The sample book, rebuilt, equals the committed one byte for byte.
   BOOKINDEX=$bookindex "$src/scripts/make-sample-book.sh" "$work/sample" >/dev/null
-  for f in wordindex.bin contents.bin caption.txt; do
+  for f in wordindex.bin contents.bin caption.txt pdfpages.txt blocks.sha256; do
     cmp "$work/sample/$f" "$src/data/$f" || fail "data/$f differs from what the script makes"
   done
   ;;

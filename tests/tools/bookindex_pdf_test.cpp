@@ -17,6 +17,7 @@
 #include "layout.h"
 #include "outline.h"
 #include "pdf.h"
+#include "pdfpages.h"
 #include "summary.h"
 
 namespace {
@@ -1020,6 +1021,90 @@ INSTANTIATE_TEST_SUITE_P(
           "left out, 5 \"1\" is page 1"}},
     }),
     [](const testing::TestParamInfo<PrintedBook>& i) {
+      std::string name = i.param.pdf;
+      return name.substr(0, name.find('.'));
+    });
+
+/* ---------------------------------------- printed page to PDF page */
+
+// The arabic number a PDF page prints, as poppler gives its text: alone on
+// its last line (a foot), or else at either end of its first (a head); 0
+// for a roman number or none.
+int PrintedNumber(const std::string& text) {
+  std::vector<std::vector<std::string>> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::vector<std::string> tokens;
+    for (size_t at = start; at < end;) {
+      const size_t from = text.find_first_not_of(" \t", at);
+      if (from >= end) break;
+      const size_t to = std::min(text.find_first_of(" \t", from), end);
+      tokens.push_back(text.substr(from, to - from));
+      at = to;
+    }
+    if (!tokens.empty()) lines.push_back(tokens);
+    start = end + 1;
+  }
+  auto arabic = [](const std::string& t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos ? std::stoi(t) : 0;
+  };
+  if (lines.empty()) return 0;
+  if (lines.back().size() == 1 && arabic(lines.back()[0]) > 0) return arabic(lines.back()[0]);
+  if (arabic(lines.front().back()) > 0) return arabic(lines.front().back());
+  return arabic(lines.front().front());
+}
+
+// The map of a typeset book: numbered by its labels, by the folios it
+// prints, or by position and an offset; every PDF page printing an arabic
+// number linked from that number, no other page linked.
+struct PdfMap {
+  const char* pdf;
+  int offset;       // numbered by position plus this where not 0
+  const char* map;  // as the book prints its pages
+};
+
+void PrintTo(const PdfMap& c, std::ostream* os) { *os << c.pdf; }
+
+class PdfMapTest : public testing::TestWithParam<PdfMap> {};
+
+TEST_P(PdfMapTest, EachPageLinksToThePdfPageThatPrintsIt) {
+  const PdfMap& c = GetParam();
+  const bookindex::PdfBook book = Read(c.pdf);
+  bookindex::BookInput input = Input(book);
+  input.positions = c.offset != 0;
+  bookindex::PageMap map;
+  map.offset = c.offset;
+  bookindex::BookOutput out;
+  std::string error;
+  ASSERT_TRUE(bookindex::BuildBook(input, map, {}, out, error)) << error;
+  EXPECT_EQ(out.pdfPages, c.map);
+  std::vector<blocks::PdfPageLink> links;
+  ASSERT_TRUE(blocks::ParsePdfPages(out.pdfPages, links, error)) << error;
+  std::map<int, int> printedBy;  // PDF page to the number the map gives it
+  for (const blocks::PdfPageLink& l : links) printedBy[l.pdfPage] = l.printed;
+  for (size_t i = 0; i < book.pages.size(); i++) {
+    const int pdfPage = static_cast<int>(i) + 1;
+    const int prints = PrintedNumber(book.pages[i].text);
+    EXPECT_EQ(printedBy.count(pdfPage) ? printedBy[pdfPage] : 0, prints)
+        << "PDF page " << pdfPage << ":\n"
+        << book.pages[i].text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pdf, PdfMapTest,
+    testing::ValuesIn(std::vector<PdfMap>{
+        // Folios: an unnumbered title page, ii to iv, then 1 to 4.
+        {"romanfront.pdf", 0, "1 5\n2 6\n3 7\n4 8\n"},
+        // Labels i, ii, then 1 to 5.
+        {"frontmatter.pdf", 0, "1 3\n2 4\n3 5\n4 6\n5 7\n"},
+        // Position + 6, as the offprint prints 7 to 18.
+        {"arabicfolios.pdf", 6,
+         "7 1\n8 2\n9 3\n10 4\n11 5\n12 6\n13 7\n14 8\n15 9\n16 10\n17 11\n18 12\n"},
+    }),
+    [](const testing::TestParamInfo<PdfMap>& i) {
       std::string name = i.param.pdf;
       return name.substr(0, name.find('.'));
     });

@@ -210,7 +210,7 @@ TEST_F(FilesTest, WriteBookLeavesTheOldBookWhenOneTargetIsADirectory) {
   EXPECT_EQ(Read("wordindex.bin"), oldIndex);
   EXPECT_EQ(Read("caption.txt"), "Alt\n");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"blocks.sha256", "caption.txt", "contents.bin",
-                                                 "wordindex.bin"}));
+                                                 "pdfpages.txt", "wordindex.bin"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// blockcheck: validates a word index block and a contents block, so that the
-// build stops on a faulty book instead of shipping it.
+// blockcheck: validates a word index block, a contents block and the files
+// beside them, so that the build stops on a faulty book instead of shipping
+// it.
 
 #include <sys/stat.h>
 
@@ -12,18 +13,20 @@
 #include "blocks.h"
 #include "book_set.h"
 #include "files.h"
+#include "pdfpages.h"
 
 static const char kUsage[] =
-    "usage: blockcheck [--wordindex FILE] [--contents FILE] [--caption FILE] [--digest FILE]\n"
-    "                  [--stamp FILE] [--copy-to DIR]\n"
-    "Checks each given block against every rule of its format, and the caption\n"
-    "file as the window's one line of Windows-1252, and exits 1 with the first\n"
-    "fault found. --digest names the blocks.sha256 bookindex writes beside its\n"
+    "usage: blockcheck [--wordindex FILE] [--contents FILE] [--caption FILE] [--pdfpages FILE]\n"
+    "                  [--digest FILE] [--stamp FILE] [--copy-to DIR]\n"
+    "Checks each given block against every rule of its format, the caption\n"
+    "file as the window's one line of Windows-1252, and the pdfpages.txt bookindex\n"
+    "writes as its \"PRINTED PDFPAGE\" lines, and exits 1 with the first fault\n"
+    "found. --digest names the blocks.sha256 bookindex writes beside its\n"
     "outputs: where it is there, the files given must be the set it names; where\n"
     "it is not, that is said. Once all pass, --stamp writes FILE and\n"
-    "--copy-to writes the checked bytes to DIR/wordindex.bin and DIR/contents.bin,\n"
-    "each only when it differs from what is there, so that its time follows its\n"
-    "content.\n";
+    "--copy-to writes the checked bytes to DIR/wordindex.bin, DIR/contents.bin and\n"
+    "DIR/pdfpages.txt, each only when it differs from what is there, so that its\n"
+    "time follows its content.\n";
 
 struct Block {
   const char* path;
@@ -31,6 +34,13 @@ struct Block {
   bool (*validate)(const uint8_t*, size_t, std::string&);
   std::string bytes;
 };
+
+// The map from printed page to PDF page, checked as a block is.
+static bool ValidatePdfPages(const uint8_t* data, size_t size, std::string& error) {
+  std::vector<blocks::PdfPageLink> links;
+  return blocks::ParsePdfPages(std::string(reinterpret_cast<const char*>(data), size), links,
+                               error);
+}
 
 // Reads and checks one block; prints the fault prefixed by the path.
 static bool Check(Block& block) {
@@ -77,8 +87,8 @@ int main(int argc, char** argv) {
   const char* digest = nullptr;
   for (int i = 1; i < argc; i++) {
     const bool hasValue = i + 1 < argc;
-    for (const char* option :
-         {"--wordindex", "--contents", "--caption", "--digest", "--stamp", "--copy-to"}) {
+    for (const char* option : {"--wordindex", "--contents", "--caption", "--pdfpages", "--digest",
+                               "--stamp", "--copy-to"}) {
       if (!hasValue && std::strcmp(argv[i], option) == 0) {
         std::fprintf(stderr, "blockcheck: %s needs a %s\n%s", option,
                      std::strcmp(option, "--copy-to") == 0 ? "directory" : "file", kUsage);
@@ -89,6 +99,8 @@ int main(int argc, char** argv) {
       given.push_back({argv[++i], "wordindex.bin", blocks::ValidateWordIndex, {}});
     } else if (std::strcmp(argv[i], "--contents") == 0 && hasValue) {
       given.push_back({argv[++i], "contents.bin", blocks::ValidateContents, {}});
+    } else if (std::strcmp(argv[i], "--pdfpages") == 0 && hasValue) {
+      given.push_back({argv[++i], blocks::kPdfPagesName, ValidatePdfPages, {}});
     } else if (std::strcmp(argv[i], "--caption") == 0 && hasValue) {
       caption = argv[++i];
     } else if (std::strcmp(argv[i], "--digest") == 0 && hasValue) {

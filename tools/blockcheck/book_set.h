@@ -8,7 +8,7 @@
 // A file given to the check and the name the digest lists it under.
 struct SetMember {
   std::string path;
-  const char* name;  // wordindex.bin, contents.bin or caption.txt
+  const char* name;  // wordindex.bin, contents.bin, caption.txt or pdfpages.txt
 };
 
 // Empty when the caption file can be the window's caption: one line of

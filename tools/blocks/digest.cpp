@@ -7,10 +7,11 @@
 #include <cstdint>
 
 #include "messages.h"
+#include "pdfpages.h"
 
 namespace blocks {
 
-const char* const kBookFiles[3] = {"wordindex.bin", "contents.bin", "caption.txt"};
+const char* const kBookFiles[4] = {"wordindex.bin", "contents.bin", "caption.txt", kPdfPagesName};
 
 /* ------------------------------------------------------------- SHA-256 */
 

@@ -1,7 +1,7 @@
-// The digest of a book's three outputs, written beside them by bookindex and
+// The digest of a book's outputs, written beside them by bookindex and
 // checked by the build: the block formats hold no checksum, so a changed
-// byte in a heading would pass every format check, and the three files are
-// replaced one after the other, so only a digest of all three shows that
+// byte in a heading would pass every format check, and the files are
+// replaced one after the other, so only a digest of them all shows that
 // they are one set.
 #pragma once
 
@@ -11,11 +11,12 @@
 
 namespace blocks {
 
-// The digest's file name, in the folder of the three outputs.
+// The digest's file name, in the folder of the outputs.
 constexpr char kDigestName[] = "blocks.sha256";
 
-// The three outputs of bookindex, in the order the digest lists them.
-extern const char* const kBookFiles[3];
+// The outputs of bookindex, in the order the digest lists them: the two
+// blocks, the caption and the map from printed page to PDF page.
+extern const char* const kBookFiles[4];
 
 // The SHA-256 of `size` bytes, as 64 lower-case hex digits.
 std::string Sha256Hex(const void* data, size_t size);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "blocks.h"
 #include "cp1252.h"
@@ -15,6 +16,7 @@
 #include "files.h"
 #include "folios.h"
 #include "messages.h"
+#include "pdfpages.h"
 #include "wordlist.h"
 
 namespace bookindex {
@@ -255,9 +257,14 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
   out.rotated = input.rotated;
   out.slanted = input.slanted;
   std::vector<int> numbers;
-  return PageNumbers(input, map, margins, out, numbers, error) &&
-         BuildWords(input, margins, numbers, out, error) &&
-         BuildContentsBlock(input, numbers, map, options, out, error);
+  if (!PageNumbers(input, map, margins, out, numbers, error) ||
+      !BuildWords(input, margins, numbers, out, error) ||
+      !BuildContentsBlock(input, numbers, map, options, out, error)) {
+    return false;
+  }
+  // The PDF page that prints each page, for links to it.
+  if (out.numbering != Numbering::kText) out.pdfPages = blocks::PdfPagesText(numbers);
+  return true;
 }
 
 /* ------------------------------------------------------------- writing */
@@ -301,14 +308,16 @@ bool RecoverBook(const std::string& dir, std::vector<std::string>& notes, std::s
 
 bool WriteBook(const std::string& dir, const BookOutput& book, std::string& error) {
   if (!blocks::MakeDirectories(dir, error)) {
-    error += ": --out names the folder the three files go into";
+    error += ": --out names the folder the book's files go into";
     return false;
   }
   const std::string caption = book.caption + "\n";
   const std::string files[] = {std::string(book.wordIndex.begin(), book.wordIndex.end()),
-                               std::string(book.contents.begin(), book.contents.end()), caption};
+                               std::string(book.contents.begin(), book.contents.end()), caption,
+                               book.pdfPages};
+  static_assert(std::size(files) == std::size(blocks::kBookFiles));
   std::vector<blocks::DigestEntry> digest;
-  for (size_t i = 0; i < 3; i++) {
+  for (size_t i = 0; i < std::size(files); i++) {
     digest.push_back({blocks::kBookFiles[i], blocks::Sha256Hex(files[i].data(), files[i].size())});
   }
   const std::string digestText = blocks::DigestText(digest);
@@ -323,7 +332,7 @@ bool WriteBook(const std::string& dir, const BookOutput& book, std::string& erro
       return false;
     }
   }
-  // All four are the new book's, or none is.
+  // All five are the new book's, or none is.
   return blocks::ReplaceFiles(moves, error);
 }
 

@@ -53,7 +53,8 @@ struct PageNumber {
 struct BookOutput {
   std::vector<uint8_t> wordIndex;
   std::vector<uint8_t> contents;
-  std::string caption;  // Windows-1252, no line end
+  std::string caption;   // Windows-1252, no line end
+  std::string pdfPages;  // the map from printed page to PDF page; empty for text pages
   // For the summary.
   TokenCounts tokens;
   HeadingReport headings;
@@ -77,7 +78,8 @@ struct BookOutput {
   size_t rotated = 0, slanted = 0;
 };
 
-// Builds and validates both blocks and the caption. Where a PDF's labels
+// Builds and validates both blocks and the caption, and for a PDF the map
+// of its pages to the pages their words go to. Where a PDF's labels
 // differ from its positions, a page labelled with an arabic number is that
 // page, and pages with other labels are left out; a `map` offset then
 // contradicts the labels and is refused unless `input.positions` is set.
@@ -92,11 +94,12 @@ struct BookOutput {
 bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions& options,
                BookOutput& out, std::string& error);
 
-// Writes DIR/wordindex.bin, DIR/contents.bin, DIR/caption.txt and their
-// digest DIR/blocks.sha256 through temporary files moved into place
-// together: after a failure all four are the old ones (or absent, as
-// before) and no partial file is left behind. DIR is made if missing; the
-// caller holds its lock (blocks::LockFolder) where runs may overlap.
+// Writes DIR/wordindex.bin, DIR/contents.bin, DIR/caption.txt,
+// DIR/pdfpages.txt and their digest DIR/blocks.sha256 through temporary
+// files moved into place together: after a failure all five are the old
+// ones (or absent, as before) and no partial file is left behind. DIR is
+// made if missing; the caller holds its lock (blocks::LockFolder) where runs
+// may overlap.
 bool WriteBook(const std::string& dir, const BookOutput& book, std::string& error);
 
 // Mends DIR after a WriteBook that was stopped while it moved the files in

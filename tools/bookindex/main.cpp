@@ -30,7 +30,9 @@ const char kHead[] =
     "usage: bookindex BOOK.pdf --out DIR [options]\n"
     "       bookindex --text PAGES.txt [--headings HEADINGS.tsv] --out DIR [options]\n"
     "\n"
-    "Writes DIR/wordindex.bin, DIR/contents.bin and DIR/caption.txt, and their digest\n"
+    "Writes DIR/wordindex.bin, DIR/contents.bin, DIR/caption.txt and DIR/pdfpages.txt\n"
+    "(for a PDF, \"PRINTED PDFPAGE\" lines: the PDF page that prints each page of the\n"
+    "index, for the web page's links to it; empty for --text), and their digest\n"
     "DIR/blocks.sha256, which the build checks. Every block is checked before it is\n"
     "written; on any fault nothing is written. One run at a time writes a folder.\n";
 
@@ -362,7 +364,7 @@ int main(int argc, char** argv) {
   out.headingsFrom = headingsFrom;
   if (!locked) {
     if (!blocks::MakeDirectories(a.outDir, error)) {
-      return Fail(error + ": --out names the folder the three files go into");
+      return Fail(error + ": --out names the folder the book's files go into");
     }
     if (!blocks::LockFolder(a.outDir, waiting.c_str(), lockError)) return Fail(lockError);
     if (!Recover(a.outDir)) return 1;
