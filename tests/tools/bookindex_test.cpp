@@ -15,6 +15,7 @@
 
 #include "blocks.h"
 #include "build_book.h"
+#include "write_set.h"
 #include "cp1252.h"
 #include "outline.h"
 #include "temp_folder.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "build_book.h"
+#include "write_set.h"
 #include "files.h"
 #include "temp_folder.h"
 #include "textfile.h"

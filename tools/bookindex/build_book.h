@@ -92,18 +92,6 @@ struct BookOutput {
 bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions& options,
                BookOutput& out, std::string& error);
 
-// Writes DIR/wordindex.bin, DIR/contents.bin, DIR/caption.txt and their
-// digest DIR/blocks.sha256 through temporary files moved into place
-// together: after a failure all four are the old ones (or absent, as
-// before) and no partial file is left behind. DIR is made if missing; the
-// caller holds its lock (blocks::LockFolder) where runs may overlap.
-bool WriteBook(const std::string& dir, const BookOutput& book, std::string& error);
-
-// Mends DIR after a WriteBook that was stopped while it moved the files in
-// place (blocks::RecoverReplacement): the old book put back whole, or the old
-// files it kept aside removed. `notes` says what was done.
-bool RecoverBook(const std::string& dir, std::vector<std::string>& notes, std::string& error);
-
 // Splits text at form feeds into pages; a final form feed ends the last
 // page rather than beginning an empty one.
 std::vector<std::string> SplitPages(const std::string& text);

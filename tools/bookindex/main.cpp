@@ -20,6 +20,7 @@
 #include "pdf.h"
 #include "summary.h"
 #include "textfile.h"
+#include "write_set.h"
 
 namespace {
 
