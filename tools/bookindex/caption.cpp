@@ -118,27 +118,16 @@ char TextLanguage(const std::string& utf8) {
   return german > english ? 'd' : english > german ? 'e' : 0;
 }
 
-// The title without its number: "1 Einleitung" gives "Einleitung"; a
-// single letter first ("A Different Approach") is a word of it.
-static std::string WithoutNumber(const std::string& heading) {
-  const std::string t = PrintedTitle(heading);
-  const std::string number = LeadingNumber(t);
-  const bool letter = number.size() == 1 && number[0] >= 'A' && number[0] <= 'Z';
-  return number.empty() || letter ? t : t.substr(number.size() + 1);
-}
-
 std::string DefaultCaption(const PdfBook& book, const std::string& firstHeading,
                            const std::string& path, std::string& from, int firstHeadingPage) {
   const std::string title = PrintedTitle(book.title);
-  const std::string heading = WithoutNumber(firstHeading);
+  const std::string heading = TitleWithoutNumber(firstHeading);
   // The title page's text, where it comes before the first heading and is
   // neither that heading nor the head of a contents page.
   std::string page;
-  static const std::set<std::string> kContents = {"inhaltsverzeichnis", "inhalt", "contents",
-                                                  "tableofcontents"};
   if (book.titlePage > 0 && (firstHeadingPage == 0 || book.titlePage <= firstHeadingPage) &&
-      MatchKey(WithoutNumber(book.titleText)) != MatchKey(heading) &&
-      kContents.count(MatchKey(book.titleText)) == 0) {
+      MatchKey(TitleWithoutNumber(book.titleText)) != MatchKey(heading) &&
+      !IsContentsHead(book.titleText)) {
     page = book.titleText;
   }
   const bool english = !title.empty() && TextLanguage(title) == 'e' && book.titleLanguage == 'd' &&

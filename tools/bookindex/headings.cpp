@@ -29,13 +29,6 @@ int Deepest(const std::vector<const OutlineEntry*>& entries) {
   return deepest;
 }
 
-// A title's key without the number it begins with.
-std::string TitleKey(const std::string& title) {
-  const std::string t = PrintedTitle(title);
-  const std::string number = LeadingNumber(t);
-  return MatchKey(number.empty() ? t : t.substr(number.size() + 1));
-}
-
 const char* Levels(int n) { return n == 1 ? "level" : "levels"; }
 
 }  // namespace
@@ -103,9 +96,9 @@ HeadingsChoice ChooseHeadings(const std::vector<OutlineEntry>& outline,
   const int ownDepth = Deepest(own), listedDepth = Deepest(listed);
   if (listedDepth <= ownDepth || listed.size() <= own.size()) return c;
   std::set<std::string> keys;
-  for (const OutlineEntry* e : listed) keys.insert(TitleKey(e->title));
+  for (const OutlineEntry* e : listed) keys.insert(MatchKey(TitleWithoutNumber(e->title)));
   size_t found = 0;
-  for (const OutlineEntry* e : own) found += keys.count(TitleKey(e->title));
+  for (const OutlineEntry* e : own) found += keys.count(MatchKey(TitleWithoutNumber(e->title)));
   if (found * 5 < own.size() * 4) return c;
   c.headings = printed;
   c.leftOut = frontMatter;

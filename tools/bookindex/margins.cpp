@@ -17,8 +17,10 @@ constexpr double kMarginShare = 0.2;
 constexpr size_t kMarginLines = 3;
 // A folio is believed where a page this close by shows the same numbering.
 constexpr int kFolioNeighbours = 3;
-// Numbers above this are no page's.
+// Numbers above this are no page's; an arabic folio has at most this many
+// digits, and none is written with a leading zero.
 constexpr int kLargestFolio = 9999;
+constexpr size_t kFolioDigits = 4;
 // A line repeating on fewer pages is no running line, however short the book.
 constexpr int kLeastRunning = 3;
 
@@ -46,28 +48,6 @@ std::string Bare(const std::string& token) {
   return token.substr(a, b - a + 1);
 }
 
-int ArabicValue(const std::string& token) {
-  if (token.empty() || token.size() > 4 || token[0] == '0') return 0;
-  for (char c : token) {
-    if (c < '0' || c > '9') return 0;
-  }
-  return std::atoi(token.c_str());
-}
-
-std::string Roman(int value, bool upper) {
-  static const std::pair<int, const char*> kDigits[] = {
-      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-      {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
-  std::string s;
-  for (const auto& [v, d] : kDigits) {
-    for (; value >= v; value -= v) s += d;
-  }
-  if (upper) {
-    for (char& c : s) c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
 // One number on a margin line that may be the page's folio.
 struct Candidate {
   bool head;     // on the head line; otherwise the foot line
@@ -82,8 +62,11 @@ std::vector<Candidate> Candidates(const PageMargins& m) {
     const std::vector<std::string> tokens = Tokens(head ? m.head : m.foot);
     for (size_t k = 0; k < tokens.size(); k++) {
       const std::string bare = Bare(tokens[k]);
-      if (const int v = ArabicValue(bare)) out.push_back({head, k, {v, false, false}});
-      if (const int v = RomanValue(bare)) {
+      int v = 0;
+      if (!bare.empty() && bare[0] != '0' && ParseDecimal(bare, kFolioDigits, v)) {
+        out.push_back({head, k, {v, false, false}});
+      }
+      if ((v = RomanValue(bare)) != 0) {
         out.push_back({head, k, {v, true, bare[0] >= 'A' && bare[0] <= 'Z'}});
       }
     }
@@ -145,31 +128,9 @@ std::string WithoutToken(const std::string& text, size_t token) {
 
 }  // namespace
 
-int RomanValue(const std::string& token) {
-  if (token.empty() || token.size() > 12) return 0;
-  const bool upper = token[0] >= 'A' && token[0] <= 'Z';
-  int value = 0;
-  for (char c : token) {
-    const char l = upper ? static_cast<char>(c - 'A' + 'a') : c;
-    static const std::pair<char, int> kValues[] = {{'i', 1},   {'v', 5},   {'x', 10},  {'l', 50},
-                                                   {'c', 100}, {'d', 500}, {'m', 1000}};
-    int v = 0;
-    for (const auto& [d, n] : kValues) {
-      if (l == d) v = n;
-    }
-    if (v == 0) return 0;
-    value += v;
-  }
-  // Summed as if all were added; the usual form of that value decides.
-  for (int n = 1; n <= 3999 && n <= value; n++) {
-    if (Roman(n, upper) == token) return n;
-  }
-  return 0;
-}
-
 std::string FolioText(const Folio& folio) {
   if (folio.value == 0) return "";
-  return folio.roman ? Roman(folio.value, folio.upper) : std::to_string(folio.value);
+  return folio.roman ? RomanText(folio.value, folio.upper) : std::to_string(folio.value);
 }
 
 PageMargins MarginBlocks(const std::vector<TextBlock>& blocks, double height) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layout.h"
+#include "text_rules.h"
 
 namespace bookindex {
 
@@ -56,9 +57,5 @@ struct MarginReading {
 // its line wherever it stands.
 MarginReading ReadMargins(const std::vector<std::string>& texts,
                           const std::vector<PageMargins>& margins);
-
-// Whether `token` is a roman numeral written as usual, all in lower case or
-// all in upper case: its value, otherwise 0.
-int RomanValue(const std::string& token);
 
 }  // namespace bookindex

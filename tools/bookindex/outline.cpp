@@ -21,16 +21,6 @@ using blocks::Format;
 
 /* ---------------------------------------------------------- headings file */
 
-bool ParseNumber(const std::string& field, int& value) {
-  if (field.empty() || field.size() > 6) return false;
-  value = 0;
-  for (char c : field) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  return true;
-}
-
 // Refuses what the headings file may not hold: a page past the contents
 // block's last, pages that go back, and a heading the program would never
 // show, as it shows a section only under a chapter and a subsection only
@@ -127,57 +117,6 @@ bool ParseHeadingsFile(const std::string& text, std::vector<OutlineEntry>& entri
 
 /* ------------------------------------------------- numbering, conversion */
 
-std::string LeadingNumber(const std::string& title) {
-  size_t i = 0;
-  auto digits = [&]() {
-    const size_t from = i;
-    while (i < title.size() && title[i] >= '0' && title[i] <= '9') i++;
-    return i > from;
-  };
-  if (digits()) {
-    while (i + 1 < title.size() && title[i] == '.' && title[i + 1] >= '0' && title[i + 1] <= '9') {
-      i++;
-      digits();
-    }
-  } else if (i < title.size() && std::string("IVXLC").find(title[i]) != std::string::npos) {
-    while (i < title.size() && std::string("IVXLC").find(title[i]) != std::string::npos) i++;
-  } else if (i < title.size() && title[i] >= 'A' && title[i] <= 'Z') {
-    i++;
-    while (i + 1 < title.size() && title[i] == '.' && title[i + 1] >= '0' && title[i + 1] <= '9') {
-      i++;
-      digits();
-    }
-  } else {
-    return "";
-  }
-  if (i < title.size() && title[i] == '.') i++;
-  if (i + 1 >= title.size() || title[i] != ' ' || title[i + 1] == ' ') return "";
-  return title.substr(0, i);
-}
-
-std::string PrintedTitle(const std::string& title) {
-  std::string out;
-  for (size_t i = 0; i < title.size();) {
-    const unsigned char b = static_cast<unsigned char>(title[i]);
-    // Blanks, controls, and the no-break and other wide spaces of UTF-8.
-    size_t blank = b <= 0x20 || b == 0x7F ? 1 : 0;
-    if (title.compare(i, 2, "\xC2\xA0") == 0) blank = 2;
-    if (title.compare(i, 3, "\xE3\x80\x80") == 0 || title.compare(i, 3, "\xE2\x80\xAF") == 0 ||
-        (title.compare(i, 2, "\xE2\x80") == 0 && i + 2 < title.size() &&
-         static_cast<unsigned char>(title[i + 2]) <= 0x8A)) {
-      blank = 3;
-    }
-    if (blank == 0) {
-      out += title[i++];
-      continue;
-    }
-    i += blank;
-    if (!out.empty() && out.back() != ' ') out += ' ';
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
 // A number that is one capital letter, as an appendix is numbered ("A
 // Tabellen"); Roman numbers are taken as such by LeadingNumber.
 static bool IsLetterNumber(const std::string& number) {
@@ -235,26 +174,6 @@ std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entri
 }
 
 /* ------------------------------------------------------ the PDF outline */
-
-// A title or a line of a page reduced for comparison: its letters and
-// digits, case folded and without their accents (ligatures spelt out),
-// everything else dropped. Logos set in small capitals, composed and
-// decomposed letters and titles with other quotes or spacing then still
-// compare equal.
-std::string MatchKey(const std::string& utf8) {
-  gchar* valid = g_utf8_make_valid(utf8.data(), static_cast<gssize>(utf8.size()));
-  gchar* folded = g_utf8_casefold(valid, -1);
-  gchar* decomposed = g_utf8_normalize(folded, -1, G_NORMALIZE_NFKD);
-  std::string key;
-  for (const gchar* p = decomposed; *p != 0; p = g_utf8_next_char(p)) {
-    const gunichar c = g_utf8_get_char(p);
-    if (g_unichar_isalnum(c)) key.append(p, g_utf8_next_char(p) - p);
-  }
-  g_free(decomposed);
-  g_free(folded);
-  g_free(valid);
-  return key;
-}
 
 // Whether the page's line k (its text given as `first`, the number before
 // it cut off) begins the title and the lines after it in its block
@@ -464,9 +383,8 @@ std::string Trim(const std::string& s) {
   return s.substr(a, s.find_last_not_of(" \t") - a + 1);
 }
 
-bool AllDigits(const std::string& s) {
-  return !s.empty() && s.size() <= 4 && s.find_first_not_of("0123456789") == std::string::npos;
-}
+// A contents page prints a page number of at most this many digits.
+constexpr size_t kContentsPageDigits = 4;
 
 // The dots a leader character at the end of `s[0, end)` stands for (a
 // full stop, a middle dot, the one- and two-dot leaders, an ellipsis), and
@@ -503,7 +421,8 @@ ContentsLine ParseContentsLine(const std::string& line) {
     roman = cut < text.size() ? RomanValue(text.substr(cut)) : 0;
     if (roman == 0) cut = text.size();
   }
-  if (cut > 0 && (roman > 0 || AllDigits(text.substr(cut)))) {
+  int arabic = 0;
+  if (cut > 0 && (roman > 0 || ParseDecimal(text.substr(cut), kContentsPageDigits, arabic))) {
     const bool apart = text[cut - 1] == '\t';
     // Dotted leaders: a run of three dots or more, with or without spaces.
     size_t end = cut, dots = 0, bytes = 0;
@@ -520,7 +439,7 @@ ContentsLine ParseContentsLine(const std::string& line) {
     const bool leaders = dots >= 3;
     const std::string rest = Trim(text.substr(0, leaders ? end : cut));
     if ((apart || leaders) && !rest.empty()) {
-      out.page = roman > 0 ? roman : std::stoi(text.substr(cut));
+      out.page = roman > 0 ? roman : arabic;
       out.roman = roman > 0;
       text = rest;
     }
@@ -543,8 +462,6 @@ std::string JoinLines(const std::string& first, const std::string& second) {
 
 // The entries of one page in order, each with its printed page.
 std::vector<ContentsLine> PageEntries(const std::vector<std::string>& lines) {
-  static const std::set<std::string> kHeads = {"inhaltsverzeichnis", "inhalt", "contents",
-                                               "tableofcontents"};
   std::vector<ContentsLine> entries;
   std::string pending;  // a line without a page number that the next may complete
   for (const std::string& line : lines) {
@@ -557,7 +474,7 @@ std::vector<ContentsLine> PageEntries(const std::vector<std::string>& lines) {
       c.title = JoinLines(pending, c.title);
     }
     pending.clear();
-    if (kHeads.count(MatchKey(c.title)) > 0 || MatchKey(c.title).empty()) continue;
+    if (IsContentsHead(c.title) || MatchKey(c.title).empty()) continue;
     entries.push_back(std::move(c));
   }
   return entries;
@@ -581,7 +498,7 @@ std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::s
   first = last = 0;
   int roman = 0;
   const size_t pages = lines.size();
-  const size_t searched = std::max<size_t>(10, pages / 3);
+  const size_t searched = FirstPartPages(pages);
   std::vector<ContentsLine> found;
   for (size_t i = 0; i < pages && i < searched; i++) {
     std::vector<ContentsLine> entries = PageEntries(lines[i]);
@@ -618,8 +535,7 @@ std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::s
     std::map<int, int> votes;
     for (const ContentsLine& c : found) {
       if (c.roman) continue;
-      const std::string number = LeadingNumber(c.title);
-      const std::string key = MatchKey(number.empty() ? c.title : c.title.substr(number.size()));
+      const std::string key = MatchKey(TitleWithoutNumber(c.title));
       if (key.empty()) continue;
       for (int d = -30; d <= 30; d++) {
         const int p = c.page + d;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "blocks.h"
+#include "text_rules.h"
 
 namespace bookindex {
 
@@ -17,10 +18,6 @@ struct OutlineEntry {
   int page;
   std::string title;
 };
-
-// A decimal number of at most 6 digits making up the whole field, as a
-// headings file's page and level and a PDF's arabic page label are written.
-bool ParseNumber(const std::string& field, int& value);
 
 // Reads a headings file: UTF-8 lines "page<TAB>level<TAB>heading", level 1
 // to 3, pages from 1 to 1799 and never decreasing, a section only after a
@@ -47,20 +44,6 @@ struct HeadingReport {
 // spaces and text put into Windows-1252.
 std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entries,
                                           const HeadingOptions& options, HeadingReport& report);
-
-// A title as it is shown: blanks, controls and runs of white space made
-// one space, none at either end.
-std::string PrintedTitle(const std::string& title);
-
-// A title or a line reduced for comparison: its letters and digits, case
-// folded and without their accents, everything else dropped.
-std::string MatchKey(const std::string& utf8);
-
-// The number a title begins with, followed by one space and more text:
-// "2", "2.", "2.3.1", a Roman "IV" or a letter with sections such as "A" or
-// "A.2". Empty when there is none. The one test of whether a title is
-// numbered already, for outlines and headings files alike.
-std::string LeadingNumber(const std::string& title);
 
 // The entries of a PDF outline numbered as the book numbers them. A title
 // that begins with its number ("1 Einleitung", "2.3 Felder", "IV Anhang",

@@ -11,6 +11,7 @@
 #include "cp1252.h"
 #include "engine.h"
 #include "hyphens.h"
+#include "text_rules.h"
 
 namespace bookindex {
 
@@ -141,10 +142,6 @@ static bool IsJoiner(unsigned char b) { return b == '-' || b == '/' || b == '\''
 
 // A capital is a letter that folds into a code whose alphabet character is
 // another byte.
-static bool IsCapital(unsigned char b) {
-  const unsigned char code = CharCode(b);
-  return code != 0 && static_cast<unsigned char>(SearchAlphabet[code - 1]) != b;
-}
 
 static bool IsLowerCase(const Char& c) {
   return c.kind == Kind::kLetter && !IsCapital(c.byte) && !(c.byte >= '0' && c.byte <= '9');
