@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "blocks.h"
-#include "build_book.h"
+#include "built_book.h"
 #include "caption.h"
 #include "cp1252.h"
 #include "headings.h"
@@ -268,8 +268,8 @@ std::vector<std::pair<int, std::string>> Headings(const std::vector<uint8_t>& bl
 
 bookindex::BookInput Labelled() {
   bookindex::BookInput input;
-  input.pages = {"Umschlag", "Vorwort", "Erste", "Zweite", "Anhangseite"};
-  input.labels = {"Cover", "ii", "1", "2", "A-1"};
+  input.laidOut = testbook::Pages({"Umschlag", "Vorwort", "Erste", "Zweite", "Anhangseite"},
+                                  {"Cover", "ii", "1", "2", "A-1"});
   input.headings = {{1, 2, "Vorwort"}, {1, 3, "Eins"}, {1, 5, "Anhang"}};
   input.caption = "Volltextsuche";
   return input;
@@ -278,7 +278,7 @@ bookindex::BookInput Labelled() {
 TEST(PageLabels, ArabicLabelsNumberThePagesOthersAreLeftOut) {
   bookindex::BookOutput out;
   std::string error;
-  ASSERT_TRUE(bookindex::BuildBook(Labelled(), {}, {}, out, error)) << error;
+  ASSERT_TRUE(testbook::Build(Labelled(), {}, {}, out, error)) << error;
   EXPECT_EQ(Words(out.wordIndex),
             (std::map<std::string, std::vector<int>>{{"Erste", {1}}, {"Zweite", {2}}}));
   EXPECT_EQ(out.numbering, bookindex::Numbering::kLabels);
@@ -302,7 +302,7 @@ TEST(PageLabels, ArabicLabelsNumberThePagesOthersAreLeftOut) {
 TEST(PageLabels, AnOffsetContradictingTheLabelsIsRefused) {
   bookindex::BookOutput out;
   std::string error;
-  EXPECT_FALSE(bookindex::BuildBook(Labelled(), {2}, {}, out, error));
+  EXPECT_FALSE(testbook::Build(Labelled(), {2}, {}, out, error));
   EXPECT_NE(error.find("page labels number its pages, which a page offset would contradict"),
             std::string::npos)
       << error;
@@ -313,15 +313,15 @@ TEST(PageLabels, PositionsWhenAskedOrWhenTheLabelsAreThePositions) {
   asked.positions = true;
   bookindex::BookOutput out;
   std::string error;
-  ASSERT_TRUE(bookindex::BuildBook(asked, {10}, {}, out, error)) << error;
+  ASSERT_TRUE(testbook::Build(asked, {10}, {}, out, error)) << error;
   EXPECT_EQ(out.numbering, bookindex::Numbering::kPositionsAsked);
   EXPECT_EQ(Words(out.wordIndex)["Umschlag"], (std::vector<int>{11}));
   EXPECT_EQ(Words(out.wordIndex)["Anhangseite"], (std::vector<int>{15}));
 
   bookindex::BookInput plain = Labelled();
-  plain.labels = {"1", "2", "3", "4", "5"};
+  for (size_t i = 0; i < plain.laidOut.size(); i++) plain.laidOut[i].label = std::to_string(i + 1);
   bookindex::BookOutput out2;
-  ASSERT_TRUE(bookindex::BuildBook(plain, {}, {}, out2, error)) << error;
+  ASSERT_TRUE(testbook::Build(plain, {}, {}, out2, error)) << error;
   EXPECT_EQ(out2.numbering, bookindex::Numbering::kNoLabels);
   EXPECT_EQ(Words(out2.wordIndex)["Umschlag"], (std::vector<int>{1}));
   EXPECT_NE(
@@ -335,7 +335,7 @@ TEST(PageLabels, AnOutlineGoingBackAfterMappingIsRefused) {
   input.headings = {{1, 4, "Zwei"}, {1, 3, "Eins"}};
   bookindex::BookOutput out;
   std::string error;
-  EXPECT_FALSE(bookindex::BuildBook(input, {}, {}, out, error));
+  EXPECT_FALSE(testbook::Build(input, {}, {}, out, error));
   EXPECT_NE(error.find("\"Eins\" (page 1) after \"Zwei\" (page 2)"), std::string::npos) << error;
 }
 
@@ -359,7 +359,7 @@ TEST(PdfCaption, TitlesThatAreFileNames) {
 }
 
 TEST(PdfCaption, WithoutAUsableTitleFromTheFirstHeadingOrTheFileName) {
-  bookindex::PdfBook book;
+  bookindex::TitleFacts book;
   std::string from;
   book.title = "Das Buch";
   book.author = "Erika Muster";
@@ -410,7 +410,7 @@ TEST(PdfCaption, FromTheTitlePageWhereTheTitleIsMissingOrInAnotherLanguage) {
        "Volltextsuche im Buch: Einleitung", "the first heading, as the PDF has no title"},
   };
   for (const Case& c : cases) {
-    bookindex::PdfBook book;
+    bookindex::TitleFacts book;
     book.title = c.title;
     book.titlePage = c.titlePage;
     book.titleText = c.titleText;
@@ -422,7 +422,7 @@ TEST(PdfCaption, FromTheTitlePageWhereTheTitleIsMissingOrInAnotherLanguage) {
     EXPECT_EQ(from, c.from) << c.name;
   }
   // A title whose first word is one letter keeps it.
-  bookindex::PdfBook none;
+  bookindex::TitleFacts none;
   std::string from;
   EXPECT_EQ(bookindex::DefaultCaption(none, "A Different Approach", "/b/x.pdf", from),
             "Volltextsuche im Buch: A Different Approach");
@@ -476,47 +476,63 @@ TEST(PdfCaption, LanguageByTheCommonShortWords) {
 
 std::string Fixture(const char* name) { return std::string(PDF_FIXTURE_DIR) + "/" + name; }
 
-bookindex::PdfBook Read(const char* name) {
-  bookindex::PdfBook book;
+// A PDF read and laid out as the program reads it, each page with its
+// whole text as the margins stage puts it together.
+struct PdfPage {
+  std::string label, text;
+  std::vector<std::string> lines;  // across the page, in the book's first part
+  size_t rotated = 0, slanted = 0;
+};
+struct PdfBook : bookindex::TitleFacts {
+  bookindex::LaidOutBook laid;
+  std::vector<PdfPage> pages;
+  std::vector<OutlineEntry> outline;
+};
+
+PdfBook Read(const char* name) {
+  bookindex::PdfFile file;
   std::string error;
-  EXPECT_TRUE(bookindex::ReadPdf(Fixture(name), book, error)) << error;
+  EXPECT_TRUE(file.Open(Fixture(name), error)) << error;
+  PdfBook book;
+  book.laid = bookindex::LayOut(file);
+  const bookindex::MarginReading margins = bookindex::ReadMargins(book.laid.pages);
+  for (size_t i = 0; i < book.laid.pages.size(); i++) {
+    const bookindex::LaidOutPage& p = book.laid.pages[i];
+    book.pages.push_back({p.label, margins.whole[i], p.across, p.rotated, p.slanted});
+  }
+  book.outline = book.laid.info.outline;
+  book.title = book.laid.info.title;
+  book.author = book.laid.info.author;
+  book.titlePage = book.laid.titlePage;
+  book.titleText = book.laid.titleText;
+  if (book.titlePage > 0) {
+    book.titleLanguage = bookindex::TextLanguage(margins.whole[book.titlePage - 1]);
+  }
   return book;
 }
 
-// The book as the program builds it: pages with their labels and margins,
-// headings from the outline or else from the printed contents pages.
-bookindex::BookInput Input(const bookindex::PdfBook& book) {
+// The book as the program builds it: its laid-out pages, its outline or
+// else its printed contents.
+bookindex::BookInput Input(const PdfBook& book) {
   bookindex::BookInput input;
-  std::vector<std::vector<std::string>> lines;
-  for (const bookindex::PdfPage& p : book.pages) {
-    input.pages.push_back(p.text);
-    input.labels.push_back(p.label);
-    input.margins.push_back(p.margins);
-    input.rotated += p.rotated;
-    input.slanted += p.slanted;
-    lines.push_back(p.lines);
-  }
+  input.laidOut = book.laid.pages;
+  input.title = book;
   input.headings = book.outline;
-  if (input.headings.empty()) {
-    int first = 0, last = 0;
-    input.headings = bookindex::ReadContentsPages(lines, input.pages, input.labels, first, last,
-                                                  &input.headingsLeftOut);
-  }
   input.caption = "Volltextsuche";
   return input;
 }
 
-bookindex::BookOutput Build(const bookindex::PdfBook& book) {
+bookindex::BookOutput Build(const PdfBook& book) {
   bookindex::BookOutput out;
   std::string error;
-  EXPECT_TRUE(bookindex::BuildBook(Input(book), {}, {}, out, error)) << error;
+  EXPECT_TRUE(testbook::Build(Input(book), {}, {}, out, error)) << error;
   return out;
 }
 
 TEST(Pdf, RomanFrontMatterIsLeftOutAndArabicLabelsArePages) {
-  const bookindex::PdfBook book = Read("frontmatter.pdf");
+  const PdfBook book = Read("frontmatter.pdf");
   std::vector<std::string> labels;
-  for (const bookindex::PdfPage& p : book.pages) labels.push_back(p.label);
+  for (const PdfPage& p : book.pages) labels.push_back(p.label);
   EXPECT_EQ(labels, (std::vector<std::string>{"i", "ii", "1", "2", "3", "4", "5"}));
   EXPECT_EQ(book.title, "Probebuch über Seiten");
   EXPECT_EQ(book.author, "Erika Muster");
@@ -539,7 +555,7 @@ TEST(Pdf, RomanFrontMatterIsLeftOutAndArabicLabelsArePages) {
 }
 
 TEST(Pdf, OutlineTitlesAreNumberedAsThePagesPrintThem) {
-  const bookindex::PdfBook book = Read("frontmatter.pdf");
+  const PdfBook book = Read("frontmatter.pdf");
   ASSERT_EQ(book.outline.size(), 9u);
   EXPECT_EQ(book.outline[0].title, "Vorwort");
   EXPECT_EQ(book.outline[0].page, 2);
@@ -569,10 +585,10 @@ TEST(Pdf, TitlesBeginningWithAnotherOrOverTwoLinesGetTheirOwnNumbers) {
 
 // The headings a PDF's printed contents pages give, on PDF pages `first`
 // to `last`.
-std::vector<OutlineEntry> PrintedContents(const bookindex::PdfBook& book, int& first, int& last) {
+std::vector<OutlineEntry> PrintedContents(const PdfBook& book, int& first, int& last) {
   std::vector<std::vector<std::string>> lines;
   std::vector<std::string> texts, labels;
-  for (const bookindex::PdfPage& p : book.pages) {
+  for (const PdfPage& p : book.pages) {
     lines.push_back(p.lines);
     texts.push_back(p.text);
     labels.push_back(p.label);
@@ -581,7 +597,7 @@ std::vector<OutlineEntry> PrintedContents(const bookindex::PdfBook& book, int& f
 }
 
 TEST(Pdf, WithoutAnOutlineThePrintedContentsPageGivesTheHeadings) {
-  const bookindex::PdfBook book = Read("contentspage.pdf");
+  const PdfBook book = Read("contentspage.pdf");
   EXPECT_TRUE(book.outline.empty());
   int first = 0, last = 0;
   const std::vector<OutlineEntry> entries = PrintedContents(book, first, last);
@@ -610,7 +626,7 @@ TEST(Pdf, WithoutAnOutlineThePrintedContentsPageGivesTheHeadings) {
 }
 
 TEST(Pdf, TitlesAsPrintedWithTheirNumbers) {
-  const bookindex::PdfBook book = Read("titles.pdf");
+  const PdfBook book = Read("titles.pdf");
   ASSERT_EQ(book.outline.size(), 3u);
   EXPECT_EQ(book.outline[0].title, " Architektur  ");
   EXPECT_EQ(Headings(Build(book).contents),
@@ -691,7 +707,7 @@ TEST(Contents, FrontMatterEntriesAreCountedWhereThePrintedContentsIsTaken) {
 }
 
 // The headings the PDF gets from its outline and its printed contents.
-bookindex::HeadingsChoice Chosen(const bookindex::PdfBook& book) {
+bookindex::HeadingsChoice Chosen(const PdfBook& book) {
   int first = 0, last = 0;
   const std::vector<OutlineEntry> printed = PrintedContents(book, first, last);
   return bookindex::ChooseHeadings(book.outline, printed, first, last);
@@ -741,7 +757,7 @@ TEST(Pdf, APoorOutlineGivesWayToThePrintedContents) {
        "the PDF's outline"},
   };
   for (const Case& c : cases) {
-    bookindex::PdfBook book = Read(c.pdf);
+    PdfBook book = Read(c.pdf);
     const bookindex::HeadingsChoice choice = Chosen(book);
     EXPECT_EQ(choice.from, c.from) << c.pdf;
     book.outline = choice.headings;
@@ -766,7 +782,7 @@ TEST(Outline, DegenerateOutlines) {
 }
 
 TEST(Pdf, TheTitlePageGivesTheCaption) {
-  const bookindex::PdfBook book = Read("titlepage.pdf");
+  const PdfBook book = Read("titlepage.pdf");
   EXPECT_EQ(book.title, "");
   EXPECT_EQ(book.titlePage, 1);
   EXPECT_EQ(book.titleText, "Der kleine Gartenratgeber");
@@ -779,7 +795,7 @@ TEST(Pdf, TheTitlePageGivesTheCaption) {
 }
 
 TEST(Pdf, AControlCharacterInAnOutlineTitleIsASpace) {
-  const bookindex::PdfBook book = Read("deltitle.pdf");
+  const PdfBook book = Read("deltitle.pdf");
   ASSERT_EQ(book.outline.size(), 1u);
   EXPECT_EQ(book.outline[0].title,
             "Ent\x7F"
@@ -789,7 +805,7 @@ TEST(Pdf, AControlCharacterInAnOutlineTitleIsASpace) {
 }
 
 TEST(Pdf, WordsAsTheyStandOnThePage) {
-  const bookindex::PdfBook book = Read("layout.pdf");
+  const PdfBook book = Read("layout.pdf");
   ASSERT_EQ(book.pages.size(), 1u);
   // The logo's glyphs on one line, the margin note a block of its own, the
   // footnote mark apart from its word, the accents set over their letters
@@ -852,7 +868,7 @@ TEST(Pdf, LineEndHyphensFollowTheBooksOwnWords) {
 TEST(Pdf, AWordWithAPrivateUseGlyphIsNamedNotGuessed) {
   // poppler gives a glyph's text only as the font maps it, not its name:
   // the letters behind U+E0E0 are not known, so the words stay out.
-  const bookindex::PdfBook book = Read("privateuse.pdf");
+  const PdfBook book = Read("privateuse.pdf");
   ASSERT_EQ(book.pages.size(), 2u);
   EXPECT_NE(book.pages[1].text.find("Au\xEE\x83\xA0u\xCC\x88hrung"), std::string::npos)
       << book.pages[1].text;
@@ -886,7 +902,7 @@ void PrintTo(const HardPage& c, std::ostream* os) { *os << c.pdf; }
 class HardPageTest : public testing::TestWithParam<HardPage> {};
 
 TEST_P(HardPageTest, KeepsEveryWordWholeOnItsPage) {
-  const bookindex::PdfBook book = Read(GetParam().pdf);
+  const PdfBook book = Read(GetParam().pdf);
   ASSERT_EQ(book.pages.size(), 1u);
   EXPECT_EQ(book.pages[0].text, GetParam().text);
   const std::map<std::string, std::vector<int>> words = Words(Build(book).wordIndex);
@@ -1025,7 +1041,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Pdf, LinesAtRightAnglesAreReadAndSlantedTextIsLeftOut) {
-  const bookindex::PdfBook book = Read("rotated.pdf");
+  const PdfBook book = Read("rotated.pdf");
   ASSERT_EQ(book.pages.size(), 5u);
   const bookindex::BookOutput out = Build(book);
   const std::map<std::string, std::vector<int>> words = Words(out.wordIndex);
@@ -1052,7 +1068,7 @@ TEST(Pdf, LinesAtRightAnglesAreReadAndSlantedTextIsLeftOut) {
 }
 
 TEST(Pdf, APageTurnedByItsRotateGivesItsWords) {
-  const bookindex::PdfBook book = Read("rotatepage.pdf");
+  const PdfBook book = Read("rotatepage.pdf");
   ASSERT_EQ(book.pages.size(), 1u);
   EXPECT_EQ(book.pages[0].text,
             "Querseite mit einem langen Satz, der quer steht und trotzdem gelesen wird.\n"
@@ -1064,13 +1080,12 @@ TEST(Pdf, APageTurnedByItsRotateGivesItsWords) {
 // where they differ from the printed numbers the summary says so.
 TEST(PrintedNumbers, LabelsWinAndADifferenceIsSaid) {
   bookindex::BookInput input;
-  input.pages = {"Umschlag\n\nA", "Erste\n\n5", "Zweite\n\n6", "Dritte\n\n7"};
-  input.labels = {"Cover", "1", "2", "3"};
-  for (const std::string& p : input.pages) input.margins.push_back({"", p.substr(p.size() - 1)});
+  input.laidOut = testbook::Pages({"Umschlag", "Erste", "Zweite", "Dritte"},
+                                  {"Cover", "1", "2", "3"}, {"A", "5", "6", "7"});
   input.caption = "Volltextsuche";
   bookindex::BookOutput out;
   std::string error;
-  ASSERT_TRUE(bookindex::BuildBook(input, {}, {}, out, error)) << error;
+  ASSERT_TRUE(testbook::Build(input, {}, {}, out, error)) << error;
   EXPECT_EQ(out.numbering, bookindex::Numbering::kLabels);
   EXPECT_EQ(Words(out.wordIndex)["Zweite"], (std::vector<int>{2}));
   EXPECT_EQ(out.labelsDiffer, 3);
@@ -1086,14 +1101,13 @@ TEST(PrintedNumbers, ABookOfRunningLinesOnlyIsRefusedSayingSo) {
   bookindex::BookInput input;
   input.source = "laufend.pdf";
   for (int i = 1; i <= 6; i++) {
-    input.pages.push_back("Seite " + std::to_string(i) + " mit Worten");
-    input.labels.push_back(std::to_string(i));
-    input.margins.push_back({"", input.pages.back()});
+    input.laidOut.push_back(
+        testbook::Page(std::to_string(i), "", "Seite " + std::to_string(i) + " mit Worten"));
   }
   input.caption = "Volltextsuche";
   bookindex::BookOutput out;
   std::string error;
-  ASSERT_FALSE(bookindex::BuildBook(input, {}, {}, out, error));
+  ASSERT_FALSE(testbook::Build(input, {}, {}, out, error));
   EXPECT_EQ(error,
             "laufend.pdf: word index: no index word in the text: a block needs at least one "
             "record, and the only words were those of the 6 lines taken out as running heads and "
@@ -1107,9 +1121,7 @@ TEST(PrintedNumbers, WhenTheFoliosDoNotNumberTheBook) {
     bookindex::BookInput input;
     for (size_t i = 0; i < feet.size(); i++) {
       const std::string word = std::string("Wort") + static_cast<char>('a' + i);
-      input.pages.push_back(feet[i].empty() ? word : word + "\n\n" + feet[i]);
-      input.labels.push_back(std::to_string(i + 1));
-      input.margins.push_back({"", feet[i]});
+      input.laidOut.push_back(testbook::Page(std::to_string(i + 1), word, feet[i]));
     }
     input.caption = "Volltextsuche";
     return input;
@@ -1117,7 +1129,7 @@ TEST(PrintedNumbers, WhenTheFoliosDoNotNumberTheBook) {
   bookindex::BookOutput out;
   std::string error;
   // 11 12 13 1 2 3: the numbers go back, so the pages go by position.
-  ASSERT_TRUE(bookindex::BuildBook(book({"11", "12", "13", "1", "2", "3"}), {}, {}, out, error));
+  ASSERT_TRUE(testbook::Build(book({"11", "12", "13", "1", "2", "3"}), {}, {}, out, error));
   EXPECT_EQ(out.numbering, bookindex::Numbering::kNoLabels);
   EXPECT_EQ(Words(out.wordIndex)["Worta"], (std::vector<int>{1}));
   EXPECT_NE(bookindex::Summarize(out).find("the printed page numbers go back (PDF page 4 prints 1 "
@@ -1127,11 +1139,11 @@ TEST(PrintedNumbers, WhenTheFoliosDoNotNumberTheBook) {
       << bookindex::Summarize(out);
   // Folios on too few pages.
   bookindex::BookOutput few;
-  ASSERT_TRUE(bookindex::BuildBook(book({"", "", "", "", "5", "6"}), {}, {}, few, error));
+  ASSERT_TRUE(testbook::Build(book({"", "", "", "", "5", "6"}), {}, {}, few, error));
   EXPECT_EQ(few.numbering, bookindex::Numbering::kNoLabels);
   // Unread folios go on from the pages around them; an offset is refused.
   bookindex::BookOutput gaps;
-  ASSERT_TRUE(bookindex::BuildBook(book({"", "4", "5", "", "7", ""}), {}, {}, gaps, error));
+  ASSERT_TRUE(testbook::Build(book({"", "4", "5", "", "7", ""}), {}, {}, gaps, error));
   EXPECT_EQ(gaps.numbering, bookindex::Numbering::kFolios);
   const std::map<std::string, std::vector<int>> words = Words(gaps.wordIndex);
   EXPECT_EQ(words.at("Worta"), (std::vector<int>{3}));
@@ -1139,7 +1151,7 @@ TEST(PrintedNumbers, WhenTheFoliosDoNotNumberTheBook) {
   EXPECT_EQ(words.at("Wortf"), (std::vector<int>{8}));
   EXPECT_EQ(gaps.foliosUnread, 3);
   bookindex::BookOutput offset;
-  EXPECT_FALSE(bookindex::BuildBook(book({"", "4", "5", "", "7", ""}), {2}, {}, offset, error));
+  EXPECT_FALSE(testbook::Build(book({"", "4", "5", "", "7", ""}), {2}, {}, offset, error));
   EXPECT_NE(error.find("the page numbers printed on the PDF's pages number them, which a page "
                        "offset would contradict"),
             std::string::npos)
@@ -1154,14 +1166,12 @@ TEST(PrintedNumbers, TheFirstPagesAreShownByTheNumbersTheyPrint) {
   const std::vector<std::string> feet = {"", "I", "II", "1", "- 2 -"};
   for (size_t i = 0; i < feet.size(); i++) {
     const std::string word = std::string("Wort") + static_cast<char>('a' + i);
-    input.pages.push_back(feet[i].empty() ? word : word + "\n\n" + feet[i]);
-    input.labels.push_back(std::to_string(i + 1));
-    input.margins.push_back({"", feet[i]});
+    input.laidOut.push_back(testbook::Page(std::to_string(i + 1), word, feet[i]));
   }
   input.caption = "Volltextsuche";
   bookindex::BookOutput out;
   std::string error;
-  ASSERT_TRUE(bookindex::BuildBook(input, {}, {}, out, error)) << error;
+  ASSERT_TRUE(testbook::Build(input, {}, {}, out, error)) << error;
   ASSERT_EQ(out.numbering, bookindex::Numbering::kFolios);
   const std::string summary = bookindex::Summarize(out);
   EXPECT_NE(summary.find("first pages          1 left out, 2 \"I\" left out, 3 \"II\" left out, "
@@ -1188,15 +1198,11 @@ TEST(PrintedNumbers, RomanNumerals) {
 }
 
 TEST(Pdf, AnOutlineGoingBackIsRefusedWithTheWayOut) {
-  const bookindex::PdfBook book = Read("goesback.pdf");
+  const PdfBook book = Read("goesback.pdf");
   ASSERT_EQ(book.outline.size(), 2u);
-  bookindex::BookInput input;
-  for (const bookindex::PdfPage& p : book.pages) input.pages.push_back(p.text);
-  input.headings = book.outline;
-  input.caption = "Volltextsuche";
   bookindex::BookOutput out;
   std::string error;
-  EXPECT_FALSE(bookindex::BuildBook(input, {}, {}, out, error));
+  EXPECT_FALSE(testbook::Build(Input(book), {}, {}, out, error));
   EXPECT_NE(error.find("\"Erste\" (page 1) after \"Zweite\" (page 2)"), std::string::npos) << error;
   EXPECT_NE(error.find("--headings FILE"), std::string::npos) << error;
 }
@@ -1209,9 +1215,9 @@ TEST(Pdf, WhatIsNoReadablePdfIsRefusedNamingIt) {
       {Fixture("layout.log"), ": not a PDF that can be read"},
   };
   for (const auto& [path, message] : cases) {
-    bookindex::PdfBook book;
+    bookindex::PdfFile file;
     std::string error;
-    EXPECT_FALSE(bookindex::ReadPdf(path, book, error)) << path;
+    EXPECT_FALSE(file.Open(path, error)) << path;
     EXPECT_NE(error.find(path + message), std::string::npos) << error;
   }
 }

@@ -1,4 +1,4 @@
-// Choosing between a PDF's outline and its printed contents.
+// The fifth stage: choosing between a PDF's outline and its printed contents.
 
 #include "headings.h"
 
@@ -107,6 +107,20 @@ HeadingsChoice ChooseHeadings(const std::vector<OutlineEntry>& outline,
                        "contents %d",
                        ownDepth, Levels(ownDepth), own.size(), listedDepth);
   return c;
+}
+
+HeadingsChoice PdfHeadings(const std::vector<OutlineEntry>& outline,
+                           const std::vector<LaidOutPage>& pages, const MarginReading& margins) {
+  std::vector<std::vector<std::string>> lines;
+  std::vector<std::string> labels;
+  for (const LaidOutPage& p : pages) {
+    lines.push_back(p.across);
+    labels.push_back(p.label);
+  }
+  int first = 0, last = 0, frontMatter = 0;
+  const std::vector<OutlineEntry> printed =
+      ReadContentsPages(lines, margins.whole, labels, first, last, &frontMatter);
+  return ChooseHeadings(outline, printed, first, last, frontMatter);
 }
 
 }  // namespace bookindex

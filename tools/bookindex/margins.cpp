@@ -147,13 +147,28 @@ PageMargins MarginBlocks(const std::vector<TextBlock>& blocks, double height) {
   return m;
 }
 
-MarginReading ReadMargins(const std::vector<std::string>& texts,
-                          const std::vector<PageMargins>& margins) {
+MarginReading ReadMargins(const std::vector<LaidOutPage>& pages) {
   MarginReading r;
-  r.texts = texts;
+  const int n = static_cast<int>(pages.size());
+  // Each page's head and foot by where they stand, and its whole text:
+  // head, body and the lines read turned, and foot, joined by empty lines.
+  std::vector<PageMargins> margins(pages.size());
+  std::vector<std::string> bodies(pages.size());
+  for (int i = 0; i < n; i++) {
+    const LaidOutPage& p = pages[i];
+    margins[i] = MarginBlocks(p.blocks, p.height);
+    const bool hasHead = !margins[i].head.empty(), hasFoot = !margins[i].foot.empty();
+    std::vector<TextBlock> body(p.blocks.begin() + (hasHead ? 1 : 0),
+                                p.blocks.end() - (hasFoot ? 1 : 0));
+    body.insert(body.end(), p.turned.begin(), p.turned.end());
+    bodies[i] = JoinBlocks(body);
+    std::vector<TextBlock> whole = body;
+    if (hasHead) whole.insert(whole.begin(), p.blocks.front());
+    if (hasFoot) whole.push_back(p.blocks.back());
+    r.whole.push_back(JoinBlocks(whole));
+  }
+  const std::vector<std::string>& texts = r.whole;
   r.folios.resize(texts.size());
-  if (margins.size() != texts.size()) return r;
-  const int n = static_cast<int>(texts.size());
 
   // Each numbering a candidate follows: its kind and its offset from the
   // position, with the pages that show it.
@@ -239,19 +254,8 @@ MarginReading ReadMargins(const std::vector<std::string>& texts,
   }
 
   for (int i = 0; i < n; i++) {
-    const PageMargins& m = margins[i];
-    std::string& text = r.texts[i];
-    // The text is head, body and foot joined by empty lines.
-    std::string head = m.head, foot = m.foot;
-    const bool hasHead = !head.empty() && text.compare(0, head.size(), head) == 0;
-    const bool hasFoot = !foot.empty() &&
-                         text.size() >= foot.size() + (hasHead ? head.size() : 0) &&
-                         text.compare(text.size() - foot.size(), foot.size(), foot) == 0;
-    if (!hasHead) head.clear();
-    if (!hasFoot) foot.clear();
-    const size_t bodyStart = hasHead ? std::min(text.size(), head.size() + 2) : 0;
-    const size_t bodyEnd = hasFoot ? text.size() - foot.size() : text.size();
-    std::string body = bodyEnd > bodyStart ? text.substr(bodyStart, bodyEnd - bodyStart) : "";
+    std::string head = margins[i].head, foot = margins[i].foot;
+    std::string& body = bodies[i];
     while (body.size() >= 2 && body.compare(body.size() - 2, 2, "\n\n") == 0)
       body.resize(body.size() - 2);
     for (bool isHead : {true, false}) {
@@ -271,8 +275,16 @@ MarginReading ReadMargins(const std::vector<std::string>& texts,
       if (!out.empty()) out += "\n\n";
       out += *part;
     }
-    text = out;
+    r.texts.push_back(out);
   }
+  return r;
+}
+
+MarginReading PlainPages(const std::vector<std::string>& pages) {
+  MarginReading r;
+  r.folios.resize(pages.size());
+  r.whole = pages;
+  r.texts = pages;
   return r;
 }
 

@@ -6,18 +6,10 @@
 #include <vector>
 
 #include "blocks.h"
+#include "pdf.h"
 #include "text_rules.h"
 
 namespace bookindex {
-
-// One heading as read: its depth (1 for a chapter), its page and its title
-// in UTF-8. Outline pages are PDF page indexes (from 1); headings file
-// pages are printed pages.
-struct OutlineEntry {
-  int level;
-  int page;
-  std::string title;
-};
 
 // Reads a headings file: UTF-8 lines "page<TAB>level<TAB>heading", level 1
 // to 3, pages from 1 to 1799 and never decreasing, a section only after a
