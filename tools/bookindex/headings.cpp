@@ -14,11 +14,17 @@ using blocks::Format;
 
 namespace {
 
+// An outline of fewer entries may be a short book's own, even on one page.
+constexpr size_t kLeastDegenerate = 3;
+// An outline cut short gives way to the printed contents only where that
+// holds at least four fifths of the outline's titles: the same book's.
+constexpr size_t kSharedFifths = 4;
+
 // The entries the contents block can show.
 std::vector<const OutlineEntry*> Shown(const std::vector<OutlineEntry>& entries) {
   std::vector<const OutlineEntry*> shown;
   for (const OutlineEntry& e : entries) {
-    if (e.level >= 1 && e.level <= 3) shown.push_back(&e);
+    if (e.level >= 1 && e.level <= kDeepestLevel) shown.push_back(&e);
   }
   return shown;
 }
@@ -35,7 +41,7 @@ const char* Levels(int n) { return n == 1 ? "level" : "levels"; }
 
 std::string DegenerateOutline(const std::vector<OutlineEntry>& outline) {
   const std::vector<const OutlineEntry*> shown = Shown(outline);
-  if (shown.size() < 3) return "";
+  if (shown.size() < kLeastDegenerate) return "";
   std::set<int> pages;
   std::map<std::string, size_t> titles;
   for (const OutlineEntry* e : shown) {
@@ -99,7 +105,7 @@ HeadingsChoice ChooseHeadings(const std::vector<OutlineEntry>& outline,
   for (const OutlineEntry* e : listed) keys.insert(MatchKey(TitleWithoutNumber(e->title)));
   size_t found = 0;
   for (const OutlineEntry* e : own) found += keys.count(MatchKey(TitleWithoutNumber(e->title)));
-  if (found * 5 < own.size() * 4) return c;
+  if (found * 5 < own.size() * kSharedFifths) return c;
   c.headings = printed;
   c.leftOut = frontMatter;
   c.from = pages + Format(

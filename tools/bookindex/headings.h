@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "contents_pages.h"
 #include "layout.h"
 #include "margins.h"
 #include "outline.h"

@@ -397,6 +397,21 @@ std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs) {
   return out;
 }
 
+// A title page's title is set in type at least this many tenths of the
+// page's most common size: 1.2 times, where a heading is 1.2 to 2.5 times.
+constexpr long kTitleSizeTenths = 12;
+// Its glyphs are those of at least 19 twentieths of the largest size, as a
+// title set in one size reads a little apart after rounding.
+constexpr long kLargestTwentieths = 19;
+// A smaller glyph is beside the title where it shares half its height
+// with a title glyph and stands within 0.3 of that glyph's height of it.
+constexpr double kBesideHeight = 0.5;
+constexpr double kBesideGap = 0.3;
+// A title has at least 3 letters (no lone initial) and at most 160
+// characters (not a page set in large type).
+constexpr size_t kTitleLetters = 3;
+constexpr long kTitleLength = 160;
+
 std::string LargestText(const std::vector<Glyph>& glyphs) {
   // Sizes to a tenth of a point, counted by glyphs that are letters.
   std::map<long, size_t> sizes;
@@ -411,12 +426,12 @@ std::string LargestText(const std::vector<Glyph>& glyphs) {
       std::max_element(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
         return a.second < b.second;
       })->first;
-  if (largest * 10 < common * 12) return "";
+  if (largest * 10 < common * kTitleSizeTenths) return "";
   // The glyphs in the largest type, and the smaller ones set beside them on
   // their line, as a logo's raised letter is.
   std::vector<const Glyph*> large;
   for (const Glyph& g : glyphs) {
-    if (std::lround(g.size * 10) * 20 >= largest * 19) large.push_back(&g);
+    if (std::lround(g.size * 10) * 20 >= largest * kLargestTwentieths) large.push_back(&g);
   }
   std::vector<Glyph> title;
   for (const Glyph& g : glyphs) {
@@ -425,7 +440,8 @@ std::string LargestText(const std::vector<Glyph>& glyphs) {
       const double h = t->y2 - t->y1;
       const double shared = std::min(g.y2, t->y2) - std::max(g.y1, t->y1);
       beside = beside || t == &g ||
-               (shared >= 0.5 * (g.y2 - g.y1) && g.x1 < t->x2 + 0.3 * h && g.x2 > t->x1 - 0.3 * h);
+               (shared >= kBesideHeight * (g.y2 - g.y1) && g.x1 < t->x2 + kBesideGap * h &&
+                g.x2 > t->x1 - kBesideGap * h);
       if (beside) break;
     }
     if (beside) title.push_back(g);
@@ -446,7 +462,7 @@ std::string LargestText(const std::vector<Glyph>& glyphs) {
     letters += g_unichar_isalpha(g_utf8_get_char(p)) ? 1 : 0;
   }
   // A title, not a page of large type or a lone initial.
-  return letters >= 3 && g_utf8_strlen(text.c_str(), -1) <= 160 ? text : "";
+  return letters >= kTitleLetters && g_utf8_strlen(text.c_str(), -1) <= kTitleLength ? text : "";
 }
 
 LaidOutBook LayOut(const PdfFile& pdf) {

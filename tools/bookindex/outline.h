@@ -11,6 +11,10 @@
 
 namespace bookindex {
 
+// The contents block shows chapters, sections and subsections: levels 1 to
+// this one; deeper entries are left out.
+constexpr int kDeepestLevel = 3;
+
 // Reads a headings file: UTF-8 lines "page<TAB>level<TAB>heading", level 1
 // to 3, pages from 1 to 1799 and never decreasing, a section only after a
 // chapter and a subsection only after a section; empty lines and lines
@@ -50,26 +54,6 @@ std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entri
 std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries,
                                         const std::vector<std::string>& pages,
                                         const HeadingOptions& options, HeadingReport& report);
-
-// The headings a book prints on its contents pages, for a PDF without an
-// outline. `lines` are each page's lines across the page with their pieces
-// separated by tabs (LinesAcross), `texts` the pages' texts, `labels` their
-// labels (empty for none). An entry is a line whose page number stands
-// apart at its end, after dotted leaders or in a column of its own, and a
-// line before it without a page number that it completes (a title over two
-// lines). The contents pages are the first run of pages with 3 entries or
-// more in the book's first part. Levels come from the numbers ("2" a
-// chapter, "2.3" a section, "2.3.1" a subsection), an entry without one is
-// a chapter; printed pages become PDF positions by the labels, or by the
-// offset under which most titles stand on the pages they name. Entries
-// whose pages go back are left out, and so are those whose pages are roman
-// ("Vorwort . . . ii"), front matter, which `frontMatter` counts. Empty with
-// `first` 0 when no contents page is found; otherwise `first` and `last`
-// are its PDF positions.
-std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::string>>& lines,
-                                            const std::vector<std::string>& texts,
-                                            const std::vector<std::string>& labels, int& first,
-                                            int& last, int* frontMatter = nullptr);
 
 // Empty when the pages of the entries of levels 1 to 3 never decrease;
 // otherwise a message naming the entries where they go back and saying how

@@ -187,6 +187,13 @@ static void AddParts(const std::string& word, std::vector<std::string>& words, T
   }
 }
 
+// Whether a run ends in a hyphen after a letter, as a word broken at a
+// line end does ("Silben-"; not "--").
+static bool EndsInHyphen(const std::string& run) {
+  return run.size() >= 2 && run.back() == '-' &&
+         !IsJoiner(static_cast<unsigned char>(run[run.size() - 2]));
+}
+
 // The word that begins at `i`, without joiners at its end, as far as the
 // characters of the index reach: the part of a broken word on the next line.
 static std::string RunAt(const std::vector<Char>& t, size_t i) {
@@ -213,9 +220,7 @@ void AddToVocabulary(const std::string& utf8, Vocabulary& vocabulary) {
       word += static_cast<char>(t[i].byte);
     }
     // The parts of a word broken at a line end are no words of the book.
-    const bool broken = word.size() >= 2 && word.back() == '-' &&
-                        !IsJoiner(static_cast<unsigned char>(word[word.size() - 2])) &&
-                        Continuation(t, i) != std::string::npos;
+    const bool broken = EndsInHyphen(word) && Continuation(t, i) != std::string::npos;
     if (!broken && !continued && !foreign) {
       word = Trimmed(word);
       if (word.size() >= 2) vocabulary.Add(word);
@@ -260,10 +265,7 @@ static size_t TurnedWord(const std::string& page, const std::string& next, size_
   for (size_t k = s; k < q; k++) {
     if (t[k].kind != Kind::kForeign) word += static_cast<char>(t[k].byte);
   }
-  if (word.size() < 2 || word.back() != '-' ||
-      IsJoiner(static_cast<unsigned char>(word[word.size() - 2]))) {
-    return 0;
-  }
+  if (!EndsInHyphen(word)) return 0;
   const size_t at = Continuation(t, q);
   if (at == std::string::npos) return 0;
   if (IsLowerCase(t[at])) {
@@ -326,8 +328,7 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts,
         taken.push_back(i);
         i++;
       }
-      const bool brokenWord = word.size() >= 2 && word.back() == '-' &&
-                              !IsJoiner(static_cast<unsigned char>(word[word.size() - 2]));
+      const bool brokenWord = EndsInHyphen(word);
       if (!brokenWord) break;
       const size_t next = Continuation(t, i);
       if (next == std::string::npos) break;
