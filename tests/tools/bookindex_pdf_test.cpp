@@ -47,107 +47,101 @@ std::vector<Glyph> Join(std::vector<std::vector<Glyph>> parts) {
   return out;
 }
 
-TEST(Layout, LogoOfRaisedAndLoweredGlyphsIsOneWord) {
-  // As LaTeX sets its logo: a smaller raised A kerned under the L, a
-  // lowered E, each a glyph of its own, drawn out of reading order.
-  std::vector<Glyph> glyphs = Set("Das", 100, 100);
+// Glyphs as a PDF places them, and the text the layout reads from them.
+struct LayoutCase {
+  const char* name;
+  std::vector<Glyph> glyphs;
+  std::string text;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class LayoutTest : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutTest, ReadsThePageAsItStands) {
+  EXPECT_EQ(bookindex::AssembleText(GetParam().glyphs), GetParam().text);
+}
+
+// As LaTeX sets its logo: a smaller raised A kerned under the L, a lowered
+// E, each a glyph of its own, drawn out of reading order.
+std::vector<Glyph> Logo() {
   const double x = 100 + 1.5 * 10 + 3.3;
-  glyphs.push_back({"E", x + 11, 102.2, x + 16, 112.2});
-  glyphs.push_back({"L", x, 100, x + 6, 110});
-  glyphs.push_back({"A", x + 2.6, 100, x + 8.4, 107});
-  glyphs.push_back({"T", x + 7, 100, x + 11, 110});
-  glyphs.push_back({"X", x + 16, 100, x + 23, 110});
-  glyphs.push_back({"-", x + 23, 100, x + 26, 110});
-  auto rest = Set("Kerns stehen", x + 26, 100);
-  glyphs.insert(glyphs.end(), rest.begin(), rest.end());
-  EXPECT_EQ(bookindex::AssembleText(glyphs), "Das LATEX-Kerns stehen");
+  return Join({Set("Das", 100, 100),
+               {{"E", x + 11, 102.2, x + 16, 112.2},
+                {"L", x, 100, x + 6, 110},
+                {"A", x + 2.6, 100, x + 8.4, 107},
+                {"T", x + 7, 100, x + 11, 110},
+                {"X", x + 16, 100, x + 23, 110},
+                {"-", x + 23, 100, x + 26, 110}},
+               Set("Kerns stehen", x + 26, 100)});
 }
 
-TEST(Layout, MarginNoteBesideAHyphenatedLineEndIsABlockOfItsOwn) {
-  // Body lines 12 points apart from x = 100 to about 200; the note starts
-  // 12 points right of the first line's end, on its baseline.
-  const std::vector<Glyph> glyphs = Join({Set("im Zusam-", 100, 100), Set("Randnotiz", 157, 100),
-                                          Set("menhang mit", 100, 112), Set("Text", 100, 124)});
-  EXPECT_EQ(bookindex::AssembleText(glyphs), "im Zusam-\nmenhang mit\nText\n\nRandnotiz");
-}
-
-TEST(Layout, RunningHeadAndPageNumberAreOneBlockApartFromTheBody) {
-  const std::vector<Glyph> glyphs =
-      Join({Set("Body-", 100, 100), Set("text", 100, 112), Set("Kapitel", 100, 60),
-            Set("5", 300, 60), Set("7", 200, 160)});
-  EXPECT_EQ(bookindex::AssembleText(glyphs), "Kapitel 5\n\nBody-\ntext\n\n7");
-}
-
-TEST(Layout, ColumnsSideBySideAreBlocksInTheOrderOfTheirTops) {
-  const std::vector<Glyph> glyphs =
-      Join({Set("rechts oben", 300, 100), Set("rechts unten", 300, 112),
-            Set("links oben", 100, 100), Set("links unten", 100, 112)});
-  EXPECT_EQ(bookindex::AssembleText(glyphs),
-            "links oben\nlinks unten\n\nrechts oben\nrechts unten");
-}
-
-TEST(Layout, WordGapsFootnoteMarksAndOverprints) {
-  // A tight word space (0.13 h) still separates; touching letters do not.
-  std::vector<Glyph> tight = Set("ab", 100, 100);
-  auto cd = Set("cd", 111.3, 100);
-  tight.insert(tight.end(), cd.begin(), cd.end());
-  EXPECT_EQ(bookindex::AssembleText(tight), "ab cd");
-  // A small raised digit after a word and before one is a mark of its own.
-  std::vector<Glyph> marks = Set("Wort", 100, 100);
-  marks.push_back({"1", 120, 99, 123, 105});
-  auto text = Set("Text", 123, 100);
-  marks.insert(marks.end(), text.begin(), text.end());
-  EXPECT_EQ(bookindex::AssembleText(marks), "Wort 1 Text");
-  // A glyph drawn twice over itself counts once.
+// A glyph drawn twice over itself.
+std::vector<Glyph> Overprinted() {
   std::vector<Glyph> bold = Set("fett", 100, 100);
   bold.push_back(bold[1]);
-  EXPECT_EQ(bookindex::AssembleText(bold), "fett");
-  EXPECT_EQ(bookindex::AssembleText({}), "");
+  return bold;
 }
 
-TEST(Layout, GlyphsOfOtherLinesAndOtherTypeKeepTheirPlace) {
-  struct Case {
-    const char* name;
-    std::vector<Glyph> glyphs;
-    std::string text;
-  };
-  const std::vector<Case> cases = {
-      // A table cell's text drawn over the next cell's: the word drawn
-      // after "if" goes on its line, not on the cell's that it touches.
-      {"CellDrawnOverItsNeighbour",
-       Join({Set("button-9", 150, 100), Set("exit if", 160, 100), Set("machine", 196.6, 100)}),
-       "button-9\nexit if machine"},
-      // Dot leaders' boxes are small and low, and stay on their line.
-      {"DotLeaders",
-       Join(
-           {Set("Titel", 100, 100, 9),
-            {{".", 130, 104.9, 132, 109}, {".", 140, 104.9, 142, 109}, {".", 150, 104.9, 152, 109}},
-            Set("15", 160, 100, 9)}),
-       "Titel . . . 15"},
-      // A low opening quote shares little of the line's height.
-      {"LowOpeningQuote",
-       Join({Set("Die", 100, 100, 9.87),
-             {{"\xE2\x80\x9D", 117, 106.5, 122.4, 116.4}},
-             Set("german", 122, 100, 9.87)}),
-       "Die \xE2\x80\x9Dgerman"},
-      // A callout's circle set over a word is no letter of it.
-      {"CircleOverAWord",
-       Join({Set("Tab-Widgets hinzu", 100, 100, 9), {{"y", 112, 105.7, 122, 118.6}}}),
-       "Tab-Widgets y hinzu"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(bookindex::AssembleText(c.glyphs), c.text) << c.name;
-}
-
-TEST(Layout, NonAsciiGlyphsPassThroughUnchanged) {
-  // A letter with its combining mark, a ligature, a CJK letter.
-  std::vector<Glyph> glyphs = {{"U\xCC\x88", 100, 100, 105, 110},
-                               {"b", 105, 100, 110, 110},
-                               {"\xEF\xAC\x81", 110, 100, 115, 110},
-                               {"\xE4\xB8\xAD", 115, 100, 120, 110}};
-  EXPECT_EQ(bookindex::AssembleText(glyphs),
-            "U\xCC\x88"
-            "b\xEF\xAC\x81\xE4\xB8\xAD");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Layout, LayoutTest,
+    testing::ValuesIn(std::vector<LayoutCase>{
+        {"LogoOfRaisedAndLoweredGlyphsIsOneWord", Logo(), "Das LATEX-Kerns stehen"},
+        // Body lines 12 points apart from x = 100 to about 200; the note
+        // starts 12 points right of the first line's end, on its baseline.
+        {"MarginNoteBesideAHyphenatedLineEndIsABlockOfItsOwn",
+         Join({Set("im Zusam-", 100, 100), Set("Randnotiz", 157, 100), Set("menhang mit", 100, 112),
+               Set("Text", 100, 124)}),
+         "im Zusam-\nmenhang mit\nText\n\nRandnotiz"},
+        {"RunningHeadAndPageNumberAreOneBlockApartFromTheBody",
+         Join({Set("Body-", 100, 100), Set("text", 100, 112), Set("Kapitel", 100, 60),
+               Set("5", 300, 60), Set("7", 200, 160)}),
+         "Kapitel 5\n\nBody-\ntext\n\n7"},
+        {"ColumnsSideBySideAreBlocksInTheOrderOfTheirTops",
+         Join({Set("rechts oben", 300, 100), Set("rechts unten", 300, 112),
+               Set("links oben", 100, 100), Set("links unten", 100, 112)}),
+         "links oben\nlinks unten\n\nrechts oben\nrechts unten"},
+        // A tight word space (0.13 h) still separates; touching letters do not.
+        {"TightWordSpace", Join({Set("ab", 100, 100), Set("cd", 111.3, 100)}), "ab cd"},
+        // A small raised digit after a word and before one is a mark of its own.
+        {"FootnoteMarkBetweenWords",
+         Join({Set("Wort", 100, 100), {{"1", 120, 99, 123, 105}}, Set("Text", 123, 100)}),
+         "Wort 1 Text"},
+        {"GlyphDrawnTwiceCountsOnce", Overprinted(), "fett"},
+        {"NoGlyphs", {}, ""},
+        // A table cell's text drawn over the next cell's: the word drawn
+        // after "if" goes on its line, not on the cell's that it touches.
+        {"CellDrawnOverItsNeighbour",
+         Join({Set("button-9", 150, 100), Set("exit if", 160, 100), Set("machine", 196.6, 100)}),
+         "button-9\nexit if machine"},
+        // Dot leaders' boxes are small and low, and stay on their line.
+        {"DotLeaders",
+         Join({Set("Titel", 100, 100, 9),
+               {{".", 130, 104.9, 132, 109},
+                {".", 140, 104.9, 142, 109},
+                {".", 150, 104.9, 152, 109}},
+               Set("15", 160, 100, 9)}),
+         "Titel . . . 15"},
+        // A low opening quote shares little of the line's height.
+        {"LowOpeningQuote",
+         Join({Set("Die", 100, 100, 9.87),
+               {{"\xE2\x80\x9D", 117, 106.5, 122.4, 116.4}},
+               Set("german", 122, 100, 9.87)}),
+         "Die \xE2\x80\x9Dgerman"},
+        // A callout's circle set over a word is no letter of it.
+        {"CircleOverAWord",
+         Join({Set("Tab-Widgets hinzu", 100, 100, 9), {{"y", 112, 105.7, 122, 118.6}}}),
+         "Tab-Widgets y hinzu"},
+        // A letter with its combining mark, a ligature, a CJK letter.
+        {"NonAsciiGlyphsPassThroughUnchanged",
+         {{"U\xCC\x88", 100, 100, 105, 110},
+          {"b", 105, 100, 110, 110},
+          {"\xEF\xAC\x81", 110, 100, 115, 110},
+          {"\xE4\xB8\xAD", 115, 100, 120, 110}},
+         "U\xCC\x88"
+         "b\xEF\xAC\x81\xE4\xB8\xAD"},
+    }),
+    [](const testing::TestParamInfo<LayoutCase>& i) { return i.param.name; });
 
 /* --------------------------------------------------- outline numbering */
 
@@ -554,34 +548,75 @@ TEST(Pdf, RomanFrontMatterIsLeftOutAndArabicLabelsArePages) {
   EXPECT_EQ(out.headingsBeforeFirst, 1);  // Vorwort, on page ii
 }
 
-TEST(Pdf, OutlineTitlesAreNumberedAsThePagesPrintThem) {
-  const PdfBook book = Read("frontmatter.pdf");
-  ASSERT_EQ(book.outline.size(), 9u);
-  EXPECT_EQ(book.outline[0].title, "Vorwort");
-  EXPECT_EQ(book.outline[0].page, 2);
-  EXPECT_EQ(Headings(Build(book).contents),
-            (std::vector<std::pair<int, std::string>>{{1, "Einführung"},
-                                                      {2, "1 Grundlagen"},
-                                                      {2, "1.1 Erste Dinge"},
-                                                      {2, "Nebenbei"},
-                                                      {3, "2 Vertiefung"},
-                                                      {3, "2.1 Mehr"},
-                                                      {4, "A Tabellen"},
-                                                      {5, "B Beispiele"}}));
+// A PDF's outline as read (its size, its first entry) and the contents
+// block's headings it gives, numbered as the pages print them.
+struct OutlineBook {
+  const char* pdf;
+  size_t entries;
+  OutlineEntry first;
+  std::vector<std::pair<int, std::string>> headings;
+};
+
+void PrintTo(const OutlineBook& c, std::ostream* os) { *os << c.pdf; }
+
+class OutlineBookTest : public testing::TestWithParam<OutlineBook> {};
+
+TEST_P(OutlineBookTest, HeadingsAreNumberedAsThePagesPrintThem) {
+  const OutlineBook& c = GetParam();
+  const PdfBook book = Read(c.pdf);
+  ASSERT_EQ(book.outline.size(), c.entries);
+  EXPECT_EQ(book.outline[0].level, c.first.level);
+  EXPECT_EQ(book.outline[0].page, c.first.page);
+  EXPECT_EQ(book.outline[0].title, c.first.title);
+  EXPECT_EQ(Headings(Build(book).contents), c.headings);
 }
 
-TEST(Pdf, TitlesBeginningWithAnotherOrOverTwoLinesGetTheirOwnNumbers) {
-  EXPECT_EQ(Headings(Build(Read("headings.pdf")).contents),
-            (std::vector<std::pair<int, std::string>>{
-                {1, "1 Bibliotheken"},
-                {1, "1.1 Bibliothek libapt-pkg"},
-                {1, "1.2 Bibliothek libapt-pkg-perl"},
-                {2, "2 Paketoperationen"},
-                {2, "2.1 Paketoperationen und deren Abfolge"},
-                {2,
-                 "2.2 Ein Abschnitt mit einem so langen Titel, dass ihn die Seite auf zwei "
-                 "Zeilen setzen muss"}}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Pdf, OutlineBookTest,
+    testing::ValuesIn(std::vector<OutlineBook>{
+        // Roman front matter, chapters printed with and without numbers, a
+        // bookmark whose title carries its number, appendices by letters.
+        {"frontmatter.pdf",
+         9,
+         {1, 2, "Vorwort"},
+         {{1, "Einführung"},
+          {2, "1 Grundlagen"},
+          {2, "1.1 Erste Dinge"},
+          {2, "Nebenbei"},
+          {3, "2 Vertiefung"},
+          {3, "2.1 Mehr"},
+          {4, "A Tabellen"},
+          {5, "B Beispiele"}}},
+        // Titles beginning with the one before them, or set over two lines.
+        {"headings.pdf",
+         6,
+         {1, 1, "Bibliotheken"},
+         {{1, "1 Bibliotheken"},
+          {1, "1.1 Bibliothek libapt-pkg"},
+          {1, "1.2 Bibliothek libapt-pkg-perl"},
+          {2, "2 Paketoperationen"},
+          {2, "2.1 Paketoperationen und deren Abfolge"},
+          {2,
+           "2.2 Ein Abschnitt mit einem so langen Titel, dass ihn die Seite auf zwei "
+           "Zeilen setzen muss"}}},
+        // Blanks at a title's ends and within it; a title whose first word
+        // is one letter in a book that numbers no appendix by letters.
+        {"titles.pdf",
+         3,
+         {1, 1, " Architektur  "},
+         {{1, "3 Architektur"}, {2, "4 Vom Entwurf"}, {3, "6 A Different Approach"}}},
+        // A control character in a title is a space.
+        {"deltitle.pdf",
+         1,
+         {1, 1,
+          "Ent\x7F"
+          "fernt"},
+         {{1, "Ent fernt"}}},
+    }),
+    [](const testing::TestParamInfo<OutlineBook>& i) {
+      std::string name = i.param.pdf;
+      return name.substr(0, name.find('.'));
+    });
 
 // The headings a PDF's printed contents pages give, on PDF pages `first`
 // to `last`.
@@ -623,15 +658,6 @@ TEST(Pdf, WithoutAnOutlineThePrintedContentsPageGivesTheHeadings) {
                                            last)
                   .empty());
   EXPECT_EQ(first, 0);
-}
-
-TEST(Pdf, TitlesAsPrintedWithTheirNumbers) {
-  const PdfBook book = Read("titles.pdf");
-  ASSERT_EQ(book.outline.size(), 3u);
-  EXPECT_EQ(book.outline[0].title, " Architektur  ");
-  EXPECT_EQ(Headings(Build(book).contents),
-            (std::vector<std::pair<int, std::string>>{
-                {1, "3 Architektur"}, {2, "4 Vom Entwurf"}, {3, "6 A Different Approach"}}));
 }
 
 // A contents page's lines as LinesAcross gives them, and the entries read.
@@ -792,16 +818,6 @@ TEST(Pdf, TheTitlePageGivesTheCaption) {
   EXPECT_EQ(bookindex::DefaultCaption(book, "1 Einleitung", Fixture("titlepage.pdf"), from, 2),
             "Volltextsuche im Buch: Der kleine Gartenratgeber");
   EXPECT_EQ(from, "the title page's largest text (PDF page 1), as the PDF has no title");
-}
-
-TEST(Pdf, AControlCharacterInAnOutlineTitleIsASpace) {
-  const PdfBook book = Read("deltitle.pdf");
-  ASSERT_EQ(book.outline.size(), 1u);
-  EXPECT_EQ(book.outline[0].title,
-            "Ent\x7F"
-            "fernt");
-  EXPECT_EQ(Headings(Build(book).contents),
-            (std::vector<std::pair<int, std::string>>{{1, "Ent fernt"}}));
 }
 
 TEST(Pdf, WordsAsTheyStandOnThePage) {
