@@ -38,13 +38,14 @@ struct BookOutput : PageNumbering {
 };
 
 // The eighth stage: the word index block from the words of each page's
-// text (`margins.texts`, after the margins stage) on the page `numbers`
-// gives it, and the contents block from the headings. False with `error`
-// naming the rule and the place (page, word, heading).
+// text (`margins.texts`, after the margins stage) on the page the
+// numbering stage gave it (`out.numbers`; `labels` name the pages left
+// out). False with `error` naming the rule and the place (page, word).
 bool BuildWordIndex(const MarginReading& margins, const std::vector<std::string>& labels,
                     BookOutput& out, std::string& error);
 
-// Headings of a PDF outline (`pagesAreIndexes`) are numbered as the book
+// The contents block from the headings. Headings of a PDF outline
+// (`pagesAreIndexes`) are numbered as the book
 // numbers them (NumberOutline, by the pages' whole texts) and mapped to the
 // pages' numbers, and refused as a whole when their pages go back; a
 // headings file's are printed pages already.
