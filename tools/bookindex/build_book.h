@@ -45,10 +45,10 @@ bool BuildWordIndex(const MarginReading& margins, const std::vector<std::string>
                     BookOutput& out, std::string& error);
 
 // The contents block from the headings. Headings of a PDF outline
-// (`pagesAreIndexes`) are numbered as the book
-// numbers them (NumberOutline, by the pages' whole texts) and mapped to the
-// pages' numbers, and refused as a whole when their pages go back; a
-// headings file's are printed pages already.
+// (`pagesAreIndexes`) are numbered as the book numbers them (NumberOutline,
+// by the pages' whole texts) and mapped to the pages' numbers, and refused
+// as a whole when their pages go back; a headings file's are printed pages
+// already.
 bool BuildContentsBlock(const std::vector<OutlineEntry>& read, bool pagesAreIndexes,
                         const MarginReading& margins, const PageMap& map,
                         const HeadingOptions& options, BookOutput& out, std::string& error);
