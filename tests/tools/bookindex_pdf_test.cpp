@@ -548,6 +548,11 @@ TEST(Pdf, RomanFrontMatterIsLeftOutAndArabicLabelsArePages) {
   EXPECT_EQ(out.headingsBeforeFirst, 1);  // Vorwort, on page ii
 }
 
+// frontmatter.pdf's headings, from its outline, as its pages print them.
+const std::vector<std::pair<int, std::string>> kFrontMatterHeadings = {
+    {1, "Einführung"},   {2, "1 Grundlagen"}, {2, "1.1 Erste Dinge"}, {2, "Nebenbei"},
+    {3, "2 Vertiefung"}, {3, "2.1 Mehr"},     {4, "A Tabellen"},      {5, "B Beispiele"}};
+
 // A PDF's outline as read (its size, its first entry) and the contents
 // block's headings it gives, numbered as the pages print them.
 struct OutlineBook {
@@ -576,17 +581,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::ValuesIn(std::vector<OutlineBook>{
         // Roman front matter, chapters printed with and without numbers, a
         // bookmark whose title carries its number, appendices by letters.
-        {"frontmatter.pdf",
-         9,
-         {1, 2, "Vorwort"},
-         {{1, "Einführung"},
-          {2, "1 Grundlagen"},
-          {2, "1.1 Erste Dinge"},
-          {2, "Nebenbei"},
-          {3, "2 Vertiefung"},
-          {3, "2.1 Mehr"},
-          {4, "A Tabellen"},
-          {5, "B Beispiele"}}},
+        {"frontmatter.pdf", 9, {1, 2, "Vorwort"}, kFrontMatterHeadings},
         // Titles beginning with the one before them, or set over two lines.
         {"headings.pdf",
          6,
@@ -771,16 +766,7 @@ TEST(Pdf, APoorOutlineGivesWayToThePrintedContents) {
        "the printed contents, PDF pages 1 to 1 (4 entries), as the PDF has no outline; "
        "--headings FILE gives others"},
       // A good outline stays, beside the printed contents.
-      {"frontmatter.pdf",
-       {{1, "Einführung"},
-        {2, "1 Grundlagen"},
-        {2, "1.1 Erste Dinge"},
-        {2, "Nebenbei"},
-        {3, "2 Vertiefung"},
-        {3, "2.1 Mehr"},
-        {4, "A Tabellen"},
-        {5, "B Beispiele"}},
-       "the PDF's outline"},
+      {"frontmatter.pdf", kFrontMatterHeadings, "the PDF's outline"},
   };
   for (const Case& c : cases) {
     PdfBook book = Read(c.pdf);
