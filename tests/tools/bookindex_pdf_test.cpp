@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "blocks.h"
-#include "build_book.h"
+#include "built_book.h"
 #include "caption.h"
 #include "cp1252.h"
 #include "headings.h"
@@ -48,107 +48,101 @@ std::vector<Glyph> Join(std::vector<std::vector<Glyph>> parts) {
   return out;
 }
 
-TEST(Layout, LogoOfRaisedAndLoweredGlyphsIsOneWord) {
-  // As LaTeX sets its logo: a smaller raised A kerned under the L, a
-  // lowered E, each a glyph of its own, drawn out of reading order.
-  std::vector<Glyph> glyphs = Set("Das", 100, 100);
+// Glyphs as a PDF places them, and the text the layout reads from them.
+struct LayoutCase {
+  const char* name;
+  std::vector<Glyph> glyphs;
+  std::string text;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class LayoutTest : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutTest, ReadsThePageAsItStands) {
+  EXPECT_EQ(bookindex::AssembleText(GetParam().glyphs), GetParam().text);
+}
+
+// As LaTeX sets its logo: a smaller raised A kerned under the L, a lowered
+// E, each a glyph of its own, drawn out of reading order.
+std::vector<Glyph> Logo() {
   const double x = 100 + 1.5 * 10 + 3.3;
-  glyphs.push_back({"E", x + 11, 102.2, x + 16, 112.2});
-  glyphs.push_back({"L", x, 100, x + 6, 110});
-  glyphs.push_back({"A", x + 2.6, 100, x + 8.4, 107});
-  glyphs.push_back({"T", x + 7, 100, x + 11, 110});
-  glyphs.push_back({"X", x + 16, 100, x + 23, 110});
-  glyphs.push_back({"-", x + 23, 100, x + 26, 110});
-  auto rest = Set("Kerns stehen", x + 26, 100);
-  glyphs.insert(glyphs.end(), rest.begin(), rest.end());
-  EXPECT_EQ(bookindex::AssembleText(glyphs), "Das LATEX-Kerns stehen");
+  return Join({Set("Das", 100, 100),
+               {{"E", x + 11, 102.2, x + 16, 112.2},
+                {"L", x, 100, x + 6, 110},
+                {"A", x + 2.6, 100, x + 8.4, 107},
+                {"T", x + 7, 100, x + 11, 110},
+                {"X", x + 16, 100, x + 23, 110},
+                {"-", x + 23, 100, x + 26, 110}},
+               Set("Kerns stehen", x + 26, 100)});
 }
 
-TEST(Layout, MarginNoteBesideAHyphenatedLineEndIsABlockOfItsOwn) {
-  // Body lines 12 points apart from x = 100 to about 200; the note starts
-  // 12 points right of the first line's end, on its baseline.
-  const std::vector<Glyph> glyphs = Join({Set("im Zusam-", 100, 100), Set("Randnotiz", 157, 100),
-                                          Set("menhang mit", 100, 112), Set("Text", 100, 124)});
-  EXPECT_EQ(bookindex::AssembleText(glyphs), "im Zusam-\nmenhang mit\nText\n\nRandnotiz");
-}
-
-TEST(Layout, RunningHeadAndPageNumberAreOneBlockApartFromTheBody) {
-  const std::vector<Glyph> glyphs =
-      Join({Set("Body-", 100, 100), Set("text", 100, 112), Set("Kapitel", 100, 60),
-            Set("5", 300, 60), Set("7", 200, 160)});
-  EXPECT_EQ(bookindex::AssembleText(glyphs), "Kapitel 5\n\nBody-\ntext\n\n7");
-}
-
-TEST(Layout, ColumnsSideBySideAreBlocksInTheOrderOfTheirTops) {
-  const std::vector<Glyph> glyphs =
-      Join({Set("rechts oben", 300, 100), Set("rechts unten", 300, 112),
-            Set("links oben", 100, 100), Set("links unten", 100, 112)});
-  EXPECT_EQ(bookindex::AssembleText(glyphs),
-            "links oben\nlinks unten\n\nrechts oben\nrechts unten");
-}
-
-TEST(Layout, WordGapsFootnoteMarksAndOverprints) {
-  // A tight word space (0.13 h) still separates; touching letters do not.
-  std::vector<Glyph> tight = Set("ab", 100, 100);
-  auto cd = Set("cd", 111.3, 100);
-  tight.insert(tight.end(), cd.begin(), cd.end());
-  EXPECT_EQ(bookindex::AssembleText(tight), "ab cd");
-  // A small raised digit after a word and before one is a mark of its own.
-  std::vector<Glyph> marks = Set("Wort", 100, 100);
-  marks.push_back({"1", 120, 99, 123, 105});
-  auto text = Set("Text", 123, 100);
-  marks.insert(marks.end(), text.begin(), text.end());
-  EXPECT_EQ(bookindex::AssembleText(marks), "Wort 1 Text");
-  // A glyph drawn twice over itself counts once.
+// A glyph drawn twice over itself.
+std::vector<Glyph> Overprinted() {
   std::vector<Glyph> bold = Set("fett", 100, 100);
   bold.push_back(bold[1]);
-  EXPECT_EQ(bookindex::AssembleText(bold), "fett");
-  EXPECT_EQ(bookindex::AssembleText({}), "");
+  return bold;
 }
 
-TEST(Layout, GlyphsOfOtherLinesAndOtherTypeKeepTheirPlace) {
-  struct Case {
-    const char* name;
-    std::vector<Glyph> glyphs;
-    std::string text;
-  };
-  const std::vector<Case> cases = {
-      // A table cell's text drawn over the next cell's: the word drawn
-      // after "if" goes on its line, not on the cell's that it touches.
-      {"CellDrawnOverItsNeighbour",
-       Join({Set("button-9", 150, 100), Set("exit if", 160, 100), Set("machine", 196.6, 100)}),
-       "button-9\nexit if machine"},
-      // Dot leaders' boxes are small and low, and stay on their line.
-      {"DotLeaders",
-       Join(
-           {Set("Titel", 100, 100, 9),
-            {{".", 130, 104.9, 132, 109}, {".", 140, 104.9, 142, 109}, {".", 150, 104.9, 152, 109}},
-            Set("15", 160, 100, 9)}),
-       "Titel . . . 15"},
-      // A low opening quote shares little of the line's height.
-      {"LowOpeningQuote",
-       Join({Set("Die", 100, 100, 9.87),
-             {{"\xE2\x80\x9D", 117, 106.5, 122.4, 116.4}},
-             Set("german", 122, 100, 9.87)}),
-       "Die \xE2\x80\x9Dgerman"},
-      // A callout's circle set over a word is no letter of it.
-      {"CircleOverAWord",
-       Join({Set("Tab-Widgets hinzu", 100, 100, 9), {{"y", 112, 105.7, 122, 118.6}}}),
-       "Tab-Widgets y hinzu"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(bookindex::AssembleText(c.glyphs), c.text) << c.name;
-}
-
-TEST(Layout, NonAsciiGlyphsPassThroughUnchanged) {
-  // A letter with its combining mark, a ligature, a CJK letter.
-  std::vector<Glyph> glyphs = {{"U\xCC\x88", 100, 100, 105, 110},
-                               {"b", 105, 100, 110, 110},
-                               {"\xEF\xAC\x81", 110, 100, 115, 110},
-                               {"\xE4\xB8\xAD", 115, 100, 120, 110}};
-  EXPECT_EQ(bookindex::AssembleText(glyphs),
-            "U\xCC\x88"
-            "b\xEF\xAC\x81\xE4\xB8\xAD");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Layout, LayoutTest,
+    testing::ValuesIn(std::vector<LayoutCase>{
+        {"LogoOfRaisedAndLoweredGlyphsIsOneWord", Logo(), "Das LATEX-Kerns stehen"},
+        // Body lines 12 points apart from x = 100 to about 200; the note
+        // starts 12 points right of the first line's end, on its baseline.
+        {"MarginNoteBesideAHyphenatedLineEndIsABlockOfItsOwn",
+         Join({Set("im Zusam-", 100, 100), Set("Randnotiz", 157, 100), Set("menhang mit", 100, 112),
+               Set("Text", 100, 124)}),
+         "im Zusam-\nmenhang mit\nText\n\nRandnotiz"},
+        {"RunningHeadAndPageNumberAreOneBlockApartFromTheBody",
+         Join({Set("Body-", 100, 100), Set("text", 100, 112), Set("Kapitel", 100, 60),
+               Set("5", 300, 60), Set("7", 200, 160)}),
+         "Kapitel 5\n\nBody-\ntext\n\n7"},
+        {"ColumnsSideBySideAreBlocksInTheOrderOfTheirTops",
+         Join({Set("rechts oben", 300, 100), Set("rechts unten", 300, 112),
+               Set("links oben", 100, 100), Set("links unten", 100, 112)}),
+         "links oben\nlinks unten\n\nrechts oben\nrechts unten"},
+        // A tight word space (0.13 h) still separates; touching letters do not.
+        {"TightWordSpace", Join({Set("ab", 100, 100), Set("cd", 111.3, 100)}), "ab cd"},
+        // A small raised digit after a word and before one is a mark of its own.
+        {"FootnoteMarkBetweenWords",
+         Join({Set("Wort", 100, 100), {{"1", 120, 99, 123, 105}}, Set("Text", 123, 100)}),
+         "Wort 1 Text"},
+        {"GlyphDrawnTwiceCountsOnce", Overprinted(), "fett"},
+        {"NoGlyphs", {}, ""},
+        // A table cell's text drawn over the next cell's: the word drawn
+        // after "if" goes on its line, not on the cell's that it touches.
+        {"CellDrawnOverItsNeighbour",
+         Join({Set("button-9", 150, 100), Set("exit if", 160, 100), Set("machine", 196.6, 100)}),
+         "button-9\nexit if machine"},
+        // Dot leaders' boxes are small and low, and stay on their line.
+        {"DotLeaders",
+         Join({Set("Titel", 100, 100, 9),
+               {{".", 130, 104.9, 132, 109},
+                {".", 140, 104.9, 142, 109},
+                {".", 150, 104.9, 152, 109}},
+               Set("15", 160, 100, 9)}),
+         "Titel . . . 15"},
+        // A low opening quote shares little of the line's height.
+        {"LowOpeningQuote",
+         Join({Set("Die", 100, 100, 9.87),
+               {{"\xE2\x80\x9D", 117, 106.5, 122.4, 116.4}},
+               Set("german", 122, 100, 9.87)}),
+         "Die \xE2\x80\x9Dgerman"},
+        // A callout's circle set over a word is no letter of it.
+        {"CircleOverAWord",
+         Join({Set("Tab-Widgets hinzu", 100, 100, 9), {{"y", 112, 105.7, 122, 118.6}}}),
+         "Tab-Widgets y hinzu"},
+        // A letter with its combining mark, a ligature, a CJK letter.
+        {"NonAsciiGlyphsPassThroughUnchanged",
+         {{"U\xCC\x88", 100, 100, 105, 110},
+          {"b", 105, 100, 110, 110},
+          {"\xEF\xAC\x81", 110, 100, 115, 110},
+          {"\xE4\xB8\xAD", 115, 100, 120, 110}},
+         "U\xCC\x88"
+         "b\xEF\xAC\x81\xE4\xB8\xAD"},
+    }),
+    [](const testing::TestParamInfo<LayoutCase>& i) { return i.param.name; });
 
 /* --------------------------------------------------- outline numbering */
 
@@ -269,8 +263,8 @@ std::vector<std::pair<int, std::string>> Headings(const std::vector<uint8_t>& bl
 
 bookindex::BookInput Labelled() {
   bookindex::BookInput input;
-  input.pages = {"Umschlag", "Vorwort", "Erste", "Zweite", "Anhangseite"};
-  input.labels = {"Cover", "ii", "1", "2", "A-1"};
+  input.laidOut = testbook::Pages({"Umschlag", "Vorwort", "Erste", "Zweite", "Anhangseite"},
+                                  {"Cover", "ii", "1", "2", "A-1"});
   input.headings = {{1, 2, "Vorwort"}, {1, 3, "Eins"}, {1, 5, "Anhang"}};
   input.caption = "Volltextsuche";
   return input;
@@ -279,7 +273,7 @@ bookindex::BookInput Labelled() {
 TEST(PageLabels, ArabicLabelsNumberThePagesOthersAreLeftOut) {
   bookindex::BookOutput out;
   std::string error;
-  ASSERT_TRUE(bookindex::BuildBook(Labelled(), {}, {}, out, error)) << error;
+  ASSERT_TRUE(testbook::Build(Labelled(), {}, {}, out, error)) << error;
   EXPECT_EQ(Words(out.wordIndex),
             (std::map<std::string, std::vector<int>>{{"Erste", {1}}, {"Zweite", {2}}}));
   EXPECT_EQ(out.numbering, bookindex::Numbering::kLabels);
@@ -303,7 +297,7 @@ TEST(PageLabels, ArabicLabelsNumberThePagesOthersAreLeftOut) {
 TEST(PageLabels, AnOffsetContradictingTheLabelsIsRefused) {
   bookindex::BookOutput out;
   std::string error;
-  EXPECT_FALSE(bookindex::BuildBook(Labelled(), {2}, {}, out, error));
+  EXPECT_FALSE(testbook::Build(Labelled(), {2}, {}, out, error));
   EXPECT_NE(error.find("page labels number its pages, which a page offset would contradict"),
             std::string::npos)
       << error;
@@ -314,15 +308,15 @@ TEST(PageLabels, PositionsWhenAskedOrWhenTheLabelsAreThePositions) {
   asked.positions = true;
   bookindex::BookOutput out;
   std::string error;
-  ASSERT_TRUE(bookindex::BuildBook(asked, {10}, {}, out, error)) << error;
+  ASSERT_TRUE(testbook::Build(asked, {10}, {}, out, error)) << error;
   EXPECT_EQ(out.numbering, bookindex::Numbering::kPositionsAsked);
   EXPECT_EQ(Words(out.wordIndex)["Umschlag"], (std::vector<int>{11}));
   EXPECT_EQ(Words(out.wordIndex)["Anhangseite"], (std::vector<int>{15}));
 
   bookindex::BookInput plain = Labelled();
-  plain.labels = {"1", "2", "3", "4", "5"};
+  for (size_t i = 0; i < plain.laidOut.size(); i++) plain.laidOut[i].label = std::to_string(i + 1);
   bookindex::BookOutput out2;
-  ASSERT_TRUE(bookindex::BuildBook(plain, {}, {}, out2, error)) << error;
+  ASSERT_TRUE(testbook::Build(plain, {}, {}, out2, error)) << error;
   EXPECT_EQ(out2.numbering, bookindex::Numbering::kNoLabels);
   EXPECT_EQ(Words(out2.wordIndex)["Umschlag"], (std::vector<int>{1}));
   EXPECT_NE(
@@ -336,7 +330,7 @@ TEST(PageLabels, AnOutlineGoingBackAfterMappingIsRefused) {
   input.headings = {{1, 4, "Zwei"}, {1, 3, "Eins"}};
   bookindex::BookOutput out;
   std::string error;
-  EXPECT_FALSE(bookindex::BuildBook(input, {}, {}, out, error));
+  EXPECT_FALSE(testbook::Build(input, {}, {}, out, error));
   EXPECT_NE(error.find("\"Eins\" (page 1) after \"Zwei\" (page 2)"), std::string::npos) << error;
 }
 
@@ -360,7 +354,7 @@ TEST(PdfCaption, TitlesThatAreFileNames) {
 }
 
 TEST(PdfCaption, WithoutAUsableTitleFromTheFirstHeadingOrTheFileName) {
-  bookindex::PdfBook book;
+  bookindex::TitleFacts book;
   std::string from;
   book.title = "Das Buch";
   book.author = "Erika Muster";
@@ -411,7 +405,7 @@ TEST(PdfCaption, FromTheTitlePageWhereTheTitleIsMissingOrInAnotherLanguage) {
        "Volltextsuche im Buch: Einleitung", "the first heading, as the PDF has no title"},
   };
   for (const Case& c : cases) {
-    bookindex::PdfBook book;
+    bookindex::TitleFacts book;
     book.title = c.title;
     book.titlePage = c.titlePage;
     book.titleText = c.titleText;
@@ -423,7 +417,7 @@ TEST(PdfCaption, FromTheTitlePageWhereTheTitleIsMissingOrInAnotherLanguage) {
     EXPECT_EQ(from, c.from) << c.name;
   }
   // A title whose first word is one letter keeps it.
-  bookindex::PdfBook none;
+  bookindex::TitleFacts none;
   std::string from;
   EXPECT_EQ(bookindex::DefaultCaption(none, "A Different Approach", "/b/x.pdf", from),
             "Volltextsuche im Buch: A Different Approach");
@@ -477,47 +471,63 @@ TEST(PdfCaption, LanguageByTheCommonShortWords) {
 
 std::string Fixture(const char* name) { return std::string(PDF_FIXTURE_DIR) + "/" + name; }
 
-bookindex::PdfBook Read(const char* name) {
-  bookindex::PdfBook book;
+// A PDF read and laid out as the program reads it, each page with its
+// whole text as the margins stage puts it together.
+struct PdfPage {
+  std::string label, text;
+  std::vector<std::string> lines;  // across the page, in the book's first part
+  size_t rotated = 0, slanted = 0;
+};
+struct PdfBook : bookindex::TitleFacts {
+  bookindex::LaidOutBook laid;
+  std::vector<PdfPage> pages;
+  std::vector<OutlineEntry> outline;
+};
+
+PdfBook Read(const char* name) {
+  bookindex::PdfFile file;
   std::string error;
-  EXPECT_TRUE(bookindex::ReadPdf(Fixture(name), book, error)) << error;
+  EXPECT_TRUE(file.Open(Fixture(name), error)) << error;
+  PdfBook book;
+  book.laid = bookindex::LayOut(file);
+  const bookindex::MarginReading margins = bookindex::ReadMargins(book.laid.pages);
+  for (size_t i = 0; i < book.laid.pages.size(); i++) {
+    const bookindex::LaidOutPage& p = book.laid.pages[i];
+    book.pages.push_back({p.label, margins.whole[i], p.across, p.rotated, p.slanted});
+  }
+  book.outline = book.laid.info.outline;
+  book.title = book.laid.info.title;
+  book.author = book.laid.info.author;
+  book.titlePage = book.laid.titlePage;
+  book.titleText = book.laid.titleText;
+  if (book.titlePage > 0) {
+    book.titleLanguage = bookindex::TextLanguage(margins.whole[book.titlePage - 1]);
+  }
   return book;
 }
 
-// The book as the program builds it: pages with their labels and margins,
-// headings from the outline or else from the printed contents pages.
-bookindex::BookInput Input(const bookindex::PdfBook& book) {
+// The book as the program builds it: its laid-out pages, its outline or
+// else its printed contents.
+bookindex::BookInput Input(const PdfBook& book) {
   bookindex::BookInput input;
-  std::vector<std::vector<std::string>> lines;
-  for (const bookindex::PdfPage& p : book.pages) {
-    input.pages.push_back(p.text);
-    input.labels.push_back(p.label);
-    input.margins.push_back(p.margins);
-    input.rotated += p.rotated;
-    input.slanted += p.slanted;
-    lines.push_back(p.lines);
-  }
+  input.laidOut = book.laid.pages;
+  input.title = book;
   input.headings = book.outline;
-  if (input.headings.empty()) {
-    int first = 0, last = 0;
-    input.headings = bookindex::ReadContentsPages(lines, input.pages, input.labels, first, last,
-                                                  &input.headingsLeftOut);
-  }
   input.caption = "Volltextsuche";
   return input;
 }
 
-bookindex::BookOutput Build(const bookindex::PdfBook& book) {
+bookindex::BookOutput Build(const PdfBook& book) {
   bookindex::BookOutput out;
   std::string error;
-  EXPECT_TRUE(bookindex::BuildBook(Input(book), {}, {}, out, error)) << error;
+  EXPECT_TRUE(testbook::Build(Input(book), {}, {}, out, error)) << error;
   return out;
 }
 
 TEST(Pdf, RomanFrontMatterIsLeftOutAndArabicLabelsArePages) {
-  const bookindex::PdfBook book = Read("frontmatter.pdf");
+  const PdfBook book = Read("frontmatter.pdf");
   std::vector<std::string> labels;
-  for (const bookindex::PdfPage& p : book.pages) labels.push_back(p.label);
+  for (const PdfPage& p : book.pages) labels.push_back(p.label);
   EXPECT_EQ(labels, (std::vector<std::string>{"i", "ii", "1", "2", "3", "4", "5"}));
   EXPECT_EQ(book.title, "Probebuch über Seiten");
   EXPECT_EQ(book.author, "Erika Muster");
@@ -539,41 +549,77 @@ TEST(Pdf, RomanFrontMatterIsLeftOutAndArabicLabelsArePages) {
   EXPECT_EQ(out.headingsBeforeFirst, 1);  // Vorwort, on page ii
 }
 
-TEST(Pdf, OutlineTitlesAreNumberedAsThePagesPrintThem) {
-  const bookindex::PdfBook book = Read("frontmatter.pdf");
-  ASSERT_EQ(book.outline.size(), 9u);
-  EXPECT_EQ(book.outline[0].title, "Vorwort");
-  EXPECT_EQ(book.outline[0].page, 2);
-  EXPECT_EQ(Headings(Build(book).contents),
-            (std::vector<std::pair<int, std::string>>{{1, "Einführung"},
-                                                      {2, "1 Grundlagen"},
-                                                      {2, "1.1 Erste Dinge"},
-                                                      {2, "Nebenbei"},
-                                                      {3, "2 Vertiefung"},
-                                                      {3, "2.1 Mehr"},
-                                                      {4, "A Tabellen"},
-                                                      {5, "B Beispiele"}}));
+// frontmatter.pdf's headings, from its outline, as its pages print them.
+const std::vector<std::pair<int, std::string>> kFrontMatterHeadings = {
+    {1, "Einführung"},   {2, "1 Grundlagen"}, {2, "1.1 Erste Dinge"}, {2, "Nebenbei"},
+    {3, "2 Vertiefung"}, {3, "2.1 Mehr"},     {4, "A Tabellen"},      {5, "B Beispiele"}};
+
+// A PDF's outline as read (its size, its first entry) and the contents
+// block's headings it gives, numbered as the pages print them.
+struct OutlineBook {
+  const char* pdf;
+  size_t entries;
+  OutlineEntry first;
+  std::vector<std::pair<int, std::string>> headings;
+};
+
+void PrintTo(const OutlineBook& c, std::ostream* os) { *os << c.pdf; }
+
+class OutlineBookTest : public testing::TestWithParam<OutlineBook> {};
+
+TEST_P(OutlineBookTest, HeadingsAreNumberedAsThePagesPrintThem) {
+  const OutlineBook& c = GetParam();
+  const PdfBook book = Read(c.pdf);
+  ASSERT_EQ(book.outline.size(), c.entries);
+  EXPECT_EQ(book.outline[0].level, c.first.level);
+  EXPECT_EQ(book.outline[0].page, c.first.page);
+  EXPECT_EQ(book.outline[0].title, c.first.title);
+  EXPECT_EQ(Headings(Build(book).contents), c.headings);
 }
 
-TEST(Pdf, TitlesBeginningWithAnotherOrOverTwoLinesGetTheirOwnNumbers) {
-  EXPECT_EQ(Headings(Build(Read("headings.pdf")).contents),
-            (std::vector<std::pair<int, std::string>>{
-                {1, "1 Bibliotheken"},
-                {1, "1.1 Bibliothek libapt-pkg"},
-                {1, "1.2 Bibliothek libapt-pkg-perl"},
-                {2, "2 Paketoperationen"},
-                {2, "2.1 Paketoperationen und deren Abfolge"},
-                {2,
-                 "2.2 Ein Abschnitt mit einem so langen Titel, dass ihn die Seite auf zwei "
-                 "Zeilen setzen muss"}}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Pdf, OutlineBookTest,
+    testing::ValuesIn(std::vector<OutlineBook>{
+        // Roman front matter, chapters printed with and without numbers, a
+        // bookmark whose title carries its number, appendices by letters.
+        {"frontmatter.pdf", 9, {1, 2, "Vorwort"}, kFrontMatterHeadings},
+        // Titles beginning with the one before them, or set over two lines.
+        {"headings.pdf",
+         6,
+         {1, 1, "Bibliotheken"},
+         {{1, "1 Bibliotheken"},
+          {1, "1.1 Bibliothek libapt-pkg"},
+          {1, "1.2 Bibliothek libapt-pkg-perl"},
+          {2, "2 Paketoperationen"},
+          {2, "2.1 Paketoperationen und deren Abfolge"},
+          {2,
+           "2.2 Ein Abschnitt mit einem so langen Titel, dass ihn die Seite auf zwei "
+           "Zeilen setzen muss"}}},
+        // Blanks at a title's ends and within it; a title whose first word
+        // is one letter in a book that numbers no appendix by letters.
+        {"titles.pdf",
+         3,
+         {1, 1, " Architektur  "},
+         {{1, "3 Architektur"}, {2, "4 Vom Entwurf"}, {3, "6 A Different Approach"}}},
+        // A control character in a title is a space.
+        {"deltitle.pdf",
+         1,
+         {1, 1,
+          "Ent\x7F"
+          "fernt"},
+         {{1, "Ent fernt"}}},
+    }),
+    [](const testing::TestParamInfo<OutlineBook>& i) {
+      std::string name = i.param.pdf;
+      return name.substr(0, name.find('.'));
+    });
 
 // The headings a PDF's printed contents pages give, on PDF pages `first`
 // to `last`.
-std::vector<OutlineEntry> PrintedContents(const bookindex::PdfBook& book, int& first, int& last) {
+std::vector<OutlineEntry> PrintedContents(const PdfBook& book, int& first, int& last) {
   std::vector<std::vector<std::string>> lines;
   std::vector<std::string> texts, labels;
-  for (const bookindex::PdfPage& p : book.pages) {
+  for (const PdfPage& p : book.pages) {
     lines.push_back(p.lines);
     texts.push_back(p.text);
     labels.push_back(p.label);
@@ -582,7 +628,7 @@ std::vector<OutlineEntry> PrintedContents(const bookindex::PdfBook& book, int& f
 }
 
 TEST(Pdf, WithoutAnOutlineThePrintedContentsPageGivesTheHeadings) {
-  const bookindex::PdfBook book = Read("contentspage.pdf");
+  const PdfBook book = Read("contentspage.pdf");
   EXPECT_TRUE(book.outline.empty());
   int first = 0, last = 0;
   const std::vector<OutlineEntry> entries = PrintedContents(book, first, last);
@@ -608,15 +654,6 @@ TEST(Pdf, WithoutAnOutlineThePrintedContentsPageGivesTheHeadings) {
                                            last)
                   .empty());
   EXPECT_EQ(first, 0);
-}
-
-TEST(Pdf, TitlesAsPrintedWithTheirNumbers) {
-  const bookindex::PdfBook book = Read("titles.pdf");
-  ASSERT_EQ(book.outline.size(), 3u);
-  EXPECT_EQ(book.outline[0].title, " Architektur  ");
-  EXPECT_EQ(Headings(Build(book).contents),
-            (std::vector<std::pair<int, std::string>>{
-                {1, "3 Architektur"}, {2, "4 Vom Entwurf"}, {3, "6 A Different Approach"}}));
 }
 
 // A contents page's lines as LinesAcross gives them, and the entries read.
@@ -692,7 +729,7 @@ TEST(Contents, FrontMatterEntriesAreCountedWhereThePrintedContentsIsTaken) {
 }
 
 // The headings the PDF gets from its outline and its printed contents.
-bookindex::HeadingsChoice Chosen(const bookindex::PdfBook& book) {
+bookindex::HeadingsChoice Chosen(const PdfBook& book) {
   int first = 0, last = 0;
   const std::vector<OutlineEntry> printed = PrintedContents(book, first, last);
   return bookindex::ChooseHeadings(book.outline, printed, first, last);
@@ -730,19 +767,10 @@ TEST(Pdf, APoorOutlineGivesWayToThePrintedContents) {
        "the printed contents, PDF pages 1 to 1 (4 entries), as the PDF has no outline; "
        "--headings FILE gives others"},
       // A good outline stays, beside the printed contents.
-      {"frontmatter.pdf",
-       {{1, "Einführung"},
-        {2, "1 Grundlagen"},
-        {2, "1.1 Erste Dinge"},
-        {2, "Nebenbei"},
-        {3, "2 Vertiefung"},
-        {3, "2.1 Mehr"},
-        {4, "A Tabellen"},
-        {5, "B Beispiele"}},
-       "the PDF's outline"},
+      {"frontmatter.pdf", kFrontMatterHeadings, "the PDF's outline"},
   };
   for (const Case& c : cases) {
-    bookindex::PdfBook book = Read(c.pdf);
+    PdfBook book = Read(c.pdf);
     const bookindex::HeadingsChoice choice = Chosen(book);
     EXPECT_EQ(choice.from, c.from) << c.pdf;
     book.outline = choice.headings;
@@ -767,7 +795,7 @@ TEST(Outline, DegenerateOutlines) {
 }
 
 TEST(Pdf, TheTitlePageGivesTheCaption) {
-  const bookindex::PdfBook book = Read("titlepage.pdf");
+  const PdfBook book = Read("titlepage.pdf");
   EXPECT_EQ(book.title, "");
   EXPECT_EQ(book.titlePage, 1);
   EXPECT_EQ(book.titleText, "Der kleine Gartenratgeber");
@@ -779,18 +807,8 @@ TEST(Pdf, TheTitlePageGivesTheCaption) {
   EXPECT_EQ(from, "the title page's largest text (PDF page 1), as the PDF has no title");
 }
 
-TEST(Pdf, AControlCharacterInAnOutlineTitleIsASpace) {
-  const bookindex::PdfBook book = Read("deltitle.pdf");
-  ASSERT_EQ(book.outline.size(), 1u);
-  EXPECT_EQ(book.outline[0].title,
-            "Ent\x7F"
-            "fernt");
-  EXPECT_EQ(Headings(Build(book).contents),
-            (std::vector<std::pair<int, std::string>>{{1, "Ent fernt"}}));
-}
-
 TEST(Pdf, WordsAsTheyStandOnThePage) {
-  const bookindex::PdfBook book = Read("layout.pdf");
+  const PdfBook book = Read("layout.pdf");
   ASSERT_EQ(book.pages.size(), 1u);
   // The logo's glyphs on one line, the margin note a block of its own, the
   // footnote mark apart from its word, the accents set over their letters
@@ -853,7 +871,7 @@ TEST(Pdf, LineEndHyphensFollowTheBooksOwnWords) {
 TEST(Pdf, AWordWithAPrivateUseGlyphIsNamedNotGuessed) {
   // poppler gives a glyph's text only as the font maps it, not its name:
   // the letters behind U+E0E0 are not known, so the words stay out.
-  const bookindex::PdfBook book = Read("privateuse.pdf");
+  const PdfBook book = Read("privateuse.pdf");
   ASSERT_EQ(book.pages.size(), 2u);
   EXPECT_NE(book.pages[1].text.find("Au\xEE\x83\xA0u\xCC\x88hrung"), std::string::npos)
       << book.pages[1].text;
@@ -887,7 +905,7 @@ void PrintTo(const HardPage& c, std::ostream* os) { *os << c.pdf; }
 class HardPageTest : public testing::TestWithParam<HardPage> {};
 
 TEST_P(HardPageTest, KeepsEveryWordWholeOnItsPage) {
-  const bookindex::PdfBook book = Read(GetParam().pdf);
+  const PdfBook book = Read(GetParam().pdf);
   ASSERT_EQ(book.pages.size(), 1u);
   EXPECT_EQ(book.pages[0].text, GetParam().text);
   const std::map<std::string, std::vector<int>> words = Words(Build(book).wordIndex);
@@ -1071,14 +1089,14 @@ class PdfMapTest : public testing::TestWithParam<PdfMap> {};
 
 TEST_P(PdfMapTest, EachPageLinksToThePdfPageThatPrintsIt) {
   const PdfMap& c = GetParam();
-  const bookindex::PdfBook book = Read(c.pdf);
+  const PdfBook book = Read(c.pdf);
   bookindex::BookInput input = Input(book);
   input.positions = c.offset != 0;
   bookindex::PageMap map;
   map.offset = c.offset;
   bookindex::BookOutput out;
   std::string error;
-  ASSERT_TRUE(bookindex::BuildBook(input, map, {}, out, error)) << error;
+  ASSERT_TRUE(testbook::Build(input, map, {}, out, error)) << error;
   EXPECT_EQ(out.pdfPages, c.map);
   std::vector<blocks::PdfPageLink> links;
   ASSERT_TRUE(blocks::ParsePdfPages(out.pdfPages, links, error)) << error;
@@ -1110,7 +1128,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Pdf, LinesAtRightAnglesAreReadAndSlantedTextIsLeftOut) {
-  const bookindex::PdfBook book = Read("rotated.pdf");
+  const PdfBook book = Read("rotated.pdf");
   ASSERT_EQ(book.pages.size(), 5u);
   const bookindex::BookOutput out = Build(book);
   const std::map<std::string, std::vector<int>> words = Words(out.wordIndex);
@@ -1137,7 +1155,7 @@ TEST(Pdf, LinesAtRightAnglesAreReadAndSlantedTextIsLeftOut) {
 }
 
 TEST(Pdf, APageTurnedByItsRotateGivesItsWords) {
-  const bookindex::PdfBook book = Read("rotatepage.pdf");
+  const PdfBook book = Read("rotatepage.pdf");
   ASSERT_EQ(book.pages.size(), 1u);
   EXPECT_EQ(book.pages[0].text,
             "Querseite mit einem langen Satz, der quer steht und trotzdem gelesen wird.\n"
@@ -1149,13 +1167,12 @@ TEST(Pdf, APageTurnedByItsRotateGivesItsWords) {
 // where they differ from the printed numbers the summary says so.
 TEST(PrintedNumbers, LabelsWinAndADifferenceIsSaid) {
   bookindex::BookInput input;
-  input.pages = {"Umschlag\n\nA", "Erste\n\n5", "Zweite\n\n6", "Dritte\n\n7"};
-  input.labels = {"Cover", "1", "2", "3"};
-  for (const std::string& p : input.pages) input.margins.push_back({"", p.substr(p.size() - 1)});
+  input.laidOut = testbook::Pages({"Umschlag", "Erste", "Zweite", "Dritte"},
+                                  {"Cover", "1", "2", "3"}, {"A", "5", "6", "7"});
   input.caption = "Volltextsuche";
   bookindex::BookOutput out;
   std::string error;
-  ASSERT_TRUE(bookindex::BuildBook(input, {}, {}, out, error)) << error;
+  ASSERT_TRUE(testbook::Build(input, {}, {}, out, error)) << error;
   EXPECT_EQ(out.numbering, bookindex::Numbering::kLabels);
   EXPECT_EQ(Words(out.wordIndex)["Zweite"], (std::vector<int>{2}));
   EXPECT_EQ(out.labelsDiffer, 3);
@@ -1171,14 +1188,13 @@ TEST(PrintedNumbers, ABookOfRunningLinesOnlyIsRefusedSayingSo) {
   bookindex::BookInput input;
   input.source = "laufend.pdf";
   for (int i = 1; i <= 6; i++) {
-    input.pages.push_back("Seite " + std::to_string(i) + " mit Worten");
-    input.labels.push_back(std::to_string(i));
-    input.margins.push_back({"", input.pages.back()});
+    input.laidOut.push_back(
+        testbook::Page(std::to_string(i), "", "Seite " + std::to_string(i) + " mit Worten"));
   }
   input.caption = "Volltextsuche";
   bookindex::BookOutput out;
   std::string error;
-  ASSERT_FALSE(bookindex::BuildBook(input, {}, {}, out, error));
+  ASSERT_FALSE(testbook::Build(input, {}, {}, out, error));
   EXPECT_EQ(error,
             "laufend.pdf: word index: no index word in the text: a block needs at least one "
             "record, and the only words were those of the 6 lines taken out as running heads and "
@@ -1192,9 +1208,7 @@ TEST(PrintedNumbers, WhenTheFoliosDoNotNumberTheBook) {
     bookindex::BookInput input;
     for (size_t i = 0; i < feet.size(); i++) {
       const std::string word = std::string("Wort") + static_cast<char>('a' + i);
-      input.pages.push_back(feet[i].empty() ? word : word + "\n\n" + feet[i]);
-      input.labels.push_back(std::to_string(i + 1));
-      input.margins.push_back({"", feet[i]});
+      input.laidOut.push_back(testbook::Page(std::to_string(i + 1), word, feet[i]));
     }
     input.caption = "Volltextsuche";
     return input;
@@ -1202,7 +1216,7 @@ TEST(PrintedNumbers, WhenTheFoliosDoNotNumberTheBook) {
   bookindex::BookOutput out;
   std::string error;
   // 11 12 13 1 2 3: the numbers go back, so the pages go by position.
-  ASSERT_TRUE(bookindex::BuildBook(book({"11", "12", "13", "1", "2", "3"}), {}, {}, out, error));
+  ASSERT_TRUE(testbook::Build(book({"11", "12", "13", "1", "2", "3"}), {}, {}, out, error));
   EXPECT_EQ(out.numbering, bookindex::Numbering::kNoLabels);
   EXPECT_EQ(Words(out.wordIndex)["Worta"], (std::vector<int>{1}));
   EXPECT_NE(bookindex::Summarize(out).find("the printed page numbers go back (PDF page 4 prints 1 "
@@ -1212,11 +1226,11 @@ TEST(PrintedNumbers, WhenTheFoliosDoNotNumberTheBook) {
       << bookindex::Summarize(out);
   // Folios on too few pages.
   bookindex::BookOutput few;
-  ASSERT_TRUE(bookindex::BuildBook(book({"", "", "", "", "5", "6"}), {}, {}, few, error));
+  ASSERT_TRUE(testbook::Build(book({"", "", "", "", "5", "6"}), {}, {}, few, error));
   EXPECT_EQ(few.numbering, bookindex::Numbering::kNoLabels);
   // Unread folios go on from the pages around them; an offset is refused.
   bookindex::BookOutput gaps;
-  ASSERT_TRUE(bookindex::BuildBook(book({"", "4", "5", "", "7", ""}), {}, {}, gaps, error));
+  ASSERT_TRUE(testbook::Build(book({"", "4", "5", "", "7", ""}), {}, {}, gaps, error));
   EXPECT_EQ(gaps.numbering, bookindex::Numbering::kFolios);
   const std::map<std::string, std::vector<int>> words = Words(gaps.wordIndex);
   EXPECT_EQ(words.at("Worta"), (std::vector<int>{3}));
@@ -1224,7 +1238,7 @@ TEST(PrintedNumbers, WhenTheFoliosDoNotNumberTheBook) {
   EXPECT_EQ(words.at("Wortf"), (std::vector<int>{8}));
   EXPECT_EQ(gaps.foliosUnread, 3);
   bookindex::BookOutput offset;
-  EXPECT_FALSE(bookindex::BuildBook(book({"", "4", "5", "", "7", ""}), {2}, {}, offset, error));
+  EXPECT_FALSE(testbook::Build(book({"", "4", "5", "", "7", ""}), {2}, {}, offset, error));
   EXPECT_NE(error.find("the page numbers printed on the PDF's pages number them, which a page "
                        "offset would contradict"),
             std::string::npos)
@@ -1239,14 +1253,12 @@ TEST(PrintedNumbers, TheFirstPagesAreShownByTheNumbersTheyPrint) {
   const std::vector<std::string> feet = {"", "I", "II", "1", "- 2 -"};
   for (size_t i = 0; i < feet.size(); i++) {
     const std::string word = std::string("Wort") + static_cast<char>('a' + i);
-    input.pages.push_back(feet[i].empty() ? word : word + "\n\n" + feet[i]);
-    input.labels.push_back(std::to_string(i + 1));
-    input.margins.push_back({"", feet[i]});
+    input.laidOut.push_back(testbook::Page(std::to_string(i + 1), word, feet[i]));
   }
   input.caption = "Volltextsuche";
   bookindex::BookOutput out;
   std::string error;
-  ASSERT_TRUE(bookindex::BuildBook(input, {}, {}, out, error)) << error;
+  ASSERT_TRUE(testbook::Build(input, {}, {}, out, error)) << error;
   ASSERT_EQ(out.numbering, bookindex::Numbering::kFolios);
   const std::string summary = bookindex::Summarize(out);
   EXPECT_NE(summary.find("first pages          1 left out, 2 \"I\" left out, 3 \"II\" left out, "
@@ -1273,15 +1285,11 @@ TEST(PrintedNumbers, RomanNumerals) {
 }
 
 TEST(Pdf, AnOutlineGoingBackIsRefusedWithTheWayOut) {
-  const bookindex::PdfBook book = Read("goesback.pdf");
+  const PdfBook book = Read("goesback.pdf");
   ASSERT_EQ(book.outline.size(), 2u);
-  bookindex::BookInput input;
-  for (const bookindex::PdfPage& p : book.pages) input.pages.push_back(p.text);
-  input.headings = book.outline;
-  input.caption = "Volltextsuche";
   bookindex::BookOutput out;
   std::string error;
-  EXPECT_FALSE(bookindex::BuildBook(input, {}, {}, out, error));
+  EXPECT_FALSE(testbook::Build(Input(book), {}, {}, out, error));
   EXPECT_NE(error.find("\"Erste\" (page 1) after \"Zweite\" (page 2)"), std::string::npos) << error;
   EXPECT_NE(error.find("--headings FILE"), std::string::npos) << error;
 }
@@ -1294,9 +1302,9 @@ TEST(Pdf, WhatIsNoReadablePdfIsRefusedNamingIt) {
       {Fixture("layout.log"), ": not a PDF that can be read"},
   };
   for (const auto& [path, message] : cases) {
-    bookindex::PdfBook book;
+    bookindex::PdfFile file;
     std::string error;
-    EXPECT_FALSE(bookindex::ReadPdf(path, book, error)) << path;
+    EXPECT_FALSE(file.Open(path, error)) << path;
     EXPECT_NE(error.find(path + message), std::string::npos) << error;
   }
 }

@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "blocks.h"
-#include "build_book.h"
+#include "built_book.h"
 #include "cp1252.h"
 #include "outline.h"
 #include "temp_folder.h"
 #include "textfile.h"
 #include "tokenizer.h"
 #include "wordlist.h"
+#include "write_set.h"
 
 namespace {
 
@@ -469,7 +470,7 @@ TEST(BuildBook, MapsPageIndexesToPrintedPages) {
   for (const auto& [offset, words] : cases) {
     bookindex::BookOutput out;
     std::string error;
-    ASSERT_TRUE(bookindex::BuildBook(input, {offset}, {}, out, error)) << error;
+    ASSERT_TRUE(testbook::Build(input, {offset}, {}, out, error)) << error;
     EXPECT_EQ(Words(out.wordIndex), words) << offset;
     EXPECT_EQ(out.pagesBeforeFirst, offset < 0 ? 1 : 0);
     std::vector<blocks::Heading> headings;
@@ -499,7 +500,7 @@ TEST_P(PageTurnTest, JoinsTheWordOnThePageItBeginsOn) {
   const PageTurnCase& c = GetParam();
   bookindex::BookOutput out;
   std::string error;
-  ASSERT_TRUE(bookindex::BuildBook(Input(c.pages), {}, {}, out, error)) << error;
+  ASSERT_TRUE(testbook::Build(Input(c.pages), {}, {}, out, error)) << error;
   std::map<std::string, std::vector<int>> words;
   for (const auto& [word, pages] : Words(out.wordIndex)) words[word] = pages;
   for (const auto& [word, pages] : c.words) {
@@ -560,7 +561,7 @@ TEST(BuildBook, DecomposedUmlautsAndCompoundsReachTheIndex) {
   input.pages = bookindex::SplitPages(utf8);
   input.caption = "Volltextsuche";
   bookindex::BookOutput out;
-  ASSERT_TRUE(bookindex::BuildBook(input, {}, {}, out, error)) << error;
+  ASSERT_TRUE(testbook::Build(input, {}, {}, out, error)) << error;
   const std::vector<std::pair<std::string, std::vector<int>>> expected = {
       {"Auflage", {1}},     {W("Bögen"), {1}},
       {"der", {1}},         {"des", {1}},
@@ -583,7 +584,7 @@ TEST(BuildBook, HeadingsFilePagesAreNotMapped) {
   input.headingPagesAreIndexes = false;
   bookindex::BookOutput out;
   std::string error;
-  ASSERT_TRUE(bookindex::BuildBook(input, {100}, {}, out, error)) << error;
+  ASSERT_TRUE(testbook::Build(input, {100}, {}, out, error)) << error;
   std::vector<blocks::Heading> headings;
   ASSERT_TRUE(blocks::DecodeContents(out.contents.data(), out.contents.size(), headings, error));
   EXPECT_EQ(headings[0].page, 7);
@@ -593,7 +594,10 @@ TEST(BuildBook, HeadingsFilePagesAreNotMapped) {
 TEST(BuildBook, WithoutHeadingsTheContentsBlockIsItsTerminator) {
   bookindex::BookOutput out;
   std::string error;
-  ASSERT_TRUE(bookindex::BuildBook(Input({"Wort"}), {}, {}, out, error)) << error;
+  // Without a caption given, text pages get the default one.
+  bookindex::BookInput input = Input({"Wort"});
+  input.caption.clear();
+  ASSERT_TRUE(testbook::Build(input, {}, {}, out, error)) << error;
   EXPECT_EQ(out.contents, (std::vector<uint8_t>{0, 0}));
   EXPECT_EQ(out.caption, "Volltextsuche");
 }
@@ -625,7 +629,7 @@ class BuildBookRefusal : public testing::TestWithParam<Refusal> {};
 TEST_P(BuildBookRefusal, NamesTheRuleAndThePlace) {
   bookindex::BookOutput out;
   std::string error;
-  EXPECT_FALSE(bookindex::BuildBook(GetParam().input, {GetParam().offset}, {}, out, error));
+  EXPECT_FALSE(testbook::Build(GetParam().input, {GetParam().offset}, {}, out, error));
   EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
 }
 
@@ -642,13 +646,29 @@ INSTANTIATE_TEST_SUITE_P(
          "page 1800 not in 1..1799"},
         {"HeadingPagesDecrease", WithHeadings({{1, 5, "A"}, {2, 4, "B"}}), 0,
          "(\"1.1 B\"): page 4 after page 5: pages decrease"},
-        {"HeadingsInForceOver977",
-         WithHeadings({{1, 3, std::string(600, 'K')}, {2, 4, std::string(400, 'S')}}), 0,
-         "headings in force together hold 1007 bytes, more than 977"},
         {"CaptionOfTwoLines", WithCaption("eins\nzwei"), 0, "caption: more than one line"},
-        {"EmptyCaption", WithCaption(""), 0, "caption: empty"},
     }),
     [](const testing::TestParamInfo<Refusal>& i) { return i.param.name; });
+
+// Headings too long for a range line are cut to fit it, and said so,
+// rather than refused by the contents block.
+TEST(BuildBook, LongHeadingsAreCutToARangeLineWithANote) {
+  bookindex::BookInput input =
+      WithHeadings({{1, 3, std::string(600, 'K')}, {2, 4, std::string(400, 'S')}});
+  input.headingsFile = "kapitel.tsv";
+  bookindex::BookOutput out;
+  std::string error;
+  ASSERT_TRUE(testbook::Build(input, {}, {}, out, error)) << error;
+  ASSERT_EQ(out.notes.size(), 1u);
+  EXPECT_EQ(out.notes[0].find("kapitel.tsv: 2 headings longer than 300 characters cut to that "
+                              "length"),
+            0u)
+      << out.notes[0];
+  std::vector<blocks::Heading> headings;
+  ASSERT_TRUE(blocks::DecodeContents(out.contents.data(), out.contents.size(), headings, error));
+  ASSERT_EQ(headings.size(), 2u);
+  EXPECT_EQ(headings[0].text.size(), std::string("1. ").size() + 299 + 1);  // "..." is one byte
+}
 
 /* ------------------------------------------------------------- writing */
 
@@ -668,7 +688,7 @@ TEST_F(WriteBookTest, WritesTheThreeFilesIntoANewDirectory) {
   std::string error;
   bookindex::BookInput input = Input({"Kürbis"});
   input.caption = "Suche im Buch über Kürbisse";
-  ASSERT_TRUE(bookindex::BuildBook(input, {}, {}, out, error)) << error;
+  ASSERT_TRUE(testbook::Build(input, {}, {}, out, error)) << error;
   ASSERT_TRUE(bookindex::WriteBook(dir_ + "/out", out, error)) << error;
   const std::string index = ReadAll(dir_ + "/out/wordindex.bin");
   EXPECT_EQ(std::vector<uint8_t>(index.begin(), index.end()), out.wordIndex);
@@ -679,7 +699,7 @@ TEST_F(WriteBookTest, WritesTheThreeFilesIntoANewDirectory) {
 TEST_F(WriteBookTest, AFailedWriteLeavesNoFile) {
   bookindex::BookOutput out;
   std::string error;
-  ASSERT_TRUE(bookindex::BuildBook(Input({"Wort"}), {}, {}, out, error)) << error;
+  ASSERT_TRUE(testbook::Build(Input({"Wort"}), {}, {}, out, error)) << error;
   // A file where the directory should be.
   std::ofstream(dir_ + "/out") << "x";
   EXPECT_FALSE(bookindex::WriteBook(dir_ + "/out", out, error));

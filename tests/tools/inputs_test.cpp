@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "build_book.h"
+#include "built_book.h"
 #include "files.h"
 #include "temp_folder.h"
 #include "textfile.h"
+#include "write_set.h"
 
 namespace {
 
@@ -196,12 +197,12 @@ TEST_F(FilesTest, WriteBookLeavesTheOldBookWhenOneTargetIsADirectory) {
   input.caption = "Alt";
   input.pages = {"altes Buch"};
   bookindex::BookOutput oldBook, newBook;
-  ASSERT_TRUE(bookindex::BuildBook(input, {}, {}, oldBook, error)) << error;
+  ASSERT_TRUE(testbook::Build(input, {}, {}, oldBook, error)) << error;
   ASSERT_TRUE(bookindex::WriteBook(dir_, oldBook, error)) << error;
   const std::string oldIndex = Read("wordindex.bin");
   input.caption = "Neu";
   input.pages = {"neues Buch"};
-  ASSERT_TRUE(bookindex::BuildBook(input, {}, {}, newBook, error)) << error;
+  ASSERT_TRUE(testbook::Build(input, {}, {}, newBook, error)) << error;
   // The caption's place taken by a directory: the second of three.
   ASSERT_EQ(std::remove(Path("contents.bin").c_str()), 0);
   ASSERT_EQ(::mkdir(Path("contents.bin").c_str(), 0777), 0);

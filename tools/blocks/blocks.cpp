@@ -13,35 +13,47 @@ namespace blocks {
 
 /* ------------------------------------------------------------ encoders */
 
-static void Put16(std::vector<uint8_t>& out, int value) {
-  out.push_back(static_cast<uint8_t>(value & 0xFF));
-  out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+// A 16-bit field at `at`, little-endian, byte by byte.
+static void Put16(std::vector<uint8_t>& out, size_t at, int value) {
+  out[at] = static_cast<uint8_t>(value & 0xFF);
+  out[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
+static void PutBytes(std::vector<uint8_t>& out, size_t at, const std::string& bytes) {
+  std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// Each record is laid out by the offsets of records.h over zeros, which
+// give the terminators and the pad. A faulty record whose display word is
+// not as long as its key moves what follows the display word by the
+// difference, so that it is still written whole.
 std::vector<uint8_t> EncodeRawWordIndex(const std::vector<RawRecord>& records, bool terminate) {
   std::vector<uint8_t> out;
   for (const RawRecord& r : records) {
-    out.insert(out.end(), r.key.begin(), r.key.end());
-    out.push_back(0);
-    out.insert(out.end(), r.display.begin(), r.display.end());
-    out.push_back(0);
-    Put16(out, static_cast<int>(r.pages.size()));
-    for (int page : r.pages) Put16(out, page);
+    const size_t n = r.key.size(), c = r.pages.size(), at = out.size();
+    const size_t count = at + PageCountOffset(n) + r.display.size() - n;
+    out.resize(count + IndexRecordSize(n, c) - PageCountOffset(n));
+    PutBytes(out, at, r.key);
+    PutBytes(out, at + DisplayOffset(n), r.display);
+    Put16(out, count, static_cast<int>(c));
+    for (size_t i = 0; i < c; i++) {
+      Put16(out, count + PagesOffset(n) - PageCountOffset(n) + 2 * i, r.pages[i]);
+    }
   }
-  if (terminate) Put16(out, 0);
+  if (terminate) out.resize(out.size() + 2, 0);
   return out;
 }
 
 std::vector<uint8_t> EncodeRawContents(const std::vector<Heading>& headings, bool terminate) {
   std::vector<uint8_t> out;
   for (const Heading& h : headings) {
-    Put16(out, h.page);
-    out.push_back(static_cast<uint8_t>(h.level));
-    out.insert(out.end(), h.text.begin(), h.text.end());
-    out.push_back(0);
-    if (h.text.size() % 2 != 0) out.push_back(0);
+    const size_t at = out.size();
+    out.resize(at + ContentsRecordSize(h.text.size()));
+    Put16(out, at, h.page);
+    out[at + kLevelOffset] = static_cast<uint8_t>(h.level);
+    PutBytes(out, at + kHeadingOffset, h.text);
   }
-  if (terminate) Put16(out, 0);
+  if (terminate) out.resize(out.size() + 2, 0);
   return out;
 }
 

@@ -1,4 +1,4 @@
-// Choosing the window caption from what the book prints.
+// The sixth stage: choosing the window caption from what the book prints.
 
 #include "caption.h"
 
@@ -9,60 +9,52 @@
 #include <map>
 #include <set>
 
-#include "outline.h"
+#include "messages.h"
 
 namespace bookindex {
 
-std::string LargestText(const std::vector<Glyph>& glyphs) {
-  // Sizes to a tenth of a point, counted by glyphs that are letters.
-  std::map<long, size_t> sizes;
-  for (const Glyph& g : glyphs) {
-    if (g.size > 0 && g_unichar_isalpha(g_utf8_get_char(g.text.c_str()))) {
-      sizes[std::lround(g.size * 10)]++;
-    }
+namespace {
+
+// One line, blanks and controls collapsed into single spaces.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const bool blank = static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
   }
-  if (sizes.size() < 2) return "";
-  const long largest = sizes.rbegin()->first;
-  const long common =
-      std::max_element(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
-        return a.second < b.second;
-      })->first;
-  if (largest * 10 < common * 12) return "";
-  // The glyphs in the largest type, and the smaller ones set beside them on
-  // their line, as a logo's raised letter is.
-  std::vector<const Glyph*> large;
-  for (const Glyph& g : glyphs) {
-    if (std::lround(g.size * 10) * 20 >= largest * 19) large.push_back(&g);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+std::string PdfCaption(const std::string& title, const std::string& author) {
+  const std::string t = OneLine(title), a = OneLine(author);
+  if (t.empty() && a.empty()) return "Volltextsuche";
+  return "Volltextsuche im Buch: " + a + (a.empty() || t.empty() ? "" : ": ") + t;
+}
+
+bool LooksLikeFileName(const std::string& title) {
+  const std::string t = OneLine(title);
+  if (t.find_first_of("/\\") != std::string::npos && t.find(' ') == std::string::npos) return true;
+  const size_t dot = t.rfind('.');
+  if (dot == std::string::npos || dot == 0 || t.size() - dot - 1 < 1 || t.size() - dot - 1 > 4) {
+    return false;
   }
-  std::vector<Glyph> title;
-  for (const Glyph& g : glyphs) {
-    bool beside = false;
-    for (const Glyph* t : large) {
-      const double h = t->y2 - t->y1;
-      const double shared = std::min(g.y2, t->y2) - std::max(g.y1, t->y1);
-      beside = beside || t == &g ||
-               (shared >= 0.5 * (g.y2 - g.y1) && g.x1 < t->x2 + 0.3 * h && g.x2 > t->x1 - 0.3 * h);
-      if (beside) break;
-    }
-    if (beside) title.push_back(g);
+  std::string ext;
+  for (size_t i = dot + 1; i < t.size(); i++) {
+    if (!g_ascii_isalnum(t[i])) return false;
+    ext += g_ascii_tolower(t[i]);
   }
-  std::string text = PrintedTitle(AssembleText(title));
-  // A footnote's mark after the title (an asterisk, a dagger) is none of it.
-  while (!text.empty()) {
-    const gchar* last = g_utf8_find_prev_char(text.c_str(), text.c_str() + text.size());
-    const gunichar c = g_utf8_get_char(last);
-    const GUnicodeType type = g_unichar_type(c);
-    const bool mark = type == G_UNICODE_MATH_SYMBOL || type == G_UNICODE_OTHER_SYMBOL || c == '*' ||
-                      c == 0x2020 || c == 0x2021;
-    if (!mark && !g_unichar_isspace(c)) break;
-    text.resize(static_cast<size_t>(last - text.c_str()));
+  static const char* const kDocuments[] = {"dvi", "pdf", "ps",  "tex",  "doc", "docx", "odt",
+                                           "rtf", "txt", "htm", "html", "eps", "indd", "qxd"};
+  for (const char* d : kDocuments) {
+    if (ext == d) return true;
   }
-  size_t letters = 0;
-  for (const gchar* p = text.c_str(); *p != 0; p = g_utf8_next_char(p)) {
-    letters += g_unichar_isalpha(g_utf8_get_char(p)) ? 1 : 0;
-  }
-  // A title, not a page of large type or a lone initial.
-  return letters >= 3 && g_utf8_strlen(text.c_str(), -1) <= 160 ? text : "";
+  // Any other ending names a file only in a title of one word.
+  return t.find(' ') == std::string::npos && ext.find_first_of("0123456789") == std::string::npos &&
+         g_ascii_isalpha(t[dot - 1]);
 }
 
 char TextLanguage(const std::string& utf8) {
@@ -118,27 +110,16 @@ char TextLanguage(const std::string& utf8) {
   return german > english ? 'd' : english > german ? 'e' : 0;
 }
 
-// The title without its number: "1 Einleitung" gives "Einleitung"; a
-// single letter first ("A Different Approach") is a word of it.
-static std::string WithoutNumber(const std::string& heading) {
-  const std::string t = PrintedTitle(heading);
-  const std::string number = LeadingNumber(t);
-  const bool letter = number.size() == 1 && number[0] >= 'A' && number[0] <= 'Z';
-  return number.empty() || letter ? t : t.substr(number.size() + 1);
-}
-
-std::string DefaultCaption(const PdfBook& book, const std::string& firstHeading,
+std::string DefaultCaption(const TitleFacts& book, const std::string& firstHeading,
                            const std::string& path, std::string& from, int firstHeadingPage) {
   const std::string title = PrintedTitle(book.title);
-  const std::string heading = WithoutNumber(firstHeading);
+  const std::string heading = TitleWithoutNumber(firstHeading);
   // The title page's text, where it comes before the first heading and is
   // neither that heading nor the head of a contents page.
   std::string page;
-  static const std::set<std::string> kContents = {"inhaltsverzeichnis", "inhalt", "contents",
-                                                  "tableofcontents"};
   if (book.titlePage > 0 && (firstHeadingPage == 0 || book.titlePage <= firstHeadingPage) &&
-      MatchKey(WithoutNumber(book.titleText)) != MatchKey(heading) &&
-      kContents.count(MatchKey(book.titleText)) == 0) {
+      MatchKey(TitleWithoutNumber(book.titleText)) != MatchKey(heading) &&
+      !IsContentsHead(book.titleText)) {
     page = book.titleText;
   }
   const bool english = !title.empty() && TextLanguage(title) == 'e' && book.titleLanguage == 'd' &&
@@ -167,6 +148,24 @@ std::string DefaultCaption(const PdfBook& book, const std::string& firstHeading,
   }
   from = "the PDF's file name, as " + why + " and no heading";
   return PdfCaption(name, book.author);
+}
+
+std::string BookCaption(const std::string& given, const TitleFacts* pdf,
+                        const std::vector<OutlineEntry>& headings, bool outlinePages,
+                        const std::string& path, std::string& from) {
+  std::string caption = given;
+  from = caption.empty() ? "the default" : "--caption";
+  if (caption.empty() && pdf != nullptr) {
+    caption = DefaultCaption(*pdf, headings.empty() ? "" : headings.front().title, path, from,
+                             outlinePages && !headings.empty() ? headings.front().page : 0);
+    const size_t n = CharacterCount(caption);
+    if (n > kCaptionLimit) {
+      caption = CutText(caption, kCaptionLimit);
+      from += blocks::Format(", cut to the %zu characters a title bar shows from %zu",
+                             kCaptionLimit, n);
+    }
+  }
+  return caption.empty() ? "Volltextsuche" : caption;
 }
 
 }  // namespace bookindex

@@ -1,4 +1,4 @@
-// Choosing between a PDF's outline and its printed contents.
+// The fifth stage: choosing between a PDF's outline and its printed contents.
 
 #include "headings.h"
 
@@ -14,11 +14,17 @@ using blocks::Format;
 
 namespace {
 
+// An outline of fewer entries may be a short book's own, even on one page.
+constexpr size_t kLeastDegenerate = 3;
+// An outline cut short gives way to the printed contents only where that
+// holds at least four fifths of the outline's titles: the same book's.
+constexpr size_t kSharedFifths = 4;
+
 // The entries the contents block can show.
 std::vector<const OutlineEntry*> Shown(const std::vector<OutlineEntry>& entries) {
   std::vector<const OutlineEntry*> shown;
   for (const OutlineEntry& e : entries) {
-    if (e.level >= 1 && e.level <= 3) shown.push_back(&e);
+    if (e.level >= 1 && e.level <= kDeepestLevel) shown.push_back(&e);
   }
   return shown;
 }
@@ -29,20 +35,13 @@ int Deepest(const std::vector<const OutlineEntry*>& entries) {
   return deepest;
 }
 
-// A title's key without the number it begins with.
-std::string TitleKey(const std::string& title) {
-  const std::string t = PrintedTitle(title);
-  const std::string number = LeadingNumber(t);
-  return MatchKey(number.empty() ? t : t.substr(number.size() + 1));
-}
-
 const char* Levels(int n) { return n == 1 ? "level" : "levels"; }
 
 }  // namespace
 
 std::string DegenerateOutline(const std::vector<OutlineEntry>& outline) {
   const std::vector<const OutlineEntry*> shown = Shown(outline);
-  if (shown.size() < 3) return "";
+  if (shown.size() < kLeastDegenerate) return "";
   std::set<int> pages;
   std::map<std::string, size_t> titles;
   for (const OutlineEntry* e : shown) {
@@ -103,10 +102,10 @@ HeadingsChoice ChooseHeadings(const std::vector<OutlineEntry>& outline,
   const int ownDepth = Deepest(own), listedDepth = Deepest(listed);
   if (listedDepth <= ownDepth || listed.size() <= own.size()) return c;
   std::set<std::string> keys;
-  for (const OutlineEntry* e : listed) keys.insert(TitleKey(e->title));
+  for (const OutlineEntry* e : listed) keys.insert(MatchKey(TitleWithoutNumber(e->title)));
   size_t found = 0;
-  for (const OutlineEntry* e : own) found += keys.count(TitleKey(e->title));
-  if (found * 5 < own.size() * 4) return c;
+  for (const OutlineEntry* e : own) found += keys.count(MatchKey(TitleWithoutNumber(e->title)));
+  if (found * 5 < own.size() * kSharedFifths) return c;
   c.headings = printed;
   c.leftOut = frontMatter;
   c.from = pages + Format(
@@ -114,6 +113,20 @@ HeadingsChoice ChooseHeadings(const std::vector<OutlineEntry>& outline,
                        "contents %d",
                        ownDepth, Levels(ownDepth), own.size(), listedDepth);
   return c;
+}
+
+HeadingsChoice PdfHeadings(const std::vector<OutlineEntry>& outline,
+                           const std::vector<LaidOutPage>& pages, const MarginReading& margins) {
+  std::vector<std::vector<std::string>> lines;
+  std::vector<std::string> labels;
+  for (const LaidOutPage& p : pages) {
+    lines.push_back(p.across);
+    labels.push_back(p.label);
+  }
+  int first = 0, last = 0, frontMatter = 0;
+  const std::vector<OutlineEntry> printed =
+      ReadContentsPages(lines, margins.whole, labels, first, last, &frontMatter);
+  return ChooseHeadings(outline, printed, first, last, frontMatter);
 }
 
 }  // namespace bookindex

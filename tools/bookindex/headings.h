@@ -1,10 +1,13 @@
-// Which headings a PDF gets: its outline, or the contents it prints where
-// the outline is missing or poor.
+// The fifth stage: which headings a PDF gets: its outline, or the contents
+// it prints where the outline is missing or poor.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "contents_pages.h"
+#include "layout.h"
+#include "margins.h"
 #include "outline.h"
 
 namespace bookindex {
@@ -30,5 +33,11 @@ std::string DegenerateOutline(const std::vector<OutlineEntry>& outline);
 HeadingsChoice ChooseHeadings(const std::vector<OutlineEntry>& outline,
                               const std::vector<OutlineEntry>& printed, int first, int last,
                               int frontMatter = 0);
+
+// A PDF's headings: its outline, or the entries its printed contents pages
+// list (ReadContentsPages, from the pages' lines across and whole texts),
+// as ChooseHeadings decides.
+HeadingsChoice PdfHeadings(const std::vector<OutlineEntry>& outline,
+                           const std::vector<LaidOutPage>& pages, const MarginReading& margins);
 
 }  // namespace bookindex

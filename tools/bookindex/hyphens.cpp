@@ -4,6 +4,7 @@
 #include "hyphens.h"
 
 #include "engine.h"
+#include "text_rules.h"
 
 namespace bookindex {
 
@@ -20,10 +21,6 @@ static std::string Key(const std::string& cp1252) {
 
 // A capital is a letter that folds into a code whose alphabet character is
 // another byte.
-static bool IsCapital(unsigned char b) {
-  const unsigned char code = CharCode(b);
-  return code != 0 && static_cast<unsigned char>(SearchAlphabet[code - 1]) != b;
-}
 
 void Vocabulary::Add(const std::string& cp1252) { keys_.insert(Key(cp1252)); }
 

@@ -16,9 +16,14 @@
 
 #include "layout.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
+
+#include "text_rules.h"
 
 namespace bookindex {
 
@@ -390,6 +395,105 @@ std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs) {
   std::vector<std::string> out(lines.size());
   for (const Piece& p : pieces) out[p.line] += (out[p.line].empty() ? "" : "\t") + p.text;
   return out;
+}
+
+// A title page's title is set in type at least this many tenths of the
+// page's most common size: 1.2 times, where a heading is 1.2 to 2.5 times.
+constexpr long kTitleSizeTenths = 12;
+// Its glyphs are those of at least 19 twentieths of the largest size, as a
+// title set in one size reads a little apart after rounding.
+constexpr long kLargestTwentieths = 19;
+// A smaller glyph is beside the title where it shares half its height
+// with a title glyph and stands within 0.3 of that glyph's height of it.
+constexpr double kBesideHeight = 0.5;
+constexpr double kBesideGap = 0.3;
+// A title has at least 3 letters (no lone initial) and at most 160
+// characters (not a page set in large type).
+constexpr size_t kTitleLetters = 3;
+constexpr long kTitleLength = 160;
+
+std::string LargestText(const std::vector<Glyph>& glyphs) {
+  // Sizes to a tenth of a point, counted by glyphs that are letters.
+  std::map<long, size_t> sizes;
+  for (const Glyph& g : glyphs) {
+    if (g.size > 0 && g_unichar_isalpha(g_utf8_get_char(g.text.c_str()))) {
+      sizes[std::lround(g.size * 10)]++;
+    }
+  }
+  if (sizes.size() < 2) return "";
+  const long largest = sizes.rbegin()->first;
+  const long common =
+      std::max_element(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+      })->first;
+  if (largest * 10 < common * kTitleSizeTenths) return "";
+  // The glyphs in the largest type, and the smaller ones set beside them on
+  // their line, as a logo's raised letter is.
+  std::vector<const Glyph*> large;
+  for (const Glyph& g : glyphs) {
+    if (std::lround(g.size * 10) * 20 >= largest * kLargestTwentieths) large.push_back(&g);
+  }
+  std::vector<Glyph> title;
+  for (const Glyph& g : glyphs) {
+    bool beside = false;
+    for (const Glyph* t : large) {
+      const double h = t->y2 - t->y1;
+      const double shared = std::min(g.y2, t->y2) - std::max(g.y1, t->y1);
+      beside = beside || t == &g ||
+               (shared >= kBesideHeight * (g.y2 - g.y1) && g.x1 < t->x2 + kBesideGap * h &&
+                g.x2 > t->x1 - kBesideGap * h);
+      if (beside) break;
+    }
+    if (beside) title.push_back(g);
+  }
+  std::string text = PrintedTitle(AssembleText(title));
+  // A footnote's mark after the title (an asterisk, a dagger) is none of it.
+  while (!text.empty()) {
+    const gchar* last = g_utf8_find_prev_char(text.c_str(), text.c_str() + text.size());
+    const gunichar c = g_utf8_get_char(last);
+    const GUnicodeType type = g_unichar_type(c);
+    const bool mark = type == G_UNICODE_MATH_SYMBOL || type == G_UNICODE_OTHER_SYMBOL || c == '*' ||
+                      c == 0x2020 || c == 0x2021;
+    if (!mark && !g_unichar_isspace(c)) break;
+    text.resize(static_cast<size_t>(last - text.c_str()));
+  }
+  size_t letters = 0;
+  for (const gchar* p = text.c_str(); *p != 0; p = g_utf8_next_char(p)) {
+    letters += g_unichar_isalpha(g_utf8_get_char(p)) ? 1 : 0;
+  }
+  // A title, not a page of large type or a lone initial.
+  return letters >= kTitleLetters && g_utf8_strlen(text.c_str(), -1) <= kTitleLength ? text : "";
+}
+
+LaidOutBook LayOut(const PdfFile& pdf) {
+  LaidOutBook book;
+  book.info = pdf.Info();
+  const int count = book.info.pages;
+  book.pages.resize(static_cast<size_t>(count));
+  const size_t firstPart = FirstPartPages(static_cast<size_t>(count));
+  for (int i = 0; i < count; i++) {
+    const PdfPage read = pdf.Page(i);
+    if (!read.read) continue;
+    LaidOutPage& p = book.pages[static_cast<size_t>(i)];
+    p.label = read.label;
+    p.height = read.height;
+    const TurnedGlyphs turned = TurnUpright(read.glyphs);
+    p.blocks = AssembleBlocks(turned.glyphs[0]);
+    for (int d = 1; d < 4; d++) {
+      if (turned.glyphs[d].empty()) continue;
+      TextBlock b;
+      b.text = AssembleText(turned.glyphs[d]);
+      p.turned.push_back(std::move(b));
+      p.rotated += turned.glyphs[d].size();
+    }
+    p.slanted = turned.slanted;
+    if (static_cast<size_t>(i) < firstPart) p.across = LinesAcross(turned.glyphs[0]);
+    if (book.titlePage == 0 && !turned.glyphs[0].empty()) {
+      book.titlePage = i + 1;
+      book.titleText = LargestText(turned.glyphs[0]);
+    }
+  }
+  return book;
 }
 
 }  // namespace bookindex

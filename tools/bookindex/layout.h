@@ -5,19 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace bookindex {
+#include "pdf.h"
+#include "rotation.h"
 
-// One glyph as the PDF places it: its characters (UTF-8, one character and
-// any combining marks that go with it), its box in points, y growing
-// downwards, and its font size (0 when not known). Glyphs are given in the
-// order the PDF reader hands them over, in which a word's letters follow
-// each other.
-struct Glyph {
-  std::string text;
-  double x1, y1, x2, y2;
-  double size = 0;
-  bool apart = false;  // the reader put a blank or a line end before it
-};
+namespace bookindex {
 
 // The page's text. Glyphs that follow each other touching on one line form
 // words first, so that a word's letters stay together whatever stands
@@ -52,5 +43,35 @@ std::string JoinBlocks(const std::vector<TextBlock>& blocks);
 // A printed contents page is read from these, where an entry's number, its
 // title and its right-aligned page number stand apart.
 std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs);
+
+// The title page's title: the text set in the page's largest type, one
+// line, where that type is larger than the page's most common one; empty
+// otherwise (a page of body text, a page without letters).
+std::string LargestText(const std::vector<Glyph>& glyphs);
+
+// A page laid out: its upright blocks with their boxes, from the top, and
+// the lines read turned upright, one block for each direction, in the order
+// 90, 180, 270 degrees. The margins stage decides which blocks are the
+// page's head and foot, so the page's text is put together only there.
+struct LaidOutPage {
+  std::string label;
+  double height = 0;
+  std::vector<TextBlock> blocks;
+  std::vector<TextBlock> turned;    // their text only
+  std::vector<std::string> across;  // LinesAcross, only in the book's first part
+                                    // (FirstPartPages), where a contents page stands
+  size_t rotated = 0;               // glyphs read in lines at 90, 180 or 270 degrees
+  size_t slanted = 0;               // glyphs at other angles, left out
+};
+
+struct LaidOutBook {
+  PdfInfo info;
+  std::vector<LaidOutPage> pages;  // PDF position 1, 2, ...
+  int titlePage = 0;               // the first page with upright text, by PDF position; 0 for none
+  std::string titleText;           // its largest text (LargestText), UTF-8
+};
+
+// The second stage: every page of `pdf` laid out, one page read at a time.
+LaidOutBook LayOut(const PdfFile& pdf);
 
 }  // namespace bookindex

@@ -1,7 +1,6 @@
 // bookindex: turns a German book (its PDF, or its page texts and headings)
 // into the word index block, the contents block and the window caption.
-
-#include <sys/stat.h>
+// main() reads the command line; the stages are in pipeline.h.
 
 #include <algorithm>
 #include <cerrno>
@@ -11,15 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "build_book.h"
-#include "caption.h"
-#include "files.h"
-#include "headings.h"
 #include "lengths.h"
-#include "messages.h"
-#include "pdf.h"
+#include "pipeline.h"
 #include "summary.h"
-#include "textfile.h"
 
 namespace {
 
@@ -37,11 +30,8 @@ const char kHead[] =
     "written; on any fault nothing is written. One run at a time writes a folder.\n";
 
 struct Args {
-  std::string pdf, textFile, headingsFile, outDir, caption;
-  bool quiet = false, mapped = false, positions = false, help = false;
-  bookindex::PageMap map;
-  bookindex::HeadingOptions options;
-  bookindex::TextEncoding encoding = bookindex::TextEncoding::kUtf8;
+  bookindex::BookRequest book;
+  bool quiet = false, mapped = false, help = false;
   std::string error;  // set by an option that refuses for another reason than its value
 };
 
@@ -62,7 +52,7 @@ bool SetPageMap(Args& a, const char* value, int (*offset)(int)) {
     return false;
   }
   a.mapped = true;
-  a.map.offset = offset(n);
+  a.book.map.offset = offset(n);
   return true;
 }
 
@@ -86,19 +76,19 @@ const Option kOptions[] = {
      nullptr},
     {"inputs", "--text", "FILE", "a file",
      "UTF-8 page texts instead of a PDF, pages separated by form feeds",
-     [](Args& a, const char* v) { return a.textFile = v, true; }},
+     [](Args& a, const char* v) { return a.book.textFile = v, true; }},
     {"inputs", "--headings", "FILE", "a file",
      "UTF-8 headings, one per line: page<TAB>level<TAB>heading, level\n"
      "1 to 3, printed pages (not mapped); replaces the PDF outline",
-     [](Args& a, const char* v) { return a.headingsFile = v, true; }},
+     [](Args& a, const char* v) { return a.book.headingsFile = v, true; }},
     {"inputs", "--text-encoding", "E", "utf-8 or cp1252",
      "the encoding of --text and --headings files: utf-8 (default) or\n"
      "cp1252 (Windows-1252, which also reads Latin-1)",
-     [](Args& a, const char* v) { return bookindex::ParseEncoding(v, a.encoding); }},
+     [](Args& a, const char* v) { return bookindex::ParseEncoding(v, a.book.encoding); }},
     {"pages", "--pdf-positions", nullptr, nullptr,
      "number a PDF's pages by position (the first page is 1), even\n"
      "where it has labels",
-     [](Args& a, const char*) { return a.positions = true; }},
+     [](Args& a, const char*) { return a.book.positions = true; }},
     {"pages", "--first-page", "N", "a number",
      "the number of the first page (default 1), for text pages and\n"
      "PDF positions",
@@ -110,20 +100,20 @@ const Option kOptions[] = {
     {"headings", "--no-numbering", nullptr, nullptr,
      "keep titles as they are; otherwise a headings file's title without\n"
      "a number gets one: \"2. Chapter\", \"2.3 Section\", \"2.3.1 Subsection\"",
-     [](Args& a, const char*) { return a.options.numbering = false, true; }},
+     [](Args& a, const char*) { return a.book.options.numbering = false, true; }},
     {"headings", "--unnumbered", "TITLE", "a title",
      "a title that gets no number and counts none; may be given again\n"
      "Levels deeper than 3 are left out.",
-     [](Args& a, const char* v) { return a.options.unnumbered.push_back(v), true; }},
+     [](Args& a, const char* v) { return a.book.options.unnumbered.push_back(v), true; }},
     {"output", "--out", "DIR", "a directory", "the output directory (made if missing)",
-     [](Args& a, const char* v) { return a.outDir = v, true; }},
+     [](Args& a, const char* v) { return a.book.outDir = v, true; }},
     {"output", "--caption", "TEXT", "a text",
      "the window caption, UTF-8, one line of at most 400 characters;\n"
      "default for a PDF \"Volltextsuche im Buch: AUTHOR: TITLE\" from its\n"
      "document information (cut to 400), otherwise \"Volltextsuche\"",
      [](Args& a, const char* v) {
        a.error = bookindex::CaptionFault(v);
-       return a.caption = v, a.error.empty();
+       return a.book.caption = v, a.error.empty();
      }},
     {"output", "--quiet", nullptr, nullptr, "no summary of the blocks",
      [](Args& a, const char*) { return a.quiet = true; }},
@@ -178,30 +168,9 @@ std::string Usage() {
   return s;
 }
 
-// A text input as UTF-8; false with `error` naming the file.
-bool ReadText(const std::string& path, bookindex::TextEncoding encoding, std::string& text,
-              std::string& error) {
-  std::string bytes;
-  if (!blocks::ReadFile(path, bytes, error)) return false;
-  if (bookindex::DecodeText(bytes, encoding, text, error)) return true;
-  error = path + ": " + error;
-  return false;
-}
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "bookindex: %s\n", message.c_str());
   return 1;
-}
-
-// Mends what a stopped run left in `dir` and says so; false after a
-// message when it cannot.
-bool Recover(const std::string& dir) {
-  std::vector<std::string> notes;
-  std::string error;
-  const bool ok = bookindex::RecoverBook(dir, notes, error);
-  for (const std::string& n : notes) std::fprintf(stderr, "bookindex: %s\n", n.c_str());
-  if (!ok) Fail(error);
-  return ok;
 }
 
 int Usage(const std::string& message) {
@@ -222,11 +191,11 @@ bool ParseArgs(int argc, char** argv, Args& a, std::string& message) {
         message = "unknown option " + arg;
         return false;
       }
-      if (!a.pdf.empty()) {
+      if (!a.book.pdf.empty()) {
         message = "more than one book given: " + arg;
         return false;
       }
-      a.pdf = arg;
+      a.book.pdf = arg;
       continue;
     }
     const char* value = nullptr;
@@ -251,130 +220,22 @@ int main(int argc, char** argv) {
     std::fputs(Usage().c_str(), stdout);
     return 0;
   }
-  if (a.outDir.empty()) return Usage("no --out directory given");
-  if (a.pdf.empty() == a.textFile.empty()) return Usage("give either BOOK.pdf or --text FILE");
-
-  if (a.positions && a.pdf.empty()) return Usage("--pdf-positions applies to a PDF");
-
-  // A run stopped while replacing the outputs is mended first, and said so,
-  // under the folder's lock, which is held until the outputs are written.
-  const std::string waiting = "bookindex: " + a.outDir +
-                              ": another bookindex run is writing this folder; waiting until it "
-                              "ends";
-  std::string lockError;
-  struct stat st;
-  bool locked = false;
-  if (::stat(a.outDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    if (!blocks::LockFolder(a.outDir, waiting.c_str(), lockError)) return Fail(lockError);
-    locked = true;
-    if (!Recover(a.outDir)) return 1;
-  }
-
-  bookindex::BookInput input;
-  input.source = !a.pdf.empty() ? a.pdf : a.textFile;
-  input.positions = a.positions;
-  std::string error;
-  bookindex::PdfBook book;
-  if (!a.pdf.empty()) {
-    if (!bookindex::ReadPdf(a.pdf, book, error)) return Fail(error);
-    for (bookindex::PdfPage& p : book.pages) {
-      input.pages.push_back(std::move(p.text));
-      input.labels.push_back(std::move(p.label));
-      input.margins.push_back(std::move(p.margins));
-      input.rotated += p.rotated;
-      input.slanted += p.slanted;
-    }
-  } else {
-    std::string text;
-    if (!ReadText(a.textFile, a.encoding, text, error)) return Fail(error);
-    input.pages = bookindex::SplitPages(text);
-  }
-  if (!a.headingsFile.empty()) {
-    std::string text;
-    if (!ReadText(a.headingsFile, a.encoding, text, error)) return Fail(error);
-    if (!bookindex::ParseHeadingsFile(text, input.headings, error)) {
-      return Fail(a.headingsFile + ": " + error);
-    }
-    input.headingPagesAreIndexes = false;
-  } else if (!a.pdf.empty()) {
-    input.headings = std::move(book.outline);
-    if (book.outlineCut) {
-      std::fprintf(stderr,
-                   "bookindex: the outline is nested more deeply than is read; its "
-                   "entries below level 64 are left out\n");
-    }
-    if (book.outlineWithoutPage > 0) {
-      std::fprintf(stderr, "bookindex: %d outline entries lead to no page and are left out\n",
-                   book.outlineWithoutPage);
-    }
-  }
-  std::string headingsFrom = !a.headingsFile.empty() ? "the headings file " + a.headingsFile
-                             : a.pdf.empty()         ? "none given"
-                                                     : "the PDF's outline";
-  if (!a.pdf.empty() && a.headingsFile.empty()) {
-    // The printed contents pages, if the book has them, where the outline
-    // is missing or poor.
-    std::vector<std::vector<std::string>> lines;
-    for (bookindex::PdfPage& p : book.pages) lines.push_back(std::move(p.lines));
-    int first = 0, last = 0, frontMatter = 0;
-    const std::vector<bookindex::OutlineEntry> printed =
-        bookindex::ReadContentsPages(lines, input.pages, input.labels, first, last, &frontMatter);
-    bookindex::HeadingsChoice choice =
-        bookindex::ChooseHeadings(input.headings, printed, first, last, frontMatter);
-    input.headings = std::move(choice.headings);
-    input.headingsLeftOut = choice.leftOut;
-    headingsFrom = choice.from;
-  }
-  std::string captionFrom = a.caption.empty() ? "the default" : "--caption";
-  if (a.caption.empty() && !a.pdf.empty()) {
-    const bool outlinePages = a.headingsFile.empty() && !input.headings.empty();
-    a.caption = bookindex::DefaultCaption(
-        book, input.headings.empty() ? "" : input.headings.front().title, a.pdf, captionFrom,
-        outlinePages ? input.headings.front().page : 0);
-    const size_t n = bookindex::CharacterCount(a.caption);
-    if (n > bookindex::kCaptionLimit) {
-      a.caption = bookindex::CutText(a.caption, bookindex::kCaptionLimit);
-      captionFrom += blocks::Format(", cut to the %zu characters a title bar shows from %zu",
-                                    bookindex::kCaptionLimit, n);
-    }
-  }
-  int firstPage = 0;
-  size_t firstLength = 0;
-  if (const int cut = bookindex::CutTitles(input.headings, firstPage, firstLength)) {
-    std::fprintf(stderr,
-                 "bookindex: %s: %d heading%s longer than %zu characters cut to that length, so "
-                 "that a range line can show it (the first: %zu characters, %s %d); --headings "
-                 "FILE gives other headings\n",
-                 !a.headingsFile.empty() ? a.headingsFile.c_str() : input.source.c_str(), cut,
-                 cut == 1 ? "" : "s", bookindex::kTitleLimit, firstLength,
-                 a.headingsFile.empty() ? "PDF page" : "page", firstPage);
-  }
-  input.caption = a.caption.empty() ? "Volltextsuche" : a.caption;
+  const bookindex::BookRequest& r = a.book;
+  if (r.outDir.empty()) return Usage("no --out directory given");
+  if (r.pdf.empty() == r.textFile.empty()) return Usage("give either BOOK.pdf or --text FILE");
+  if (r.positions && r.pdf.empty()) return Usage("--pdf-positions applies to a PDF");
 
   bookindex::BookOutput out;
-  if (!bookindex::BuildBook(input, a.map, a.options, out, error)) {
-    // Every fault of the book is an input's, named where the rule does not
-    // name it: the headings file's for the contents, the book's otherwise.
-    const std::string& file = !a.headingsFile.empty() && error.compare(0, 9, "contents:") == 0
-                                  ? a.headingsFile
-                                  : input.source;
-    return Fail(error.compare(0, file.size(), file) == 0 ? error : file + ": " + error);
-  }
-  out.captionFrom = captionFrom;
-  out.headingsFrom = headingsFrom;
-  if (!locked) {
-    if (!blocks::MakeDirectories(a.outDir, error)) {
-      return Fail(error + ": --out names the folder the book's files go into");
-    }
-    if (!blocks::LockFolder(a.outDir, waiting.c_str(), lockError)) return Fail(lockError);
-    if (!Recover(a.outDir)) return 1;
-  }
-  if (!bookindex::WriteBook(a.outDir, out, error)) return Fail(error);
+  bookindex::Fault fault;
+  const auto note = [](const std::string& n) {
+    std::fprintf(stderr, "bookindex: %s\n", n.c_str());
+  };
+  if (!bookindex::MakeBook(r, out, fault, note)) return Fail(fault.Message());
   if (!a.quiet) {
     const std::string summary = bookindex::Summarize(out);
     if (std::fputs(summary.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
       return Fail(std::string("cannot write the summary to the standard output: ") +
-                  std::strerror(errno) + " (the book is written to " + a.outDir + ")");
+                  std::strerror(errno) + " (the book is written to " + r.outDir + ")");
     }
   }
   return 0;

@@ -17,8 +17,10 @@ constexpr double kMarginShare = 0.2;
 constexpr size_t kMarginLines = 3;
 // A folio is believed where a page this close by shows the same numbering.
 constexpr int kFolioNeighbours = 3;
-// Numbers above this are no page's.
+// Numbers above this are no page's; an arabic folio has at most this many
+// digits, and none is written with a leading zero.
 constexpr int kLargestFolio = 9999;
+constexpr size_t kFolioDigits = 4;
 // A line repeating on fewer pages is no running line, however short the book.
 constexpr int kLeastRunning = 3;
 
@@ -46,28 +48,6 @@ std::string Bare(const std::string& token) {
   return token.substr(a, b - a + 1);
 }
 
-int ArabicValue(const std::string& token) {
-  if (token.empty() || token.size() > 4 || token[0] == '0') return 0;
-  for (char c : token) {
-    if (c < '0' || c > '9') return 0;
-  }
-  return std::atoi(token.c_str());
-}
-
-std::string Roman(int value, bool upper) {
-  static const std::pair<int, const char*> kDigits[] = {
-      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-      {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
-  std::string s;
-  for (const auto& [v, d] : kDigits) {
-    for (; value >= v; value -= v) s += d;
-  }
-  if (upper) {
-    for (char& c : s) c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
 // One number on a margin line that may be the page's folio.
 struct Candidate {
   bool head;     // on the head line; otherwise the foot line
@@ -82,8 +62,11 @@ std::vector<Candidate> Candidates(const PageMargins& m) {
     const std::vector<std::string> tokens = Tokens(head ? m.head : m.foot);
     for (size_t k = 0; k < tokens.size(); k++) {
       const std::string bare = Bare(tokens[k]);
-      if (const int v = ArabicValue(bare)) out.push_back({head, k, {v, false, false}});
-      if (const int v = RomanValue(bare)) {
+      int v = 0;
+      if (!bare.empty() && bare[0] != '0' && ParseDecimal(bare, kFolioDigits, v)) {
+        out.push_back({head, k, {v, false, false}});
+      }
+      if ((v = RomanValue(bare)) != 0) {
         out.push_back({head, k, {v, true, bare[0] >= 'A' && bare[0] <= 'Z'}});
       }
     }
@@ -145,31 +128,9 @@ std::string WithoutToken(const std::string& text, size_t token) {
 
 }  // namespace
 
-int RomanValue(const std::string& token) {
-  if (token.empty() || token.size() > 12) return 0;
-  const bool upper = token[0] >= 'A' && token[0] <= 'Z';
-  int value = 0;
-  for (char c : token) {
-    const char l = upper ? static_cast<char>(c - 'A' + 'a') : c;
-    static const std::pair<char, int> kValues[] = {{'i', 1},   {'v', 5},   {'x', 10},  {'l', 50},
-                                                   {'c', 100}, {'d', 500}, {'m', 1000}};
-    int v = 0;
-    for (const auto& [d, n] : kValues) {
-      if (l == d) v = n;
-    }
-    if (v == 0) return 0;
-    value += v;
-  }
-  // Summed as if all were added; the usual form of that value decides.
-  for (int n = 1; n <= 3999 && n <= value; n++) {
-    if (Roman(n, upper) == token) return n;
-  }
-  return 0;
-}
-
 std::string FolioText(const Folio& folio) {
   if (folio.value == 0) return "";
-  return folio.roman ? Roman(folio.value, folio.upper) : std::to_string(folio.value);
+  return folio.roman ? RomanText(folio.value, folio.upper) : std::to_string(folio.value);
 }
 
 PageMargins MarginBlocks(const std::vector<TextBlock>& blocks, double height) {
@@ -186,13 +147,28 @@ PageMargins MarginBlocks(const std::vector<TextBlock>& blocks, double height) {
   return m;
 }
 
-MarginReading ReadMargins(const std::vector<std::string>& texts,
-                          const std::vector<PageMargins>& margins) {
+MarginReading ReadMargins(const std::vector<LaidOutPage>& pages) {
   MarginReading r;
-  r.texts = texts;
+  const int n = static_cast<int>(pages.size());
+  // Each page's head and foot by where they stand, and its whole text:
+  // head, body and the lines read turned, and foot, joined by empty lines.
+  std::vector<PageMargins> margins(pages.size());
+  std::vector<std::string> bodies(pages.size());
+  for (int i = 0; i < n; i++) {
+    const LaidOutPage& p = pages[i];
+    margins[i] = MarginBlocks(p.blocks, p.height);
+    const bool hasHead = !margins[i].head.empty(), hasFoot = !margins[i].foot.empty();
+    std::vector<TextBlock> body(p.blocks.begin() + (hasHead ? 1 : 0),
+                                p.blocks.end() - (hasFoot ? 1 : 0));
+    body.insert(body.end(), p.turned.begin(), p.turned.end());
+    bodies[i] = JoinBlocks(body);
+    std::vector<TextBlock> whole = body;
+    if (hasHead) whole.insert(whole.begin(), p.blocks.front());
+    if (hasFoot) whole.push_back(p.blocks.back());
+    r.whole.push_back(JoinBlocks(whole));
+  }
+  const std::vector<std::string>& texts = r.whole;
   r.folios.resize(texts.size());
-  if (margins.size() != texts.size()) return r;
-  const int n = static_cast<int>(texts.size());
 
   // Each numbering a candidate follows: its kind and its offset from the
   // position, with the pages that show it.
@@ -278,19 +254,8 @@ MarginReading ReadMargins(const std::vector<std::string>& texts,
   }
 
   for (int i = 0; i < n; i++) {
-    const PageMargins& m = margins[i];
-    std::string& text = r.texts[i];
-    // The text is head, body and foot joined by empty lines.
-    std::string head = m.head, foot = m.foot;
-    const bool hasHead = !head.empty() && text.compare(0, head.size(), head) == 0;
-    const bool hasFoot = !foot.empty() &&
-                         text.size() >= foot.size() + (hasHead ? head.size() : 0) &&
-                         text.compare(text.size() - foot.size(), foot.size(), foot) == 0;
-    if (!hasHead) head.clear();
-    if (!hasFoot) foot.clear();
-    const size_t bodyStart = hasHead ? std::min(text.size(), head.size() + 2) : 0;
-    const size_t bodyEnd = hasFoot ? text.size() - foot.size() : text.size();
-    std::string body = bodyEnd > bodyStart ? text.substr(bodyStart, bodyEnd - bodyStart) : "";
+    std::string head = margins[i].head, foot = margins[i].foot;
+    std::string& body = bodies[i];
     while (body.size() >= 2 && body.compare(body.size() - 2, 2, "\n\n") == 0)
       body.resize(body.size() - 2);
     for (bool isHead : {true, false}) {
@@ -310,8 +275,16 @@ MarginReading ReadMargins(const std::vector<std::string>& texts,
       if (!out.empty()) out += "\n\n";
       out += *part;
     }
-    text = out;
+    r.texts.push_back(out);
   }
+  return r;
+}
+
+MarginReading PlainPages(const std::vector<std::string>& pages) {
+  MarginReading r;
+  r.folios.resize(pages.size());
+  r.whole = pages;
+  r.texts = pages;
   return r;
 }
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "layout.h"
+#include "text_rules.h"
 
 namespace bookindex {
 
-// A page's first and last blocks where they stand in its margins, apart
-// from everything else on the page: the page's text begins with the head's
-// text and ends with the foot's.
+// The texts of a page's first and last blocks where they stand in its
+// margins, apart from everything else on the page; empty for none.
 struct PageMargins {
   std::string head, foot;  // empty for none
 };
@@ -41,24 +41,25 @@ struct RunningLine {
 
 struct MarginReading {
   std::vector<Folio> folios;         // one per page
+  std::vector<std::string> whole;    // each page's whole text: head, body, turned lines, foot
   std::vector<std::string> texts;    // each page's text without its running lines and folio
   std::vector<RunningLine> running;  // running heads and footers, folio lines not among them
   int linesOut = 0;                  // running lines taken out, over all pages
 };
 
-// Reads the margins of a book's pages (`texts` and `margins` one per
-// page). A folio is a number (arabic, or roman in either case) on a head or
-// foot line that goes on by one from page to page: the same number less
-// the PDF position on a page close by. A head or foot line that stands on
-// most pages, or on most of the left-hand or of the right-hand pages, with
-// the same text once its numbers are set aside, is a running head or
-// footer: it is taken out of those pages' texts. A folio is taken out of
-// its line wherever it stands.
-MarginReading ReadMargins(const std::vector<std::string>& texts,
-                          const std::vector<PageMargins>& margins);
+// The third stage: the margins of a book's laid-out pages. A page's head
+// and foot are its first and last blocks where they stand in its margins
+// (MarginBlocks). A folio is a number (arabic, or roman in either case) on
+// a head or foot line that goes on by one from page to page: the same
+// number less the PDF position on a page close by. A head or foot line
+// that stands on most pages, or on most of the left-hand or of the
+// right-hand pages, with the same text once its numbers are set aside, is
+// a running head or footer: it is left out of those pages' texts. A folio
+// is taken out of its line wherever it stands. The texts are put together
+// after that, from the blocks: head, body, the lines read turned, foot.
+MarginReading ReadMargins(const std::vector<LaidOutPage>& pages);
 
-// Whether `token` is a roman numeral written as usual, all in lower case or
-// all in upper case: its value, otherwise 0.
-int RomanValue(const std::string& token);
+// Text pages, which have no margins: their texts as they are.
+MarginReading PlainPages(const std::vector<std::string>& pages);
 
 }  // namespace bookindex

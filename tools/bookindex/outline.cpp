@@ -12,7 +12,6 @@
 #include <set>
 
 #include "cp1252.h"
-#include "margins.h"
 #include "messages.h"
 
 namespace bookindex {
@@ -20,16 +19,6 @@ namespace bookindex {
 using blocks::Format;
 
 /* ---------------------------------------------------------- headings file */
-
-bool ParseNumber(const std::string& field, int& value) {
-  if (field.empty() || field.size() > 6) return false;
-  value = 0;
-  for (char c : field) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  return true;
-}
 
 // Refuses what the headings file may not hold: a page past the contents
 // block's last, pages that go back, and a heading the program would never
@@ -104,7 +93,7 @@ bool ParseHeadingsFile(const std::string& text, std::vector<OutlineEntry>& entri
                      e.title.c_str(), page.c_str());
       return false;
     }
-    if (!ParseNumber(level, e.level) || e.level < 1 || e.level > 3) {
+    if (!ParseNumber(level, e.level) || e.level < 1 || e.level > kDeepestLevel) {
       error = Format("headings file line %d (\"%s\"): level \"%s\" is not 1, 2 or 3", lineNo,
                      e.title.c_str(), level.c_str());
       return false;
@@ -126,57 +115,6 @@ bool ParseHeadingsFile(const std::string& text, std::vector<OutlineEntry>& entri
 }
 
 /* ------------------------------------------------- numbering, conversion */
-
-std::string LeadingNumber(const std::string& title) {
-  size_t i = 0;
-  auto digits = [&]() {
-    const size_t from = i;
-    while (i < title.size() && title[i] >= '0' && title[i] <= '9') i++;
-    return i > from;
-  };
-  if (digits()) {
-    while (i + 1 < title.size() && title[i] == '.' && title[i + 1] >= '0' && title[i + 1] <= '9') {
-      i++;
-      digits();
-    }
-  } else if (i < title.size() && std::string("IVXLC").find(title[i]) != std::string::npos) {
-    while (i < title.size() && std::string("IVXLC").find(title[i]) != std::string::npos) i++;
-  } else if (i < title.size() && title[i] >= 'A' && title[i] <= 'Z') {
-    i++;
-    while (i + 1 < title.size() && title[i] == '.' && title[i + 1] >= '0' && title[i + 1] <= '9') {
-      i++;
-      digits();
-    }
-  } else {
-    return "";
-  }
-  if (i < title.size() && title[i] == '.') i++;
-  if (i + 1 >= title.size() || title[i] != ' ' || title[i + 1] == ' ') return "";
-  return title.substr(0, i);
-}
-
-std::string PrintedTitle(const std::string& title) {
-  std::string out;
-  for (size_t i = 0; i < title.size();) {
-    const unsigned char b = static_cast<unsigned char>(title[i]);
-    // Blanks, controls, and the no-break and other wide spaces of UTF-8.
-    size_t blank = b <= 0x20 || b == 0x7F ? 1 : 0;
-    if (title.compare(i, 2, "\xC2\xA0") == 0) blank = 2;
-    if (title.compare(i, 3, "\xE3\x80\x80") == 0 || title.compare(i, 3, "\xE2\x80\xAF") == 0 ||
-        (title.compare(i, 2, "\xE2\x80") == 0 && i + 2 < title.size() &&
-         static_cast<unsigned char>(title[i + 2]) <= 0x8A)) {
-      blank = 3;
-    }
-    if (blank == 0) {
-      out += title[i++];
-      continue;
-    }
-    i += blank;
-    if (!out.empty() && out.back() != ' ') out += ' ';
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
 
 // A number that is one capital letter, as an appendix is numbered ("A
 // Tabellen"); Roman numbers are taken as such by LeadingNumber.
@@ -206,7 +144,7 @@ std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entri
   int number[3] = {0, 0, 0};
   const bool letters = NumbersByLetters(entries);
   for (const OutlineEntry& e : entries) {
-    if (e.level > 3) {
+    if (e.level > kDeepestLevel) {
       report.deeper++;
       continue;
     }
@@ -235,26 +173,6 @@ std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entri
 }
 
 /* ------------------------------------------------------ the PDF outline */
-
-// A title or a line of a page reduced for comparison: its letters and
-// digits, case folded and without their accents (ligatures spelt out),
-// everything else dropped. Logos set in small capitals, composed and
-// decomposed letters and titles with other quotes or spacing then still
-// compare equal.
-std::string MatchKey(const std::string& utf8) {
-  gchar* valid = g_utf8_make_valid(utf8.data(), static_cast<gssize>(utf8.size()));
-  gchar* folded = g_utf8_casefold(valid, -1);
-  gchar* decomposed = g_utf8_normalize(folded, -1, G_NORMALIZE_NFKD);
-  std::string key;
-  for (const gchar* p = decomposed; *p != 0; p = g_utf8_next_char(p)) {
-    const gunichar c = g_utf8_get_char(p);
-    if (g_unichar_isalnum(c)) key.append(p, g_utf8_next_char(p) - p);
-  }
-  g_free(decomposed);
-  g_free(folded);
-  g_free(valid);
-  return key;
-}
 
 // Whether the page's line k (its text given as `first`, the number before
 // it cut off) begins the title and the lines after it in its block
@@ -385,12 +303,12 @@ std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries
   // The title keys of the headings leading to each page.
   std::map<int, std::vector<std::string>> onPage;
   for (const OutlineEntry& e : entries) {
-    if (e.level >= 1 && e.level <= 3) onPage[e.page].push_back(MatchKey(e.title));
+    if (e.level >= 1 && e.level <= kDeepestLevel) onPage[e.page].push_back(MatchKey(e.title));
   }
   const bool letters = NumbersByLetters(entries);
   for (const OutlineEntry& read : entries) {
     out.push_back(read);
-    if (read.level < 1 || read.level > 3) continue;
+    if (read.level < 1 || read.level > kDeepestLevel) continue;
     OutlineEntry e = read;
     e.title = PrintedTitle(read.title);
     out.back().title = e.title;
@@ -448,220 +366,12 @@ std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries
   return out;
 }
 
-/* ---------------------------------------------- a printed contents page */
-
-namespace {
-
-struct ContentsLine {
-  std::string title;   // with its number, pieces joined by spaces
-  int page = 0;        // the printed page; 0 for a line without one
-  bool roman = false;  // the page is a roman one, of the front matter
-};
-
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
-bool AllDigits(const std::string& s) {
-  return !s.empty() && s.size() <= 4 && s.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// The dots a leader character at the end of `s[0, end)` stands for (a
-// full stop, a middle dot, the one- and two-dot leaders, an ellipsis), and
-// its length in bytes; 0 dots for any other character.
-int LeaderAt(const std::string& s, size_t end, size_t& bytes) {
-  static const std::pair<const char*, int> kLeaders[] = {
-      {".", 1}, {"\xC2\xB7", 1}, {"\xE2\x80\xA4", 1}, {"\xE2\x80\xA5", 2}, {"\xE2\x80\xA6", 3}};
-  for (const auto& [text, dots] : kLeaders) {
-    bytes = std::char_traits<char>::length(text);
-    if (end >= bytes && s.compare(end - bytes, bytes, text) == 0) return dots;
-  }
-  bytes = 0;
-  return 0;
-}
-
-// A line of a contents page: "2.1<TAB>Begriffe . . . .<TAB>3" gives
-// "2.1 Begriffe" and page 3. The page number must stand apart: in a piece
-// of its own (right-aligned) or after dotted leaders, which may touch it
-// and the title ("Standort……1", as office suites set them, is one word
-// to the PDF reader); any other line gives its text and no page.
-ContentsLine ParseContentsLine(const std::string& line) {
-  ContentsLine out;
-  std::string text = Trim(line);
-  size_t cut = text.size();
-  while (cut > 0 && text[cut - 1] >= '0' && text[cut - 1] <= '9') cut--;
-  // A roman page of the front matter ("Vorwort . . . ii"), of the letters
-  // small numbers are written in, so that no word ("CD", "mi") is taken
-  // for one.
-  int roman = 0;
-  if (cut == text.size()) {
-    while (cut > 0 && std::strchr("ivxlIVXL", text[cut - 1]) != nullptr && text[cut - 1] != 0) {
-      cut--;
-    }
-    roman = cut < text.size() ? RomanValue(text.substr(cut)) : 0;
-    if (roman == 0) cut = text.size();
-  }
-  if (cut > 0 && (roman > 0 || AllDigits(text.substr(cut)))) {
-    const bool apart = text[cut - 1] == '\t';
-    // Dotted leaders: a run of three dots or more, with or without spaces.
-    size_t end = cut, dots = 0, bytes = 0;
-    while (end > 0) {
-      if (text[end - 1] == ' ' || text[end - 1] == '\t') {
-        end--;
-      } else if (const int d = LeaderAt(text, end, bytes)) {
-        dots += static_cast<size_t>(d);
-        end -= bytes;
-      } else {
-        break;
-      }
-    }
-    const bool leaders = dots >= 3;
-    const std::string rest = Trim(text.substr(0, leaders ? end : cut));
-    if ((apart || leaders) && !rest.empty()) {
-      out.page = roman > 0 ? roman : std::stoi(text.substr(cut));
-      out.roman = roman > 0;
-      text = rest;
-    }
-  }
-  for (char& c : text) c = c == '\t' ? ' ' : c;
-  out.title = text;
-  return out;
-}
-
-// A title over two lines put together: "Inhaltsver-" and "zeichnis" make
-// one word.
-std::string JoinLines(const std::string& first, const std::string& second) {
-  const size_t n = first.size();
-  auto lower = [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; };
-  if (n >= 2 && first[n - 1] == '-' && lower(first[n - 2]) && !second.empty() && lower(second[0])) {
-    return first.substr(0, n - 1) + second;
-  }
-  return first + " " + second;
-}
-
-// The entries of one page in order, each with its printed page.
-std::vector<ContentsLine> PageEntries(const std::vector<std::string>& lines) {
-  static const std::set<std::string> kHeads = {"inhaltsverzeichnis", "inhalt", "contents",
-                                               "tableofcontents"};
-  std::vector<ContentsLine> entries;
-  std::string pending;  // a line without a page number that the next may complete
-  for (const std::string& line : lines) {
-    ContentsLine c = ParseContentsLine(line);
-    if (c.page == 0) {
-      pending = c.title;
-      continue;
-    }
-    if (!pending.empty() && !LeadingNumber(pending).empty() && LeadingNumber(c.title).empty()) {
-      c.title = JoinLines(pending, c.title);
-    }
-    pending.clear();
-    if (kHeads.count(MatchKey(c.title)) > 0 || MatchKey(c.title).empty()) continue;
-    entries.push_back(std::move(c));
-  }
-  return entries;
-}
-
-int LevelOf(const std::string& title) {
-  std::string number = LeadingNumber(title);
-  if (number.empty()) return 1;
-  if (number.back() == '.') number.pop_back();
-  int level = 1;
-  for (char c : number) level += c == '.';
-  return level;
-}
-
-}  // namespace
-
-std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::string>>& lines,
-                                            const std::vector<std::string>& texts,
-                                            const std::vector<std::string>& labels, int& first,
-                                            int& last, int* frontMatter) {
-  first = last = 0;
-  int roman = 0;
-  const size_t pages = lines.size();
-  const size_t searched = std::max<size_t>(10, pages / 3);
-  std::vector<ContentsLine> found;
-  for (size_t i = 0; i < pages && i < searched; i++) {
-    std::vector<ContentsLine> entries = PageEntries(lines[i]);
-    const auto arabic = std::count_if(entries.begin(), entries.end(),
-                                      [](const ContentsLine& c) { return !c.roman; });
-    if (arabic < 3) {
-      if (first > 0) break;
-      continue;
-    }
-    if (first == 0) first = static_cast<int>(i) + 1;
-    last = static_cast<int>(i) + 1;
-    found.insert(found.end(), entries.begin(), entries.end());
-  }
-  std::vector<OutlineEntry> out;
-  if (frontMatter != nullptr) *frontMatter = 0;
-  if (first == 0) return out;
-
-  // Printed pages to PDF positions: by the labels where they are not the
-  // positions, otherwise by the offset under which most titles stand on
-  // the pages after the contents that they name.
-  bool labelled = false;
-  for (size_t i = 0; i < labels.size(); i++) {
-    labelled = labelled || labels[i] != std::to_string(i + 1);
-  }
-  std::map<int, int> byLabel;
-  for (size_t i = labels.size(); labelled && i-- > 0;) {
-    int n = 0;
-    if (ParseNumber(labels[i], n)) byLabel[n] = static_cast<int>(i) + 1;
-  }
-  int offset = 0;
-  if (!labelled) {
-    std::vector<std::string> keys;
-    for (const std::string& t : texts) keys.push_back(MatchKey(t));
-    std::map<int, int> votes;
-    for (const ContentsLine& c : found) {
-      if (c.roman) continue;
-      const std::string number = LeadingNumber(c.title);
-      const std::string key = MatchKey(number.empty() ? c.title : c.title.substr(number.size()));
-      if (key.empty()) continue;
-      for (int d = -30; d <= 30; d++) {
-        const int p = c.page + d;
-        if (p > last && p <= static_cast<int>(pages) &&
-            keys[p - 1].find(key) != std::string::npos) {
-          votes[d]++;
-        }
-      }
-    }
-    int best = 0;
-    for (const auto& [d, n] : votes) {
-      if (n > best || (n == best && std::abs(d) < std::abs(offset))) {
-        best = n;
-        offset = d;
-      }
-    }
-  }
-  int before = 0;
-  for (const ContentsLine& c : found) {
-    if (c.roman) {
-      roman++;
-      continue;
-    }
-    int page = c.page + offset;
-    if (labelled) page = byLabel.count(c.page) > 0 ? byLabel[c.page] : 0;
-    if (page < 1 || page > static_cast<int>(pages) || page < before) continue;
-    before = page;
-    // Letters and their marks composed, as an outline's titles come.
-    gchar* composed = g_utf8_normalize(c.title.c_str(), -1, G_NORMALIZE_NFC);
-    out.push_back({LevelOf(c.title), page, composed != nullptr ? composed : c.title});
-    g_free(composed);
-  }
-  if (frontMatter != nullptr) *frontMatter = roman;
-  return out;
-}
-
 std::string OutlineGoesBack(const std::vector<OutlineEntry>& entries) {
   std::string list;
   int count = 0;
   const OutlineEntry* before = nullptr;
   for (const OutlineEntry& e : entries) {
-    if (e.level < 1 || e.level > 3) continue;
+    if (e.level < 1 || e.level > kDeepestLevel) continue;
     if (before != nullptr && e.page < before->page) {
       if (++count <= 5) {
         list += Format("%s\"%s\" (page %d) after \"%s\" (page %d)", count > 1 ? "; " : "",

@@ -6,21 +6,14 @@
 #include <vector>
 
 #include "blocks.h"
+#include "pdf.h"
+#include "text_rules.h"
 
 namespace bookindex {
 
-// One heading as read: its depth (1 for a chapter), its page and its title
-// in UTF-8. Outline pages are PDF page indexes (from 1); headings file
-// pages are printed pages.
-struct OutlineEntry {
-  int level;
-  int page;
-  std::string title;
-};
-
-// A decimal number of at most 6 digits making up the whole field, as a
-// headings file's page and level and a PDF's arabic page label are written.
-bool ParseNumber(const std::string& field, int& value);
+// The contents block shows chapters, sections and subsections: levels 1 to
+// this one; deeper entries are left out.
+constexpr int kDeepestLevel = 3;
 
 // Reads a headings file: UTF-8 lines "page<TAB>level<TAB>heading", level 1
 // to 3, pages from 1 to 1799 and never decreasing, a section only after a
@@ -48,20 +41,6 @@ struct HeadingReport {
 std::vector<blocks::Heading> MakeHeadings(const std::vector<OutlineEntry>& entries,
                                           const HeadingOptions& options, HeadingReport& report);
 
-// A title as it is shown: blanks, controls and runs of white space made
-// one space, none at either end.
-std::string PrintedTitle(const std::string& title);
-
-// A title or a line reduced for comparison: its letters and digits, case
-// folded and without their accents, everything else dropped.
-std::string MatchKey(const std::string& utf8);
-
-// The number a title begins with, followed by one space and more text:
-// "2", "2.", "2.3.1", a Roman "IV" or a letter with sections such as "A" or
-// "A.2". Empty when there is none. The one test of whether a title is
-// numbered already, for outlines and headings files alike.
-std::string LeadingNumber(const std::string& title);
-
 // The entries of a PDF outline numbered as the book numbers them. A title
 // that begins with its number ("1 Einleitung", "2.3 Felder", "IV Anhang",
 // "A Tabellen") keeps it. Otherwise the page the entry leads to (`pages`,
@@ -75,26 +54,6 @@ std::string LeadingNumber(const std::string& title);
 std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries,
                                         const std::vector<std::string>& pages,
                                         const HeadingOptions& options, HeadingReport& report);
-
-// The headings a book prints on its contents pages, for a PDF without an
-// outline. `lines` are each page's lines across the page with their pieces
-// separated by tabs (LinesAcross), `texts` the pages' texts, `labels` their
-// labels (empty for none). An entry is a line whose page number stands
-// apart at its end, after dotted leaders or in a column of its own, and a
-// line before it without a page number that it completes (a title over two
-// lines). The contents pages are the first run of pages with 3 entries or
-// more in the book's first part. Levels come from the numbers ("2" a
-// chapter, "2.3" a section, "2.3.1" a subsection), an entry without one is
-// a chapter; printed pages become PDF positions by the labels, or by the
-// offset under which most titles stand on the pages they name. Entries
-// whose pages go back are left out, and so are those whose pages are roman
-// ("Vorwort . . . ii"), front matter, which `frontMatter` counts. Empty with
-// `first` 0 when no contents page is found; otherwise `first` and `last`
-// are its PDF positions.
-std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::string>>& lines,
-                                            const std::vector<std::string>& texts,
-                                            const std::vector<std::string>& labels, int& first,
-                                            int& last, int* frontMatter = nullptr);
 
 // Empty when the pages of the entries of levels 1 to 3 never decrease;
 // otherwise a message naming the entries where they go back and saying how

@@ -1,5 +1,5 @@
-// Reading a PDF with poppler's GLib binding. The file is read here, so a
-// file name is never parsed as a URI.
+// The first stage: reading a PDF with poppler's GLib binding. The file is
+// read here, so a file name is never parsed as a URI.
 
 #include "pdf.h"
 
@@ -9,11 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "caption.h"
 #include "files.h"
-#include "layout.h"
 #include "messages.h"
-#include "rotation.h"
 
 namespace bookindex {
 
@@ -115,7 +112,7 @@ int ActionPage(PopplerDocument* doc, const PopplerAction* action) {
 // thousands deep would take hours.
 constexpr size_t kDeepest = 64;
 
-void ReadOutline(PopplerDocument* doc, PdfBook& book) {
+void ReadOutline(PopplerDocument* doc, PdfInfo& book) {
   std::vector<PopplerIndexIter*> open;
   if (PopplerIndexIter* top = poppler_index_iter_new(doc)) open.push_back(top);
   while (!open.empty()) {
@@ -124,7 +121,7 @@ void ReadOutline(PopplerDocument* doc, PdfBook& book) {
     const std::string title =
         action != nullptr && action->any.title != nullptr ? action->any.title : "";
     poppler_action_free(action);
-    if (page >= 1 && page <= static_cast<int>(book.pages.size())) {
+    if (page >= 1 && page <= book.pages) {
       book.outline.push_back({static_cast<int>(open.size()), page, title});
     } else {
       book.outlineWithoutPage++;
@@ -144,49 +141,15 @@ void ReadOutline(PopplerDocument* doc, PdfBook& book) {
   }
 }
 
-// One line, blanks and controls collapsed into single spaces.
-std::string OneLine(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    const bool blank = static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
-    if (blank && (out.empty() || out.back() == ' ')) continue;
-    out += blank ? ' ' : c;
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
 }  // namespace
 
-std::string PdfCaption(const std::string& title, const std::string& author) {
-  const std::string t = OneLine(title), a = OneLine(author);
-  if (t.empty() && a.empty()) return "Volltextsuche";
-  return "Volltextsuche im Buch: " + a + (a.empty() || t.empty() ? "" : ": ") + t;
+PdfFile::PdfFile() = default;
+
+PdfFile::~PdfFile() {
+  if (doc_ != nullptr) g_object_unref(doc_);
 }
 
-bool LooksLikeFileName(const std::string& title) {
-  const std::string t = OneLine(title);
-  if (t.find_first_of("/\\") != std::string::npos && t.find(' ') == std::string::npos) return true;
-  const size_t dot = t.rfind('.');
-  if (dot == std::string::npos || dot == 0 || t.size() - dot - 1 < 1 || t.size() - dot - 1 > 4) {
-    return false;
-  }
-  std::string ext;
-  for (size_t i = dot + 1; i < t.size(); i++) {
-    if (!g_ascii_isalnum(t[i])) return false;
-    ext += g_ascii_tolower(t[i]);
-  }
-  static const char* const kDocuments[] = {"dvi", "pdf", "ps",  "tex",  "doc", "docx", "odt",
-                                           "rtf", "txt", "htm", "html", "eps", "indd", "qxd"};
-  for (const char* d : kDocuments) {
-    if (ext == d) return true;
-  }
-  // Any other ending names a file only in a title of one word.
-  return t.find(' ') == std::string::npos && ext.find_first_of("0123456789") == std::string::npos &&
-         g_ascii_isalpha(t[dot - 1]);
-}
-
-bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
+bool PdfFile::Open(const std::string& path, std::string& error) {
   // Read once; poppler keeps that buffer, since a copy would double the peak.
   auto* data = new std::string;
   if (!blocks::ReadFile(path, *data, error) || data->empty()) {
@@ -197,58 +160,41 @@ bool ReadPdf(const std::string& path, PdfBook& book, std::string& error) {
   GBytes* bytes = g_bytes_new_with_free_func(
       data->data(), data->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, data);
   GError* gerror = nullptr;
-  GObjectPtr<PopplerDocument> doc(poppler_document_new_from_bytes(bytes, nullptr, &gerror));
+  PopplerDocument* doc = poppler_document_new_from_bytes(bytes, nullptr, &gerror);
   g_bytes_unref(bytes);
-  if (!doc) {
+  if (doc == nullptr) {
     error = Format("%s: not a PDF that can be read: %s", path.c_str(),
                    gerror != nullptr ? gerror->message : "unknown error");
     if (gerror != nullptr) g_error_free(gerror);
     return false;
   }
-  book = PdfBook();
-  book.title = Take(poppler_document_get_title(doc.get()));
-  book.author = Take(poppler_document_get_author(doc.get()));
-  const int count = poppler_document_get_n_pages(doc.get());
+  if (doc_ != nullptr) g_object_unref(doc_);
+  doc_ = doc;
+  info_ = PdfInfo();
+  info_.title = Take(poppler_document_get_title(doc));
+  info_.author = Take(poppler_document_get_author(doc));
+  const int count = poppler_document_get_n_pages(doc);
   if (count <= 0) {
     error = path +
             ": poppler finds no page in the PDF: its page tree is damaged or empty (a /Count "
             "of 0, or one that does not match its pages?)";
     return false;
   }
-  book.pages.resize(static_cast<size_t>(std::max(count, 0)));
-  ReadOutline(doc.get(), book);
-  // The lines across the page serve only to read a printed contents page,
-  // which is looked for in the book's first part.
-  const int contentsPages = std::max(10, count / 3);
-  for (int i = 0; i < count; i++) {
-    GObjectPtr<PopplerPage> page(poppler_document_get_page(doc.get(), i));
-    PdfPage& p = book.pages[static_cast<size_t>(i)];
-    if (page) {
-      p.label = Take(poppler_page_get_label(page.get()));
-      const TurnedGlyphs turned = TurnUpright(PageGlyphs(page.get()));
-      std::vector<TextBlock> blocks = AssembleBlocks(turned.glyphs[0]);
-      double width = 0, height = 0;
-      poppler_page_get_size(page.get(), &width, &height);
-      p.margins = MarginBlocks(blocks, height);
-      // Turned lines go before the foot, so that the text still ends with it.
-      for (int d = 1; d < 4; d++) {
-        if (turned.glyphs[d].empty()) continue;
-        TextBlock b;
-        b.text = AssembleText(turned.glyphs[d]);
-        blocks.insert(p.margins.foot.empty() ? blocks.end() : blocks.end() - 1, std::move(b));
-        p.rotated += turned.glyphs[d].size();
-      }
-      p.slanted = turned.slanted;
-      p.text = JoinBlocks(blocks);
-      if (i < contentsPages) p.lines = LinesAcross(turned.glyphs[0]);
-      if (book.titlePage == 0 && !turned.glyphs[0].empty()) {
-        book.titlePage = i + 1;
-        book.titleText = LargestText(turned.glyphs[0]);
-        book.titleLanguage = TextLanguage(p.text);
-      }
-    }
-  }
+  info_.pages = count;
+  ReadOutline(doc, info_);
   return true;
+}
+
+PdfPage PdfFile::Page(int index) const {
+  PdfPage p;
+  GObjectPtr<PopplerPage> page(doc_ != nullptr ? poppler_document_get_page(doc_, index) : nullptr);
+  if (!page) return p;
+  p.read = true;
+  p.label = Take(poppler_page_get_label(page.get()));
+  double width = 0;
+  poppler_page_get_size(page.get(), &width, &p.height);
+  p.glyphs = PageGlyphs(page.get());
+  return p;
 }
 
 }  // namespace bookindex

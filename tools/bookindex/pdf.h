@@ -1,48 +1,73 @@
-// Reading a PDF through the poppler library: its pages' labels and texts,
-// its outline and its document information, as plain records.
+// The first stage: reading a PDF through the poppler library. It gives the
+// document's title, author and outline, and each page's label, height and
+// glyphs with their boxes, as plain records; the layout puts them together.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "margins.h"
-#include "outline.h"
+typedef struct _PopplerDocument PopplerDocument;
 
 namespace bookindex {
 
-struct PdfPage {
-  std::string label;  // the page label, UTF-8; poppler gives the position when there is none
-  std::string text;   // UTF-8 lines by '\n', blocks by an empty line (AssembleText)
-  std::vector<std::string> lines;  // across the page, pieces by '\t' (LinesAcross); only
-                                   // in the first part, where a contents page stands
-  PageMargins margins;             // the head and foot the text begins and ends with
-  size_t rotated = 0;              // glyphs read in lines at 90, 180 or 270 degrees
-  size_t slanted = 0;              // glyphs at other angles, left out
+// One glyph as the PDF places it: its characters (UTF-8, one character and
+// any combining marks that go with it), its box in points, y growing
+// downwards, and its font size (0 when not known). Glyphs are given in the
+// order the PDF reader hands them over, in which a word's letters follow
+// each other.
+struct Glyph {
+  std::string text;
+  double x1, y1, x2, y2;
+  double size = 0;
+  bool apart = false;  // the reader put a blank or a line end before it
 };
 
-struct PdfBook {
-  std::vector<PdfPage> pages;         // PDF position 1, 2, ...
+// One heading as read: its depth (1 for a chapter), its page and its title
+// in UTF-8. Outline pages are PDF page indexes (from 1); headings file
+// pages are printed pages.
+struct OutlineEntry {
+  int level;
+  int page;
+  std::string title;
+};
+
+// What the document says of itself.
+struct PdfInfo {
+  int pages = 0;                      // its number of pages
   std::vector<OutlineEntry> outline;  // pages as PDF positions
   int outlineWithoutPage = 0;         // entries that lead to no page, left out
   bool outlineCut = false;            // nested deeper than is read; the deepest left unread
   std::string title, author;          // from the document information, UTF-8
-  int titlePage = 0;                  // the first page with text, by PDF position; 0 for none
-  std::string titleText;              // its largest text (LargestText), UTF-8
-  char titleLanguage = 0;             // its language (TextLanguage)
 };
 
-// Reads the whole book. False with `error` naming the file when it cannot
-// be read or is no PDF poppler can open.
-bool ReadPdf(const std::string& path, PdfBook& book, std::string& error);
+// One page as read.
+struct PdfPage {
+  bool read = false;  // poppler gave the page; an unread page has no label and no text
+  std::string label;  // the page label, UTF-8; poppler gives the position when there is none
+  double height = 0;  // in points
+  std::vector<Glyph> glyphs;
+};
 
-// The window caption made from the document information:
-// "Volltextsuche im Buch: AUTHOR: TITLE", either part left out when empty,
-// "Volltextsuche" when both are; line breaks and runs of blanks become
-// one space.
-std::string PdfCaption(const std::string& title, const std::string& author);
+// An open PDF, its pages read one at a time so that only one page's glyphs
+// are held at once.
+class PdfFile {
+ public:
+  PdfFile();
+  ~PdfFile();
+  PdfFile(const PdfFile&) = delete;
+  PdfFile& operator=(const PdfFile&) = delete;
 
-// Whether a PDF's title is a file name, as some tools write their input's
-// name there ("gerdoc.dvi", "Microsoft Word - brief.doc"): no caption.
-bool LooksLikeFileName(const std::string& title);
+  // Reads the file, its document information and its outline. False with
+  // `error` naming the file when it cannot be read, is no PDF poppler can
+  // open, or has no page.
+  bool Open(const std::string& path, std::string& error);
+  const PdfInfo& Info() const { return info_; }
+  // The page at PDF position `index` + 1.
+  PdfPage Page(int index) const;
+
+ private:
+  PopplerDocument* doc_ = nullptr;
+  PdfInfo info_;
+};
 
 }  // namespace bookindex

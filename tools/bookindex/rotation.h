@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "layout.h"
+#include "pdf.h"
 
 namespace bookindex {
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "cp1252.h"
+#include "engine.h"
 #include "figures.h"
 #include "messages.h"
 
@@ -43,9 +44,9 @@ static std::string WordIndexFigures(const std::vector<uint8_t>& block) {
   s += Format("  capitals             %zu display words with a capital; %zu all lower case\n",
               f.withCapitals, f.records - f.withCapitals);
   s += Format(
-      "  codes                %zu of 43 in keys; keys begin with %zu codes; %zu two-code "
+      "  codes                %zu of %d in keys; keys begin with %zu codes; %zu two-code "
       "prefixes (filled start-table cells)\n",
-      f.codesUsed, f.firstCodes, f.twoCodePrefixes);
+      f.codesUsed, kAlphabetSize, f.firstCodes, f.twoCodePrefixes);
   s += Format("  prefixes             %zu keys have a shorter key as their beginning\n",
               f.withShorterKey);
   return s;
@@ -187,10 +188,10 @@ std::string Summarize(const BookOutput& book) {
   s += "left out or mended\n";
   s += Format(
       "  words                %zu delivered; %zu joined across a line-end hyphen; %zu "
-      "with a letter outside the alphabet; %zu of one character; %zu over 879 "
+      "with a letter outside the alphabet; %zu of one character; %zu over %zu "
       "characters\n",
       book.tokens.words, book.tokens.joined, book.tokens.foreign, book.tokens.short_,
-      book.tokens.tooLong);
+      book.tokens.tooLong, blocks::kMaxDisplayWord);
   s += Format(
       "  compounds            %zu parts of hyphen and slash compounds delivered as words; %zu "
       "parts of one character; %zu compounds joined at their own hyphen before a capital\n",

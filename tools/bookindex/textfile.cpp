@@ -82,4 +82,16 @@ bool DecodeText(const std::string& bytes, TextEncoding encoding, std::string& ut
   return true;
 }
 
+std::vector<std::string> SplitPages(const std::string& text) {
+  std::vector<std::string> pages;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\f', start);
+    if (end == std::string::npos) end = text.size();
+    pages.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return pages;
+}
+
 }  // namespace bookindex

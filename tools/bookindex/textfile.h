@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace bookindex {
 
@@ -18,5 +19,9 @@ bool ParseEncoding(const std::string& name, TextEncoding& encoding);
 // first byte that is not UTF-8, by line and column (in characters).
 bool DecodeText(const std::string& bytes, TextEncoding encoding, std::string& utf8,
                 std::string& error);
+
+// Splits text at form feeds into pages; a final form feed ends the last
+// page rather than beginning an empty one.
+std::vector<std::string> SplitPages(const std::string& text);
 
 }  // namespace bookindex

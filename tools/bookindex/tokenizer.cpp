@@ -11,6 +11,7 @@
 #include "cp1252.h"
 #include "engine.h"
 #include "hyphens.h"
+#include "text_rules.h"
 
 namespace bookindex {
 
@@ -141,10 +142,6 @@ static bool IsJoiner(unsigned char b) { return b == '-' || b == '/' || b == '\''
 
 // A capital is a letter that folds into a code whose alphabet character is
 // another byte.
-static bool IsCapital(unsigned char b) {
-  const unsigned char code = CharCode(b);
-  return code != 0 && static_cast<unsigned char>(SearchAlphabet[code - 1]) != b;
-}
 
 static bool IsLowerCase(const Char& c) {
   return c.kind == Kind::kLetter && !IsCapital(c.byte) && !(c.byte >= '0' && c.byte <= '9');
@@ -190,6 +187,13 @@ static void AddParts(const std::string& word, std::vector<std::string>& words, T
   }
 }
 
+// Whether a run ends in a hyphen after a letter, as a word broken at a
+// line end does ("Silben-"; not "--").
+static bool EndsInHyphen(const std::string& run) {
+  return run.size() >= 2 && run.back() == '-' &&
+         !IsJoiner(static_cast<unsigned char>(run[run.size() - 2]));
+}
+
 // The word that begins at `i`, without joiners at its end, as far as the
 // characters of the index reach: the part of a broken word on the next line.
 static std::string RunAt(const std::vector<Char>& t, size_t i) {
@@ -216,9 +220,7 @@ void AddToVocabulary(const std::string& utf8, Vocabulary& vocabulary) {
       word += static_cast<char>(t[i].byte);
     }
     // The parts of a word broken at a line end are no words of the book.
-    const bool broken = word.size() >= 2 && word.back() == '-' &&
-                        !IsJoiner(static_cast<unsigned char>(word[word.size() - 2])) &&
-                        Continuation(t, i) != std::string::npos;
+    const bool broken = EndsInHyphen(word) && Continuation(t, i) != std::string::npos;
     if (!broken && !continued && !foreign) {
       word = Trimmed(word);
       if (word.size() >= 2) vocabulary.Add(word);
@@ -263,10 +265,7 @@ static size_t TurnedWord(const std::string& page, const std::string& next, size_
   for (size_t k = s; k < q; k++) {
     if (t[k].kind != Kind::kForeign) word += static_cast<char>(t[k].byte);
   }
-  if (word.size() < 2 || word.back() != '-' ||
-      IsJoiner(static_cast<unsigned char>(word[word.size() - 2]))) {
-    return 0;
-  }
+  if (!EndsInHyphen(word)) return 0;
   const size_t at = Continuation(t, q);
   if (at == std::string::npos) return 0;
   if (IsLowerCase(t[at])) {
@@ -329,8 +328,7 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts,
         taken.push_back(i);
         i++;
       }
-      const bool brokenWord = word.size() >= 2 && word.back() == '-' &&
-                              !IsJoiner(static_cast<unsigned char>(word[word.size() - 2]));
+      const bool brokenWord = EndsInHyphen(word);
       if (!brokenWord) break;
       const size_t next = Continuation(t, i);
       if (next == std::string::npos) break;

@@ -22,7 +22,7 @@ struct TokenCounts {
   size_t shortParts = 0;      // such parts left out for fewer than 2 characters
   size_t foreign = 0;         // words left out for a letter outside the alphabet
   size_t short_ = 0;          // runs left out for fewer than 2 characters
-  size_t tooLong = 0;         // words left out for more than 879 characters
+  size_t tooLong = 0;         // words left out for more than blocks::kMaxDisplayWord characters
   // The characters that made words be left out, after normalisation, and
   // how often each stood in such a word.
   std::map<char32_t, size_t> unmapped;
