@@ -82,7 +82,7 @@ def main(argv):
             return 0
         return refused("%s: is a symbolic link, not the record build-book writes; %s "
                        "(the link, not what it points to)" % (record, replace))
-    with os.fdopen(fd, "rb") as f:
+    try:
         mode = os.fstat(fd).st_mode
         if stat.S_ISDIR(mode):
             # A folder of someone's is never removed to make room for a record.
@@ -93,7 +93,9 @@ def main(argv):
                 return 0
             return refused("%s: is %s, not the record build-book writes; %s"
                            % (record, kind(mode), replace))
-        raw = f.read(LIMIT + 1)
+        raw = os.read(fd, LIMIT + 1)
+    finally:
+        os.close(fd)
     if raw == pdf.encode("utf-8", "surrogateescape") + b"\n":
         return 0
     if force:
