@@ -32,6 +32,15 @@ die() {
 }
 # Tests stop the script at a named point, to signal it there.
 pause_point() { [ "${BUILD_BOOK_PAUSE_AT:-}" != "$1" ] || kill -STOP $$; }
+# BUILD_BOOK_TIMES=file: each step's microseconds appended to file, one
+# "STEP US" a line (bench/build_book_bench.sh).
+step_began=${EPOCHREALTIME/./}
+step_done() {
+  [ -n "${BUILD_BOOK_TIMES:-}" ] || return 0
+  local now=${EPOCHREALTIME/./}
+  printf '%s %d\n' "$1" $((now - step_began)) >>"$BUILD_BOOK_TIMES"
+  step_began=$now
+}
 
 pdf=
 force=
@@ -229,6 +238,7 @@ case $record_status in
     ;;
   *) exit 1 ;;
 esac
+step_done folder
 
 bookindex=${BOOKINDEX:-}
 if [ -z "$bookindex" ]; then
@@ -246,10 +256,12 @@ if [ -z "$bookindex" ]; then
   cmake --build "$tools" --target bookindex
   bookindex=$tools/tools/bookindex/bookindex
 fi
+step_done setup
 
 mkdir -- "$next"
 printf '%s\n' "$source_pdf" >"$next/book-source.txt"
 "$bookindex" "$pdf" --out "$next/blocks" "${caption[@]}" "${extra[@]}"
+step_done bookindex
 pause_point blocks
 
 # The program and the page, in the one build tree of this checkout: what is
@@ -286,7 +298,9 @@ if [ ! -f "$tree/build.ninja" ] || [ "$(cat -- "$tree/build-book.config" 2>/dev/
   cmake -S "$root" -B "$tree" "${config[@]}" --no-warn-unused-cli >/dev/null
   printf '%s' "${config[*]}" >"$tree/build-book.config"
 fi
+step_done configure
 cmake --build "$tree" --target booksearch booksearch_page
+step_done build
 mkdir -- "$next/win32"
 cp -- "$tree/booksearch.exe" "$tree/booksearch.html" "$next/win32/"
 exec {tree_lock}<&-
@@ -303,6 +317,7 @@ trap 'stopped=143' TERM
 pause_point ready
 place_ready
 pause_point placed
+step_done place
 [ -z "$stopped" ] || exit "$stopped"
 trap 'exit 130' INT
 trap 'exit 143' TERM
