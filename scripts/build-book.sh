@@ -214,8 +214,13 @@ pause_point locked
 # folder (two PDF names that give one folder name, an --out given twice) or
 # a user's own blocks/ is never replaced unasked.
 source_pdf=$(realpath -- "$pdf")
+# The system's Python, which setup.sh installs: it starts in a tenth of the
+# time a version manager's shim takes, for the record here and the page in
+# the build.
+python=/usr/bin/python3
+[ -x "$python" ] || python=$(command -v python3)
 record_status=0
-python3 "$root/scripts/book_record.py" "$out/book-source.txt" "$source_pdf" ${force:+--force} ||
+"$python" -I -S "$root/scripts/book_record.py" "$out/book-source.txt" "$source_pdf" ${force:+--force} ||
   record_status=$?
 case $record_status in
   0) ;;
@@ -291,7 +296,8 @@ pdf_pages=
   die "$next/blocks: bookindex wrote no pdfpages.txt, which --with-pdf needs for the page's links"
 config=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
   -DBOOK_WORDINDEX="$book/wordindex.bin" -DBOOK_CONTENTS="$book/contents.bin"
-  -DBOOK_CAPTION="$book/caption.txt" -DBOOK_PDFPAGES="$pdf_pages" -DBOOK_PDF="$pdf_name")
+  -DBOOK_CAPTION="$book/caption.txt" -DBOOK_PDFPAGES="$pdf_pages" -DBOOK_PDF="$pdf_name"
+  -DPYTHON3="$python")
 # Configured again only when what it is told changes.
 if [ ! -f "$tree/build.ninja" ] || [ "$(cat -- "$tree/build-book.config" 2>/dev/null)" != "${config[*]}" ]; then
   rm -f -- "$tree/build-book.config"
