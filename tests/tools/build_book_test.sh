@@ -39,7 +39,8 @@ said() { grep -qF -- "$1" "$work/err.txt" "$work/out.txt"; }
 # What was said holds no byte below 0x20 but the line ends, no DEL, and no line
 # longer than a message with two paths in it.
 said_safely() {
-  ! LC_ALL=C grep -q '[[:cntrl:]]' "$work/err.txt" && [ "$(awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' "$work/err.txt")" -le 600 ]
+  ! LC_ALL=C grep -q '[[:cntrl:]]' "$work/err.txt" &&
+    [ "$(awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' "$work/err.txt")" -le 600 ]
 }
 # The planted kinds: NAME and how to make it at PATH (TARGET is what a link
 # points to, made first where it is a file or FIFO).
