@@ -5,6 +5,9 @@
 # making STUB_CMAKE_WAIT; STUB_CMAKE_ARGS collects each call's arguments, one
 # a line.
 [ -z "${STUB_CMAKE_ARGS:-}" ] || printf '%s\n' "$@" >>"$STUB_CMAKE_ARGS"
+# Ends on Ctrl-C whenever it comes: without a trap, bash goes on when a
+# SIGINT arrives as its sleep ends of itself, and would wait forever.
+trap 'exit 130' INT
 case $1 in
   -S) mkdir -p "$4" && touch "$4/build.ninja" ;;
   --build)
