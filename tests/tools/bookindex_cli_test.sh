@@ -432,24 +432,11 @@ PY
 build_book_folders)
   # build-book.sh never replaces another book's folder or a user's blocks/
   # unasked, and a failed or interrupted run removes what it made. A stand-in
-  # for cmake (first on PATH) makes win32/booksearch.exe at once, or fails,
-  # or waits, as the case needs; bookindex is the real one.
+  # for cmake (first on PATH) makes the program at once, or fails, or waits,
+  # as the case needs; bookindex is the real one.
   mkdir "$work/bin"
-  cat >"$work/bin/cmake" <<'STUB'
-#!/usr/bin/env bash
-case $1 in
-  -S) dir=$4; mkdir -p "$dir" ;;
-  --build)
-    [ -z "${STUB_CMAKE_FAIL:-}" ] || { echo "stand-in build fails" >&2; exit 1; }
-    if [ -n "${STUB_CMAKE_WAIT:-}" ]; then
-      touch "$STUB_CMAKE_WAIT"
-      while [ ! -e "$STUB_CMAKE_WAIT.go" ]; do sleep 0.1; done
-    fi
-    touch "$2/booksearch.exe" "$2/booksearch.html" ;;
-esac
-STUB
-  chmod +x "$work/bin/cmake"
-  stubbed=(env PATH="$work/bin:$PATH" BOOKINDEX="$bookindex")
+  ln -s "$src/tests/tools/build_book_stub_cmake.sh" "$work/bin/cmake"
+  stubbed=(env PATH="$work/bin:$PATH" BOOKINDEX="$bookindex" BUILD_BOOK_TREE="$work/tree")
   build_book() { "${stubbed[@]}" "$src/scripts/build-book.sh" "$@"; }
   cp "$pdfs/words.pdf" "$work/Buch 1.pdf"
   cp "$pdfs/frontmatter.pdf" "$work/Buch_1.pdf"
@@ -460,7 +447,7 @@ STUB
   [ "$(cat "$books/Buch_1/book-source.txt")" = "$work/Buch 1.pdf" ] || fail "the PDF is not recorded"
   (cd "$books/Buch_1/blocks" && md5sum wordindex.bin contents.bin caption.txt) >"$work/first.md5"
   check "another PDF for the same folder" 1 \
-    "build-book: $books/Buch_1: holds the book made from $work/Buch 1.pdf, not from $work/Buch_1.pdf; --force replaces it" \
+    "build-book: $books/Buch_1: holds the book made from \"$work/Buch 1.pdf\", not from \"$work/Buch_1.pdf\"; --force replaces it" \
     build_book "$work/Buch_1.pdf" --out "$books/Buch_1"
   (cd "$books/Buch_1/blocks" && md5sum -c --quiet "$work/first.md5") || fail "the first book was replaced"
   check "the same PDF again" 0 "search program for $work/Buch 1.pdf" build_book "$work/Buch 1.pdf" --out "$books/Buch_1"
