@@ -203,7 +203,8 @@ with_pdf)
 #!/usr/bin/env bash
 "$bookindex" "\$@" || exit
 while [ \$# -gt 0 ] && [ "\$1" != --out ]; do shift; done
-[ -n "\${NO_PDFPAGES:-}" ] || [ -e "\$2/pdfpages.txt" ] || printf '1 1\n' >"\$2/pdfpages.txt"
+# As a bookindex that wrote no map would leave it.
+[ -z "\${NO_PDFPAGES:-}" ] || rm -f "\$2/pdfpages.txt"
 EOF
   chmod +x "$work/bookindex"
   stubbed=(env PATH="$work/bin:$PATH" BOOKINDEX="$work/bookindex" BUILD_BOOK_TREE="$work/tree"
