@@ -257,8 +257,8 @@ int main(int argc, char** argv) {
   // A run stopped while replacing the outputs is mended first, and said so,
   // under the folder's lock, which is held until the outputs are written.
   const std::string waiting = "bookindex: " + a.outDir +
-                              ": another bookindex run is writing this folder; waiting until it "
-                              "ends";
+                              ": another bookindex run is writing this folder, or the build's "
+                              "check is reading it; waiting until it ends";
   std::string lockError;
   struct stat st;
   bool locked = false;
