@@ -454,7 +454,7 @@ TEST(Digest, Sha256OfKnownTexts) {
   }
 }
 
-TEST(Digest, FileReadBackAndRefusedWhenMalformed) {
+TEST(Digest, FileReadBack) {
   const std::vector<blocks::DigestEntry> entries = {{"wordindex.bin", std::string(64, 'a')},
                                                     {"caption.txt", std::string(64, '0')}};
   std::vector<blocks::DigestEntry> read;
@@ -463,9 +463,47 @@ TEST(Digest, FileReadBackAndRefusedWhenMalformed) {
   ASSERT_EQ(read.size(), 2u);
   EXPECT_EQ(read[1].name, "caption.txt");
   EXPECT_EQ(read[1].hex, std::string(64, '0'));
-  for (const std::string& bad : {std::string(64, 'A') + "  x\n", std::string(63, 'a') + "  x\n",
-                                 std::string(64, 'a') + " x\n", std::string(64, 'a') + "  \n"}) {
-    EXPECT_FALSE(blocks::ParseDigest(bad, read, error)) << bad;
-    EXPECT_EQ(error, "line 1 is no \"SHA-256  NAME\" line");
+}
+
+// What sha256sum -c takes, it takes; what it fails, it refuses, saying why.
+TEST(Digest, ReadAsSha256sumReadsIt) {
+  const std::string a = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+  const std::string A = "0123456789ABCDEF0123456789abcdef0123456789ABCDEF0123456789abcdef";
+  const std::string b(64, 'b');
+  const struct {
+    std::string text;
+    std::string name;  // of the last entry; empty: refused with `error`
+    std::string error;
+  } kCases[] = {
+      {a + "  caption.txt\r\n" + b + "  contents.bin\r\n", "contents.bin", ""},
+      {A + "  caption.txt\n", "caption.txt", ""},
+      {a + " *caption.txt\n", "caption.txt", ""},
+      {a + " caption.txt", "caption.txt", ""},
+      {a + "\tcaption.txt\n", "caption.txt", ""},
+      {"SHA256 (caption.txt) = " + A + "\n", "caption.txt", ""},
+      {"# made by hand\n\n" + a + "  caption.txt\n\n", "caption.txt", ""},
+      {"\\" + a + "  cap\\\\tion\\n.txt\n", "cap\\tion\n.txt", ""},
+      {a + "  caption.txt\n" + A + "  caption.txt\n", "caption.txt", ""},
+      {b + "  caption.txt\n" + a + "  caption.txt\n", "",
+       "line 2 gives \"caption.txt\" another SHA-256 than line 1; one of them is wrong"},
+      {a.substr(1) + "  x\n", "", "line 1 is no \"SHA-256  NAME\" line: \"" + a.substr(1) + "  x\""},
+      {a + "  \n", "", "line 1 is no \"SHA-256  NAME\" line: \"" + a + "  \""},
+      {std::string(9000, 'z'), "",
+       "line 1 is no \"SHA-256  NAME\" line: \"" + std::string(40, 'z') + "..." +
+           std::string(40, 'z') + "\""},
+      {"x\x1b[2J\n", "", "line 1 is no \"SHA-256  NAME\" line: \"x\\x1B[2J\""},
+  };
+  for (const auto& c : kCases) {
+    std::vector<blocks::DigestEntry> read;
+    std::string error;
+    const bool ok = blocks::ParseDigest(c.text, read, error);
+    EXPECT_EQ(ok, !c.name.empty()) << c.text << error;
+    if (ok) {
+      ASSERT_FALSE(read.empty()) << c.text;
+      EXPECT_EQ(read.back().name, c.name) << c.text;
+      EXPECT_EQ(read.back().hex == a || read.back().hex == b, true) << c.text << read.back().hex;
+    } else {
+      EXPECT_EQ(error, c.error) << c.text;
+    }
   }
 }

@@ -239,7 +239,11 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
     error = "caption: empty";
     return false;
   }
-  out.captionReplaced = static_cast<int>(blocks::Utf8ToCp1252(input.caption, out.caption, '?'));
+  out.captionReplaced =
+      static_cast<int>(blocks::Utf8ToCp1252(blocks::ComposeLatin(input.caption), out.caption, '?'));
+  // The same rules as the build's check, so that nothing is written it refuses.
+  error = blocks::CaptionFault(out.caption);
+  if (!error.empty()) return false;
   if (!input.labels.empty() && input.labels.size() != input.pages.size()) {
     error = "page labels: not one for each page";
     return false;

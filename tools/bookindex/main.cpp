@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "build_book.h"
+#include "cp1252.h"
 #include "caption.h"
 #include "files.h"
 #include "headings.h"
@@ -326,9 +327,9 @@ int main(int argc, char** argv) {
   std::string captionFrom = a.caption.empty() ? "the default" : "--caption";
   if (a.caption.empty() && !a.pdf.empty()) {
     const bool outlinePages = a.headingsFile.empty() && !input.headings.empty();
-    a.caption = bookindex::DefaultCaption(
+    a.caption = blocks::ComposeLatin(bookindex::DefaultCaption(
         book, input.headings.empty() ? "" : input.headings.front().title, a.pdf, captionFrom,
-        outlinePages ? input.headings.front().page : 0);
+        outlinePages ? input.headings.front().page : 0));
     const size_t n = bookindex::CharacterCount(a.caption);
     if (n > bookindex::kCaptionLimit) {
       a.caption = bookindex::CutText(a.caption, bookindex::kCaptionLimit);
