@@ -577,7 +577,9 @@ what_the_book_prints)
   "$bookindex" "$pdfs/hyphens.pdf" --out "$work/hyphens" >"$work/summary.txt"
   summary_has 'line-end hyphens     1 kept before lower case, as the book spells the word so; 1 suspended compounds ended at theirs'
   "$bookindex" "$pdfs/privateuse.pdf" --out "$work/private" >"$work/summary.txt"
-  summary_has 'private-use glyphs   2 words left out, as the font gives no letters for a glyph in them: "Au[U+E0E0]ührung" (1, 2), "Theaterau[U+E0E0]ührungen" (1)'
+  summary_has 'private-use glyphs   2 words left out, as the font gives no letters for a glyph in them:'
+  summary_has '                       "Au[U+E0E0]ührung" (pages 1, 2)'
+  summary_has '                       "Theaterau[U+E0E0]ührungen" (page 1)'
   ;;
 
 sample_book)

@@ -151,6 +151,17 @@ int main(int argc, char** argv) {
     bool digestThere = false;
     std::string digestText;
     if (!ReadSet(digest, members, digestThere, digestText)) return 1;
+    // A file that is there and cannot be read (no plain file, too large for
+    // the memory) is named for that; one that is missing is for the digest
+    // to name, with the others of a torn set.
+    bool unread = false;
+    for (const SetMember& m : members) {
+      struct stat st;
+      if (m.read || (digest != nullptr && ::lstat(m.path.c_str(), &st) != 0)) continue;
+      std::fprintf(stderr, "%s\n", m.error.c_str());
+      unread = true;
+    }
+    if (unread) return 1;
     if (digest != nullptr) {
       std::string note;
       const std::string fault =
@@ -163,8 +174,9 @@ int main(int argc, char** argv) {
     }
     bool ok = true;
     for (size_t i = 0; i < members.size(); i++) {
-      const std::string fault =
-          members[i].read ? kinds[i]->fault(members[i].path, members[i].bytes) : members[i].error;
+      const std::string fault = members[i].read
+                                    ? kinds[i]->fault(members[i].path, members[i].bytes)
+                                    : members[i].error;
       if (!fault.empty()) std::fprintf(stderr, "%s\n", fault.c_str());
       ok = ok && fault.empty();
     }

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "messages.h"
 #include "outline.h"
 
 namespace bookindex {
@@ -147,11 +148,12 @@ std::string DefaultCaption(const PdfBook& book, const std::string& firstHeading,
     from = PrintedTitle(book.author).empty() ? "the PDF's title" : "the PDF's title and author";
     return PdfCaption(book.title, book.author);
   }
-  const std::string why = title.empty()              ? "the PDF has no title"
-                          : LooksLikeFileName(title) ? "its title \"" + title + "\" is a file name"
-                                                     : "its title \"" + title +
-                                                           "\" is English and the title page "
-                                                           "German";
+  // The title as the PDF holds it, quoted: it reaches the terminal.
+  const std::string why = title.empty() ? "the PDF has no title"
+                          : LooksLikeFileName(title)
+                              ? "its title " + blocks::QuoteRaw(title) + " is a file name"
+                              : "its title " + blocks::QuoteRaw(title) +
+                                    " is English and the title page German";
   if (!page.empty()) {
     from = "the title page's largest text (PDF page " + std::to_string(book.titlePage) + "), as " +
            why;

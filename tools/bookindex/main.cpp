@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -242,19 +243,11 @@ bool ParseArgs(int argc, char** argv, Args& a, std::string& message) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  Args a;
-  std::string message;
-  if (!ParseArgs(argc, argv, a, message)) return Usage(message);
-  if (a.help) {
-    std::fputs(Usage().c_str(), stdout);
-    return 0;
-  }
-  if (a.outDir.empty()) return Usage("no --out directory given");
-  if (a.pdf.empty() == a.textFile.empty()) return Usage("give either BOOK.pdf or --text FILE");
+// What a run is doing, for the message when memory runs out.
+enum class Stage { kMaking, kWriting, kWritten };
 
-  if (a.positions && a.pdf.empty()) return Usage("--pdf-positions applies to a PDF");
-
+// The run after its arguments are checked.
+int Run(Args& a, Stage& stage) {
   // A run stopped while replacing the outputs is mended first, and said so,
   // under the folder's lock, which is held until the outputs are written.
   const std::string waiting = "bookindex: " + a.outDir +
@@ -368,7 +361,9 @@ int main(int argc, char** argv) {
     if (!blocks::LockFolder(a.outDir, waiting.c_str(), lockError)) return Fail(lockError);
     if (!Recover(a.outDir)) return 1;
   }
+  stage = Stage::kWriting;
   if (!bookindex::WriteBook(a.outDir, out, error)) return Fail(error);
+  stage = Stage::kWritten;
   if (!a.quiet) {
     const std::string summary = bookindex::Summarize(out);
     if (std::fputs(summary.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
@@ -377,4 +372,43 @@ int main(int argc, char** argv) {
     }
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  Args a;
+  std::string message;
+  if (!ParseArgs(argc, argv, a, message)) return Usage(message);
+  if (a.help) {
+    std::fputs(Usage().c_str(), stdout);
+    return 0;
+  }
+  if (a.outDir.empty()) return Usage("no --out directory given");
+  if (a.pdf.empty() == a.textFile.empty()) return Usage("give either BOOK.pdf or --text FILE");
+
+  if (a.positions && a.pdf.empty()) return Usage("--pdf-positions applies to a PDF");
+
+  // Memory that runs out ends the run with a message, not an abort: each
+  // file's read says which file, and this what the run was doing after it.
+  // The old book is left whole: a write stopped so is mended by the next run.
+  const std::string source = !a.pdf.empty() ? a.pdf : a.textFile;
+  struct stat st;
+  const unsigned long long size =
+      ::stat(source.c_str(), &st) == 0 ? static_cast<unsigned long long>(st.st_size) : 0;
+  Stage stage = Stage::kMaking;
+  try {
+    return Run(a, stage);
+  } catch (const std::bad_alloc&) {
+    switch (stage) {
+      case Stage::kMaking:
+        return Fail(blocks::OutOfMemory("to make the book from " + source, size) +
+                    "; nothing was written");
+      case Stage::kWriting:
+        return Fail(blocks::OutOfMemory("to write the book into " + a.outDir, 0) +
+                    "; the next run mends the folder");
+      case Stage::kWritten:
+        break;
+    }
+    return Fail(blocks::OutOfMemory("for the summary", 0) + "; the book is written to " +
+                a.outDir);
+  }
 }
