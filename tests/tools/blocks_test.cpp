@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "cp1252.h"
 #include "digest.h"
 #include "engine.h"
+#include "messages.h"
 #include "texts.h"
 
 namespace {
@@ -486,7 +488,8 @@ TEST(Digest, ReadAsSha256sumReadsIt) {
       {a + "  caption.txt\n" + A + "  caption.txt\n", "caption.txt", ""},
       {b + "  caption.txt\n" + a + "  caption.txt\n", "",
        "line 2 gives \"caption.txt\" another SHA-256 than line 1; one of them is wrong"},
-      {a.substr(1) + "  x\n", "", "line 1 is no \"SHA-256  NAME\" line: \"" + a.substr(1) + "  x\""},
+      {a.substr(1) + "  x\n", "",
+       "line 1 is no \"SHA-256  NAME\" line: \"" + a.substr(1) + "  x\""},
       {a + "  \n", "", "line 1 is no \"SHA-256  NAME\" line: \"" + a + "  \""},
       {std::string(9000, 'z'), "",
        "line 1 is no \"SHA-256  NAME\" line: \"" + std::string(40, 'z') + "..." +
@@ -506,4 +509,82 @@ TEST(Digest, ReadAsSha256sumReadsIt) {
       EXPECT_EQ(error, c.error) << c.text;
     }
   }
+}
+
+// Letters typed as a base letter and a combining mark become the one
+// character Windows-1252 has; what it lacks stays as it was.
+TEST(Caption, ComposedBeforeItIsMapped) {
+  const struct {
+    std::string utf8, composed;
+  } kCases[] = {
+      {"Bu\xCC\x88"
+       "cher",
+       "B\xC3\xBC"
+       "cher"},
+      {"A\xCC\x8A"
+       "S\xCC\x8C"
+       "Y\xCC\x88"
+       "c\xCC\xA7",
+       "\xC3\x85\xC5\xA0\xC5\xB8\xC3\xA7"},
+      {"q\xCC\x88", "q\xCC\x88"},                 // no such letter
+      {"\xCC\x88u", "\xCC\x88u"},                 // a mark before its letter
+      {"u\xCC\x88\xCC\x88", "\xC3\xBC\xCC\x88"},  // one mark a letter
+      {"\xC3\xBC\xCC\x88", "\xC3\xBC\xCC\x88"},   // on a composed letter
+      {"u\xFF\xCC\x88", "u\xFF\xCC\x88"},         // a stray byte between
+  };
+  for (const auto& c : kCases) EXPECT_EQ(blocks::ComposeLatin(c.utf8), c.composed) << c.utf8;
+  std::string cp1252;
+  EXPECT_EQ(blocks::Utf8ToCp1252(blocks::ComposeLatin("Bu\xCC\x88"
+                                                      "cher"),
+                                 cp1252),
+            0u);
+  EXPECT_EQ(cp1252,
+            "B\xFC"
+            "cher");
+}
+
+TEST(Caption, RefusedWhereTheWindowCannotShowIt) {
+  const struct {
+    std::string cp1252, fault;
+  } kCases[] = {
+      {"Volltextsuche", ""},
+      {std::string(400, 'x'), ""},
+      {"\xA0x\xAD", ""},
+      {"", "the caption is empty"},
+      {"a\r\nb", "the caption must be one line"},
+      {"Ein\x07"
+       "Buch",
+       "the caption holds the control character 0x07 at byte 4; a caption is one line of plain "
+       "text"},
+      {"Ein \x8D",
+       "the caption holds the byte 0x8D at byte 5, which is no character of "
+       "Windows-1252"},
+      {std::string(401, 'x'),
+       "the caption has 401 bytes, more than the 400 a window's title bar "
+       "shows"},
+      {" \xA0\xAD\xA0",
+       "the caption has no visible character: only spaces, no-break spaces or soft hyphens"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(blocks::CaptionFault(c.cp1252), c.fault) << c.cp1252;
+}
+
+// What reaches a terminal from a file is shown, never acted on.
+TEST(Messages, RawTextQuotedOnOneLine) {
+  const struct {
+    std::string raw, shown;
+  } kCases[] = {
+      {"caption.txt", "\"caption.txt\""},
+      {"B\xC3\xBC"
+       "cher",
+       "\"B\xC3\xBC"
+       "cher\""},
+      {"a\x1B[2J\r\nb", "\"a\\x1B[2J\\x0D\\x0Ab\""},
+      {"\xC2\x9B"
+       "1m",
+       "\"\\u{009B}1m\""},                                // a C1 control in UTF-8
+      {"x\xE2\x80\xAEtxt.exe", "\"x\\u{202E}txt.exe\""},  // a direction override
+      {"\xFF\"\\", "\"\\xFF\\\"\\\\\""},
+      {std::string(100, 'a'), "\"" + std::string(40, 'a') + "..." + std::string(40, 'a') + "\""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(blocks::QuoteRaw(c.raw), c.shown) << c.raw;
 }

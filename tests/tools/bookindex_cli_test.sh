@@ -61,6 +61,14 @@ plain)
   grep -q 'records              4' "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
   printf 'Suche im Buch \xfcber Pakete\n' | cmp - "$work/plain/caption.txt" ||
     fail "the caption is not the Windows-1252 form of its text"
+  # Typed as base letters and combining marks, the letters are composed
+  # first (NFC): "Bücher", not "Bu?cher"; a mark no letter of the code page
+  # takes stays a '?'.
+  "$bookindex" --text "$work/pages.txt" --caption "$(printf 'Bu\xcc\x88cher \xc3\xbcber S\xcc\x8co q\xcc\x88')" \
+    --out "$work/nfc" >"$work/summary.txt"
+  printf 'B\xfccher \xfcber \x8ao q?\n' | cmp - "$work/nfc/caption.txt" ||
+    fail "the decomposed caption: $(od -c "$work/nfc/caption.txt")"
+  summary_has "caption              17 characters; 1 outside Windows-1252 shown as '?'"
   ;;
 
 mixed)
@@ -340,6 +348,8 @@ named_messages)
     sh -c '"$0" --text "$1" --out "$2" >/dev/full' "$bookindex" "$work/pages.txt" "$work/full"
   check "a blank --caption" 2 "bookindex: --caption is blank" \
     "$bookindex" --text "$work/pages.txt" --caption "   " --out "$work/blank"
+  check "a --caption of no-break and em spaces and a soft hyphen" 2 "bookindex: --caption is blank" \
+    "$bookindex" --text "$work/pages.txt" --caption "$(printf '\xc2\xa0\xe2\x80\x83\xc2\xad')" --out "$work/blank"
   check "a --caption with a tab" 2 \
     "bookindex: --caption holds the control character U+0009 at character 4: a caption is one line of plain text" \
     "$bookindex" --text "$work/pages.txt" --caption "$(printf 'Ein\tBuch')" --out "$work/tab"
@@ -580,6 +590,19 @@ what_the_book_prints)
   summary_has 'private-use glyphs   2 words left out, as the font gives no letters for a glyph in them:'
   summary_has '                       "Au[U+E0E0]ührung" (pages 1, 2)'
   summary_has '                       "Theaterau[U+E0E0]ührungen" (page 1)'
+  # Many such words on many pages: a line each, the first few pages of each,
+  # the first 20 words, so that no line of the summary runs on.
+  python3 -c '
+import sys
+page = " ".join("Wort%s\ue0e0x" % (chr(65 + w % 26) * (1 + w // 26)) for w in range(30)) + " Kapitel"
+sys.stdout.write("\f".join([page] * 60) + "\f")' >"$work/private.txt"
+  "$bookindex" --text "$work/private.txt" --caption X --out "$work/many" >"$work/summary.txt"
+  summary_has 'private-use glyphs   30 words left out'
+  summary_has '                       "WortA[U+E0E0]x" (pages 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 50 more)'
+  summary_has '                       and 10 others'
+  summary_has "caption              1 character; 0 outside"
+  longest=$(awk '{ if (length($0) > n) n = length($0) } END { print n }' "$work/summary.txt")
+  [ "$longest" -le 200 ] || fail "a summary line of $longest characters"
   ;;
 
 sample_book)
@@ -824,6 +847,57 @@ PY
     aborted "blockcheck"
   done
   [ "$failures" -eq 0 ] || fail "$failures runs out of memory not as they should be"
+  ;;
+
+digest_forms)
+  # The digest as sha256sum -c reads it: where it passes the folder, so does
+  # the build's check, and where it fails it, the check refuses it too, with
+  # the line and the cause. One row a form: NAME, how the digest is
+  # rewritten (a sed script over it, or a line added), the message looked
+  # for where refused.
+  out=$work/book
+  "$bookindex" --quiet --text "$work/pages.txt" --out "$out"
+  cp "$out/blocks.sha256" "$work/digest"
+  wrong=$(printf '%064d' 0)
+  rows="CRLF line ends|s/\$/\\r/|-
+upper-case digits|s/^[0-9a-f]*/\\U&/|-
+the binary mark|s/  / */|-
+a comment and an empty line|1i # made by bookindex\\n|-
+a second, different line for a file|1i $wrong  wordindex.bin|line 2 gives \"wordindex.bin\" another SHA-256 than line 1; one of them is wrong"
+  while IFS='|' read -r name script message; do
+    sed -e "$script" "$work/digest" >"$out/blocks.sha256"
+    sha=0
+    (cd "$out" && sha256sum -c --quiet blocks.sha256 >/dev/null 2>&1) || sha=1
+    status=0
+    "$blockcheck" --wordindex "$out/wordindex.bin" --contents "$out/contents.bin" \
+      --caption "$out/caption.txt" --digest "$out/blocks.sha256" 2>"$work/err.txt" || status=$?
+    if [ "$status" -ne "$sha" ]; then
+      echo "FAIL: $name: exit status $status, sha256sum -c $sha: $(cat "$work/err.txt")" >&2
+      failures=$((failures + 1))
+    elif [ "$message" != - ] && ! grep -qF -- "$out/blocks.sha256: $message" "$work/err.txt"; then
+      echo "FAIL: $name: message: $(cat "$work/err.txt")" >&2
+      failures=$((failures + 1))
+    elif LC_ALL=C grep -q "$(printf '\x1b')" "$work/err.txt"; then
+      echo "FAIL: $name: an escape sequence reached the terminal" >&2
+      failures=$((failures + 1))
+    fi
+  done <<<"$rows"
+  # Where the check is stricter: a line that is none (sha256sum -c passes
+  # over it with a warning) is refused, shown escaped, not sent to the
+  # terminal; a digest that lists no word index is no digest of this set
+  # (sha256sum -c checks only what it lists).
+  { printf '\033[2Jx\n'; cat "$work/digest"; } >"$out/blocks.sha256"
+  check "a line with an escape sequence" 1 \
+    "$out/blocks.sha256: line 1 is no \"SHA-256  NAME\" line: \"\\x1B[2Jx\"" \
+    "$blockcheck" --wordindex "$out/wordindex.bin" --contents "$out/contents.bin" \
+    --caption "$out/caption.txt" --digest "$out/blocks.sha256"
+  if LC_ALL=C grep -q "$(printf '\033')" "$work/err.txt"; then fail "an escape sequence reached the terminal"; fi
+  grep -v wordindex.bin "$work/digest" >"$out/blocks.sha256"
+  check "a digest without the word index" 1 \
+    "$out/blocks.sha256: lists no wordindex.bin (it lists \"contents.bin\", \"caption.txt\"), so it is no digest bookindex wrote of this set" \
+    "$blockcheck" --wordindex "$out/wordindex.bin" --contents "$out/contents.bin" \
+    --caption "$out/caption.txt" --digest "$out/blocks.sha256"
+  [ "$failures" -eq 0 ] || fail "$failures digest forms not read as sha256sum -c reads them"
   ;;
 
 *) fail "no such case: $case" ;;

@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
     for (const MemberKind& k : kMembers) {
       if (std::strcmp(argv[i], k.option) == 0) kind = &k;
     }
-    for (const char* option : {"--wordindex", "--contents", "--caption", "--digest", "--stamp",
-                               "--copy-to"}) {
+    for (const char* option :
+         {"--wordindex", "--contents", "--caption", "--digest", "--stamp", "--copy-to"}) {
       if (!hasValue && std::strcmp(argv[i], option) == 0) {
         std::fprintf(stderr, "blockcheck: %s needs a %s\n%s", option,
                      std::strcmp(option, "--copy-to") == 0 ? "directory" : "file", kUsage);
@@ -174,9 +174,8 @@ int main(int argc, char** argv) {
     }
     bool ok = true;
     for (size_t i = 0; i < members.size(); i++) {
-      const std::string fault = members[i].read
-                                    ? kinds[i]->fault(members[i].path, members[i].bytes)
-                                    : members[i].error;
+      const std::string fault =
+          members[i].read ? kinds[i]->fault(members[i].path, members[i].bytes) : members[i].error;
       if (!fault.empty()) std::fprintf(stderr, "%s\n", fault.c_str());
       ok = ok && fault.empty();
     }
@@ -184,9 +183,8 @@ int main(int argc, char** argv) {
     if (copyTo != nullptr) {
       struct stat st;
       if (::stat(copyTo, &st) != 0 || !S_ISDIR(st.st_mode)) {
-        std::fprintf(stderr,
-                     "%s: %s; --copy-to names the directory the checked blocks go into\n", copyTo,
-                     errno == ENOENT ? "no such directory" : "is no directory");
+        std::fprintf(stderr, "%s: %s; --copy-to names the directory the checked blocks go into\n",
+                     copyTo, errno == ENOENT ? "no such directory" : "is no directory");
         return 1;
       }
       for (const SetMember& m : members) {

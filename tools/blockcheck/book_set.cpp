@@ -16,7 +16,8 @@ using blocks::Format;
 // NUL bytes in every other place of the first characters, as ASCII text in
 // UTF-16 has them.
 static const char* Utf16(const std::string& bytes) {
-  if (bytes.compare(0, 2, "\xFF\xFE") == 0) return "little-endian, it begins with a byte order mark";
+  if (bytes.compare(0, 2, "\xFF\xFE") == 0)
+    return "little-endian, it begins with a byte order mark";
   if (bytes.compare(0, 2, "\xFE\xFF") == 0) return "big-endian, it begins with a byte order mark";
   const size_t n = std::min<size_t>(bytes.size() & ~size_t{1}, 64);
   if (n < 2) return nullptr;
@@ -38,9 +39,10 @@ std::string CaptionFault(const std::string& path, const std::string& file) {
   // By its size alone, as the CMake step does, which cannot strip the line
   // ends of a file of any length.
   if (file.size() > blocks::kCaptionFileLimit) {
-    return Format("%s: the caption file has %zu bytes, more than the %zu a window's title bar "
-                  "shows",
-                  path.c_str(), file.size(), blocks::kCaptionLimit);
+    return Format(
+        "%s: the caption file has %zu bytes, more than the %zu a window's title bar "
+        "shows",
+        path.c_str(), file.size(), blocks::kCaptionLimit);
   }
   std::string bytes = file;
   while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
@@ -64,10 +66,10 @@ std::string CaptionFault(const std::string& path, const std::string& file) {
         "bookindex write it",
         path.c_str(), blocks::QuoteRaw(bytes).c_str(),
         blocks::QuoteRaw(blocks::Cp1252ToUtf8(bytes)).c_str(),
-        lost > 0 ? Format(" (%zu character%s no Windows-1252 form)", lost,
-                          lost == 1 ? " has" : "s have")
-                       .c_str()
-                 : "");
+        lost > 0
+            ? Format(" (%zu character%s no Windows-1252 form)", lost, lost == 1 ? " has" : "s have")
+                  .c_str()
+            : "");
   }
   const std::string fault = blocks::CaptionFault(bytes);
   return fault.empty() ? "" : path + ": " + fault;

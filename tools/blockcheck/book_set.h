@@ -9,10 +9,10 @@
 // bytes, read once: what is hashed is what is validated and copied.
 struct SetMember {
   std::string path;
-  const char* name;    // wordindex.bin, contents.bin, caption.txt, ...
-  bool read = false;   // `bytes` hold the file
+  const char* name;   // wordindex.bin, contents.bin, caption.txt, ...
+  bool read = false;  // `bytes` hold the file
   std::string bytes;
-  std::string error;   // why it could not be read, naming the file
+  std::string error;  // why it could not be read, naming the file
 };
 
 // Empty when the bytes of the caption file `path` can be the window's

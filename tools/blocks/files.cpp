@@ -117,8 +117,9 @@ bool WriteFileSynced(const std::string& path, const void* data, size_t size, std
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) {
-      error = path + ": is a directory, where a temporary file is written; remove it (nothing "
-                     "was written)";
+      error = path +
+              ": is a directory, where a temporary file is written; remove it (nothing "
+              "was written)";
       return false;
     }
     // A temporary name of ours: what a stopped run left there, or what was
@@ -192,8 +193,8 @@ bool RecoverReplacement(const std::vector<std::string>& targets, std::vector<std
       return false;
     }
     if (::unlink(old.c_str()) != 0) {
-      error = Format("%s: cannot remove it (%s): %s", old.c_str(), KindOf(st),
-                     std::strerror(errno));
+      error =
+          Format("%s: cannot remove it (%s): %s", old.c_str(), KindOf(st), std::strerror(errno));
       return false;
     }
     notes.push_back(Format(
@@ -369,9 +370,9 @@ bool LockFolder(const std::string& dir, const char* waiting, std::string& error,
   }
   if (st.st_nlink != 1) {
     ::close(fd);
-    return refuse(Format("a file of %lu names (hard links)",
-                         static_cast<unsigned long>(st.st_nlink))
-                      .c_str());
+    return refuse(
+        Format("a file of %lu names (hard links)", static_cast<unsigned long>(st.st_nlink))
+            .c_str());
   }
   const int how = mode == LockMode::kWrite ? LOCK_EX : LOCK_SH;
   if (::flock(fd, how | LOCK_NB) == 0) return true;

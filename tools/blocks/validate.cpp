@@ -376,9 +376,10 @@ std::string CaptionFault(const std::string& cp1252) {
     }
     // The five bytes Windows-1252 leaves undefined show as nothing or a box.
     if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) {
-      return Format("the caption holds the byte 0x%02X at byte %zu, which is no character of "
-                    "Windows-1252",
-                    b, i + 1);
+      return Format(
+          "the caption holds the byte 0x%02X at byte %zu, which is no character of "
+          "Windows-1252",
+          b, i + 1);
     }
     visible = visible || (b != 0x20 && b != 0xA0 && b != 0xAD);
   }

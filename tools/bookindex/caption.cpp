@@ -149,11 +149,11 @@ std::string DefaultCaption(const PdfBook& book, const std::string& firstHeading,
     return PdfCaption(book.title, book.author);
   }
   // The title as the PDF holds it, quoted: it reaches the terminal.
-  const std::string why = title.empty() ? "the PDF has no title"
-                          : LooksLikeFileName(title)
-                              ? "its title " + blocks::QuoteRaw(title) + " is a file name"
-                              : "its title " + blocks::QuoteRaw(title) +
-                                    " is English and the title page German";
+  const std::string why =
+      title.empty() ? "the PDF has no title"
+      : LooksLikeFileName(title)
+          ? "its title " + blocks::QuoteRaw(title) + " is a file name"
+          : "its title " + blocks::QuoteRaw(title) + " is English and the title page German";
   if (!page.empty()) {
     from = "the title page's largest text (PDF page " + std::to_string(book.titlePage) + "), as " +
            why;

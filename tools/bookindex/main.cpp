@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "build_book.h"
-#include "cp1252.h"
 #include "caption.h"
+#include "cp1252.h"
 #include "files.h"
 #include "headings.h"
 #include "lengths.h"
@@ -408,7 +408,6 @@ int main(int argc, char** argv) {
       case Stage::kWritten:
         break;
     }
-    return Fail(blocks::OutOfMemory("for the summary", 0) + "; the book is written to " +
-                a.outDir);
+    return Fail(blocks::OutOfMemory("for the summary", 0) + "; the book is written to " + a.outDir);
   }
 }

@@ -87,9 +87,9 @@ static std::string ContentsFigures(const std::vector<uint8_t>& block) {
   }
   s += Format("  characters beyond ASCII:%s\n", chars.empty() ? " none" : chars.c_str());
   s += Format("  order of levels      %s\n", order.c_str());
-  s += Format(
-      "  headings in force    at most %zu bytes together; longest range line %s (page %d)\n",
-      f.longestLineText, Count(f.longestLine, "character").c_str(), f.longestLinePage);
+  s +=
+      Format("  headings in force    at most %zu bytes together; longest range line %s (page %d)\n",
+             f.longestLineText, Count(f.longestLine, "character").c_str(), f.longestLinePage);
   return s;
 }
 
