@@ -617,9 +617,9 @@ planted)
   # What is planted where the tools keep a file of their own, the lock, the
   # digest, a temporary file or an old file kept aside, is never followed,
   # never opened so that it waits, never put in place: a link to a missing
-  # path (nothing is made there), a link to a file (it stays as it was), a
-  # FIFO (nothing waits on it), a directory with a file in it (kept), a link
-  # to a FIFO. Each is refused, naming the file and what it is, or removed
+  # file in a folder that is there (nothing is made), a link to a file (it
+  # stays as it was), a FIFO (nothing waits on it), a directory with a file
+  # in it (kept), a link to a FIFO. Each is refused, naming the file and what it is, or removed
   # unopened and the run goes on, where that is sound: one row a place, a
   # tool and the kinds it holds for.
   #   PLACE TOOL KINDS STATUS MESSAGE (%s: the kind's name; -: none looked for)
@@ -645,7 +645,7 @@ aside blockcheck * 0 .wordindex.bin.old: removed, %s where a stopped run would h
   printf 'Neues Buch\f' >"$work/new.txt"
   plant() {
     case $1 in
-      link-missing) ln -s "$work/nowhere/planted" "$2" ;;
+      link-missing) ln -s "$work/nowhere" "$2" ;;
       link-file) ln -s "$work/victim" "$2" ;;
       fifo) mkfifo "$2" ;;
       folder) mkdir "$2" && printf 'keep\n' >"$2/inside" ;;
@@ -736,7 +736,10 @@ aside blockcheck * 0 .wordindex.bin.old: removed, %s where a stopped run would h
           echo "FAIL: $name: $problem: $(cat "$work/out.txt" "$work/err.txt")" >&2
           failures=$((failures + 1))
         fi
-        rm -rf "$where"
+        # What one row did to the bait is no other row's fault.
+        rm -rf "$where" "$work/nowhere" "$work/fifo"
+        printf 'victim\n' >"$work/victim"
+        mkfifo "$work/fifo"
       done
     done
   done
