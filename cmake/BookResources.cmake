@@ -16,9 +16,11 @@ endif()
 # platform_embed_resources). The target <name> builds it; <name>_FILE names
 # the file. On every build, whatever the files' times say (a block copied in
 # with an old time is checked all the same), blockcheck validates the blocks
-# and writes copies of the bytes it checked to <name>/checked/, rewritten only when
-# their content changes; the script embeds those copies, never the files as
-# given, so the resources are rebuilt exactly when a checked block changes.
+# and writes copies of the bytes it checked (each file read once) to
+# <name>/checked/, rewritten only when their content changes; the script and
+# the caption's header take those copies, never the files as given, so the
+# resources are rebuilt exactly when a checked block changes, and a folder
+# rewritten during the build never gives one book's block beside another's.
 # The check also takes the caption file (one line of Windows-1252, not too
 # long, not UTF-8) and, where bookindex wrote one beside the word index, the
 # digest blocks.sha256 of the files, which they must match, and PDFPAGES,
@@ -40,6 +42,7 @@ function(book_resources name)
   file(MAKE_DIRECTORY ${checked})
   set(wordindex ${checked}/wordindex.bin)
   set(contents ${checked}/contents.bin)
+  set(caption ${checked}/caption.txt)
 
   # The digest bookindex writes beside the word index, checked where it is
   # there. Only inputs the build writes are dependencies: the targets run on
@@ -48,7 +51,7 @@ function(book_resources name)
   get_filename_component(digest ${arg_WORDINDEX} DIRECTORY)
   set(digest ${digest}/blocks.sha256)
   set(pdfpages)
-  set(copies ${wordindex} ${contents})
+  set(copies ${wordindex} ${contents} ${caption})
   if(NOT "${arg_PDFPAGES}" STREQUAL "")
     set(pdfpages --pdfpages ${arg_PDFPAGES})
     list(APPEND copies ${checked}/pdfpages.txt)
@@ -70,12 +73,15 @@ function(book_resources name)
   add_dependencies(${name}_checked ${book_checker_target})
 
   add_custom_target(${name}_header ALL
-    COMMAND ${CMAKE_COMMAND} -DCAPTION=${arg_CAPTION} -DWORDINDEX=${wordindex}
+    COMMAND ${CMAKE_COMMAND} -DCAPTION=${caption} -DWORDINDEX=${wordindex}
             -DCONTENTS=${contents} -DOUTPUT=${dir}/book_inputs.h -P ${data}/book_header.cmake
     DEPENDS ${written}
     BYPRODUCTS ${dir}/book_inputs.h
     COMMENT "Writing the caption and block paths of ${name} for the resource script"
     VERBATIM)
+  # The caption the check read, not the file again: a book folder rewritten
+  # in between would give another book's caption.
+  add_dependencies(${name}_header ${name}_checked)
 
   if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     set(out ${dir}/${name}_res.o)

@@ -42,17 +42,35 @@ endfunction()
 if(NOT EXISTS "${CAPTION}")
   message(FATAL_ERROR "${CAPTION}: the caption file is missing")
 endif()
-# The limit of tools/blocks/blocks.h (kCaptionLimit), and two bytes of line
-# end; checked before the text is read, so that no length can exhaust CMake.
+# The limits of tools/blocks/blocks.h, counted as blockcheck counts them:
+# a file of more than kCaptionFileLimit bytes by its size alone, before it is
+# read, so that no length can exhaust CMake; otherwise the bytes before the
+# line ends that end it, at most kCaptionLimit.
 file(SIZE "${CAPTION}" size)
-if(size GREATER 402)
-  message(FATAL_ERROR "${CAPTION}: the caption has ${size} bytes, more than the 400 a window's "
-                      "title bar shows")
+if(size GREATER 4096)
+  message(FATAL_ERROR "${CAPTION}: the caption file has ${size} bytes, more than the 400 a "
+                      "window's title bar shows")
 endif()
 file(READ "${CAPTION}" hex HEX)
-string(REGEX REPLACE "(0d|0a)+$" "" hex "${hex}")
+# The line ends from the back, two hex digits at a time: a regular
+# expression over a long run of them would recurse as deep.
+string(LENGTH "${hex}" n)
+while(n GREATER 0)
+  math(EXPR last "${n} - 2")
+  string(SUBSTRING "${hex}" ${last} 2 h)
+  if(NOT h STREQUAL "0d" AND NOT h STREQUAL "0a")
+    break()
+  endif()
+  set(n ${last})
+endwhile()
+string(SUBSTRING "${hex}" 0 ${n} hex)
 if(hex STREQUAL "")
   message(FATAL_ERROR "${CAPTION}: the caption is empty")
+endif()
+math(EXPR bytes "${n} / 2")
+if(bytes GREATER 400)
+  message(FATAL_ERROR "${CAPTION}: the caption has ${bytes} bytes, more than the 400 a window's "
+                      "title bar shows")
 endif()
 rc_string("${hex}" caption)
 rc_path("${WORDINDEX}" wordindex)

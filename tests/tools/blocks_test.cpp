@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "cp1252.h"
 #include "digest.h"
 #include "engine.h"
 #include "pdfpages.h"
+#include "messages.h"
 #include "texts.h"
 
 namespace {
@@ -455,7 +457,7 @@ TEST(Digest, Sha256OfKnownTexts) {
   }
 }
 
-TEST(Digest, FileReadBackAndRefusedWhenMalformed) {
+TEST(Digest, FileReadBack) {
   const std::vector<blocks::DigestEntry> entries = {{"wordindex.bin", std::string(64, 'a')},
                                                     {"caption.txt", std::string(64, '0')}};
   std::vector<blocks::DigestEntry> read;
@@ -464,10 +466,49 @@ TEST(Digest, FileReadBackAndRefusedWhenMalformed) {
   ASSERT_EQ(read.size(), 2u);
   EXPECT_EQ(read[1].name, "caption.txt");
   EXPECT_EQ(read[1].hex, std::string(64, '0'));
-  for (const std::string& bad : {std::string(64, 'A') + "  x\n", std::string(63, 'a') + "  x\n",
-                                 std::string(64, 'a') + " x\n", std::string(64, 'a') + "  \n"}) {
-    EXPECT_FALSE(blocks::ParseDigest(bad, read, error)) << bad;
-    EXPECT_EQ(error, "line 1 is no \"SHA-256  NAME\" line");
+}
+
+// What sha256sum -c takes, it takes; what it fails, it refuses, saying why.
+TEST(Digest, ReadAsSha256sumReadsIt) {
+  const std::string a = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+  const std::string A = "0123456789ABCDEF0123456789abcdef0123456789ABCDEF0123456789abcdef";
+  const std::string b(64, 'b');
+  const struct {
+    std::string text;
+    std::string name;  // of the last entry; empty: refused with `error`
+    std::string error;
+  } kCases[] = {
+      {a + "  caption.txt\r\n" + b + "  contents.bin\r\n", "contents.bin", ""},
+      {A + "  caption.txt\n", "caption.txt", ""},
+      {a + " *caption.txt\n", "caption.txt", ""},
+      {a + " caption.txt", "caption.txt", ""},
+      {a + "\tcaption.txt\n", "caption.txt", ""},
+      {"SHA256 (caption.txt) = " + A + "\n", "caption.txt", ""},
+      {"# made by hand\n\n" + a + "  caption.txt\n\n", "caption.txt", ""},
+      {"\\" + a + "  cap\\\\tion\\n.txt\n", "cap\\tion\n.txt", ""},
+      {a + "  caption.txt\n" + A + "  caption.txt\n", "caption.txt", ""},
+      {b + "  caption.txt\n" + a + "  caption.txt\n", "",
+       "line 2 gives \"caption.txt\" another SHA-256 than line 1; one of them is wrong"},
+      {a.substr(1) + "  x\n", "",
+       "line 1 is no \"SHA-256  NAME\" line: \"" + a.substr(1) + "  x\""},
+      {a + "  \n", "", "line 1 is no \"SHA-256  NAME\" line: \"" + a + "  \""},
+      {std::string(9000, 'z'), "",
+       "line 1 is no \"SHA-256  NAME\" line: \"" + std::string(40, 'z') + "..." +
+           std::string(40, 'z') + "\""},
+      {"x\x1b[2J\n", "", "line 1 is no \"SHA-256  NAME\" line: \"x\\x1B[2J\""},
+  };
+  for (const auto& c : kCases) {
+    std::vector<blocks::DigestEntry> read;
+    std::string error;
+    const bool ok = blocks::ParseDigest(c.text, read, error);
+    EXPECT_EQ(ok, !c.name.empty()) << c.text << error;
+    if (ok) {
+      ASSERT_FALSE(read.empty()) << c.text;
+      EXPECT_EQ(read.back().name, c.name) << c.text;
+      EXPECT_EQ(read.back().hex == a || read.back().hex == b, true) << c.text << read.back().hex;
+    } else {
+      EXPECT_EQ(error, c.error) << c.text;
+    }
   }
 }
 
@@ -526,4 +567,82 @@ TEST(PdfPages, AMalformedMapIsRefusedNamingTheLine) {
     EXPECT_FALSE(blocks::ParsePdfPages(c.text, links, error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+// Letters typed as a base letter and a combining mark become the one
+// character Windows-1252 has; what it lacks stays as it was.
+TEST(Caption, ComposedBeforeItIsMapped) {
+  const struct {
+    std::string utf8, composed;
+  } kCases[] = {
+      {"Bu\xCC\x88"
+       "cher",
+       "B\xC3\xBC"
+       "cher"},
+      {"A\xCC\x8A"
+       "S\xCC\x8C"
+       "Y\xCC\x88"
+       "c\xCC\xA7",
+       "\xC3\x85\xC5\xA0\xC5\xB8\xC3\xA7"},
+      {"q\xCC\x88", "q\xCC\x88"},                 // no such letter
+      {"\xCC\x88u", "\xCC\x88u"},                 // a mark before its letter
+      {"u\xCC\x88\xCC\x88", "\xC3\xBC\xCC\x88"},  // one mark a letter
+      {"\xC3\xBC\xCC\x88", "\xC3\xBC\xCC\x88"},   // on a composed letter
+      {"u\xFF\xCC\x88", "u\xFF\xCC\x88"},         // a stray byte between
+  };
+  for (const auto& c : kCases) EXPECT_EQ(blocks::ComposeLatin(c.utf8), c.composed) << c.utf8;
+  std::string cp1252;
+  EXPECT_EQ(blocks::Utf8ToCp1252(blocks::ComposeLatin("Bu\xCC\x88"
+                                                      "cher"),
+                                 cp1252),
+            0u);
+  EXPECT_EQ(cp1252,
+            "B\xFC"
+            "cher");
+}
+
+TEST(Caption, RefusedWhereTheWindowCannotShowIt) {
+  const struct {
+    std::string cp1252, fault;
+  } kCases[] = {
+      {"Volltextsuche", ""},
+      {std::string(400, 'x'), ""},
+      {"\xA0x\xAD", ""},
+      {"", "the caption is empty"},
+      {"a\r\nb", "the caption must be one line"},
+      {"Ein\x07"
+       "Buch",
+       "the caption holds the control character 0x07 at byte 4; a caption is one line of plain "
+       "text"},
+      {"Ein \x8D",
+       "the caption holds the byte 0x8D at byte 5, which is no character of "
+       "Windows-1252"},
+      {std::string(401, 'x'),
+       "the caption has 401 bytes, more than the 400 a window's title bar "
+       "shows"},
+      {" \xA0\xAD\xA0",
+       "the caption has no visible character: only spaces, no-break spaces or soft hyphens"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(blocks::CaptionFault(c.cp1252), c.fault) << c.cp1252;
+}
+
+// What reaches a terminal from a file is shown, never acted on.
+TEST(Messages, RawTextQuotedOnOneLine) {
+  const struct {
+    std::string raw, shown;
+  } kCases[] = {
+      {"caption.txt", "\"caption.txt\""},
+      {"B\xC3\xBC"
+       "cher",
+       "\"B\xC3\xBC"
+       "cher\""},
+      {"a\x1B[2J\r\nb", "\"a\\x1B[2J\\x0D\\x0Ab\""},
+      {"\xC2\x9B"
+       "1m",
+       "\"\\u{009B}1m\""},                                // a C1 control in UTF-8
+      {"x\xE2\x80\xAEtxt.exe", "\"x\\u{202E}txt.exe\""},  // a direction override
+      {"\xFF\"\\", "\"\\xFF\\\"\\\\\""},
+      {std::string(100, 'a'), "\"" + std::string(40, 'a') + "..." + std::string(40, 'a') + "\""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(blocks::QuoteRaw(c.raw), c.shown) << c.raw;
 }

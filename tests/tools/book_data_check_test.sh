@@ -70,7 +70,7 @@ caption_refused() {
   if grep -qi "segmentation" "$work/build.log"; then fail "$1: CMake crashed"; fi
 }
 head -c 36000 /dev/zero | tr '\0' x >"$work/book/caption.txt"
-caption_refused "a caption of 36,000 bytes" "the caption has 36000 bytes, more than the 400 a window's title bar shows"
+caption_refused "a caption of 36,000 bytes" "the caption file has 36000 bytes, more than the 400 a window's title bar shows"
 head -c 401 /dev/zero | tr '\0' x >"$work/book/caption.txt"
 caption_refused "a caption of 401 bytes" "the caption has 401 bytes, more than the 400"
 printf 'Suche im Buch \xc3\xbcber Pakete\n' >"$work/book/caption.txt"
@@ -79,6 +79,20 @@ printf 'Erste Zeile\nZweite Zeile\n' >"$work/book/caption.txt"
 caption_refused "a caption of two lines" "the caption must be one line"
 printf 'Ein\aBuch\n' >"$work/book/caption.txt"
 caption_refused "a caption with a control character" "the caption holds the control character 0x07 at byte 4"
+printf '\xff\xfeB\0u\0c\0h\0\r\0\n\0' >"$work/book/caption.txt"
+caption_refused "a caption in UTF-16" "the caption is UTF-16 (little-endian, it begins with a byte order mark)"
+printf 'B\0u\0c\0h\0' >"$work/book/caption.txt"
+caption_refused "a caption in UTF-16 without a byte order mark" "the caption is UTF-16 (little-endian, by its NUL bytes)"
+printf '\xa0 \xa0\xad\n' >"$work/book/caption.txt"
+caption_refused "a caption of no-break spaces" "the caption has no visible character"
+printf 'Ein \x81 Buch\n' >"$work/book/caption.txt"
+caption_refused "a caption with a byte Windows-1252 leaves undefined" "the caption holds the byte 0x81 at byte 5, which is no character of Windows-1252"
+# The check and the CMake step count alike: 400 bytes and two line ends
+# are a caption of 400 bytes to both, 401 and one line end too many to both.
+{ head -c 400 /dev/zero | tr '\0' x; printf '\r\n\r\n'; } >"$work/book/caption.txt"
+build || fail "a caption of 400 bytes and two line ends was refused: $(cat "$work/build.log")"
+{ head -c 401 /dev/zero | tr '\0' x; printf '\r\n'; } >"$work/book/caption.txt"
+caption_refused "a caption of 401 bytes and a line end" "the caption has 401 bytes, more than the 400"
 printf 'Erstes Buch \xfcber Pakete\n' >"$work/book/caption.txt"
 build || fail "a Windows-1252 caption was refused: $(cat "$work/build.log")"
 

@@ -61,6 +61,14 @@ plain)
   grep -q 'records              4' "$work/summary.txt" || fail "summary: $(cat "$work/summary.txt")"
   printf 'Suche im Buch \xfcber Pakete\n' | cmp - "$work/plain/caption.txt" ||
     fail "the caption is not the Windows-1252 form of its text"
+  # Typed as base letters and combining marks, the letters are composed
+  # first (NFC): "Bücher", not "Bu?cher"; a mark no letter of the code page
+  # takes stays a '?'.
+  "$bookindex" --text "$work/pages.txt" --caption "$(printf 'Bu\xcc\x88cher \xc3\xbcber S\xcc\x8co q\xcc\x88')" \
+    --out "$work/nfc" >"$work/summary.txt"
+  printf 'B\xfccher \xfcber \x8ao q?\n' | cmp - "$work/nfc/caption.txt" ||
+    fail "the decomposed caption: $(od -c "$work/nfc/caption.txt")"
+  summary_has "caption              17 characters; 1 outside Windows-1252 shown as '?'"
   ;;
 
 mixed)
@@ -341,6 +349,8 @@ named_messages)
     sh -c '"$0" --text "$1" --out "$2" >/dev/full' "$bookindex" "$work/pages.txt" "$work/full"
   check "a blank --caption" 2 "bookindex: --caption is blank" \
     "$bookindex" --text "$work/pages.txt" --caption "   " --out "$work/blank"
+  check "a --caption of no-break and em spaces and a soft hyphen" 2 "bookindex: --caption is blank" \
+    "$bookindex" --text "$work/pages.txt" --caption "$(printf '\xc2\xa0\xe2\x80\x83\xc2\xad')" --out "$work/blank"
   check "a --caption with a tab" 2 \
     "bookindex: --caption holds the control character U+0009 at character 4: a caption is one line of plain text" \
     "$bookindex" --text "$work/pages.txt" --caption "$(printf 'Ein\tBuch')" --out "$work/tab"
@@ -566,7 +576,22 @@ what_the_book_prints)
   "$bookindex" "$pdfs/hyphens.pdf" --out "$work/hyphens" >"$work/summary.txt"
   summary_has 'line-end hyphens     1 kept before lower case, as the book spells the word so; 1 suspended compounds ended at theirs'
   "$bookindex" "$pdfs/privateuse.pdf" --out "$work/private" >"$work/summary.txt"
-  summary_has 'private-use glyphs   2 words left out, as the font gives no letters for a glyph in them: "Au[U+E0E0]ührung" (1, 2), "Theaterau[U+E0E0]ührungen" (1)'
+  summary_has 'private-use glyphs   2 words left out, as the font gives no letters for a glyph in them:'
+  summary_has '                       "Au[U+E0E0]ührung" (pages 1, 2)'
+  summary_has '                       "Theaterau[U+E0E0]ührungen" (page 1)'
+  # Many such words on many pages: a line each, the first few pages of each,
+  # the first 20 words, so that no line of the summary runs on.
+  python3 -c '
+import sys
+page = " ".join("Wort%s\ue0e0x" % (chr(65 + w % 26) * (1 + w // 26)) for w in range(30)) + " Kapitel"
+sys.stdout.write("\f".join([page] * 60) + "\f")' >"$work/private.txt"
+  "$bookindex" --text "$work/private.txt" --caption X --out "$work/many" >"$work/summary.txt"
+  summary_has 'private-use glyphs   30 words left out'
+  summary_has '                       "WortA[U+E0E0]x" (pages 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 50 more)'
+  summary_has '                       and 10 others'
+  summary_has "caption              1 character; 0 outside"
+  longest=$(awk '{ if (length($0) > n) n = length($0) } END { print n }' "$work/summary.txt")
+  [ "$longest" -le 200 ] || fail "a summary line of $longest characters"
   ;;
 
 pdf_pages)
@@ -608,6 +633,296 @@ sample_book)
   for f in wordindex.bin contents.bin caption.txt pdfpages.txt blocks.sha256; do
     cmp "$work/sample/$f" "$src/data/$f" || fail "data/$f differs from what the script makes"
   done
+  ;;
+
+planted)
+  # What is planted where the tools keep a file of their own, the lock, the
+  # digest, a temporary file or an old file kept aside, is never followed,
+  # never opened so that it waits, never put in place: a link to a missing
+  # file in a folder that is there (nothing is made), a link to a file (it
+  # stays as it was), a FIFO (nothing waits on it), a directory with a file
+  # in it (kept), a link to a FIFO. Each is refused, naming the file and what it is, or removed
+  # unopened and the run goes on, where that is sound: one row a place, a
+  # tool and the kinds it holds for.
+  #   PLACE TOOL KINDS STATUS MESSAGE (%s: the kind's name; -: none looked for)
+  rows='lock bookindex * 1 .bookindex.lock: is %s, not the folder'"'"'s lock file
+lock blockcheck * 1 .bookindex.lock: is %s, not the folder'"'"'s lock file
+digest bookindex link* 0 -
+digest bookindex fifo 1 blocks.sha256: is a FIFO, not a file; nothing was written
+digest bookindex folder 1 blocks.sha256: is a directory, not a file; nothing was written
+digest blockcheck link* 1 blocks.sha256: is a symbolic link; a book folder'"'"'s files are never read through one
+digest blockcheck fifo 1 blocks.sha256: is a FIFO, not a file
+digest blockcheck folder 1 blocks.sha256: is a directory, not a file
+temporary bookindex folder 1 .contents.bin.tmp: is a directory, where a temporary file is written
+temporary bookindex * 0 -
+temporary blockcheck folder 1 wordindex.bin.tmp: is a directory, where a temporary file is written
+temporary blockcheck * 0 -
+aside bookindex folder 1 .wordindex.bin.old: is a directory, where a stopped run would have kept the old
+aside bookindex * 0 .wordindex.bin.old: removed, %s where a stopped run would have kept the old
+aside blockcheck folder 1 .wordindex.bin.old: is a directory, where a stopped run would have kept the old
+aside blockcheck * 0 .wordindex.bin.old: removed, %s where a stopped run would have kept the old'
+  out=$work/book copy=$work/copy
+  printf 'victim\n' >"$work/victim"
+  mkfifo "$work/fifo"
+  printf 'Neues Buch\f' >"$work/new.txt"
+  plant() {
+    case $1 in
+      link-missing) ln -s "$work/nowhere" "$2" ;;
+      link-file) ln -s "$work/victim" "$2" ;;
+      fifo) mkfifo "$2" ;;
+      folder) mkdir "$2" && printf 'keep\n' >"$2/inside" ;;
+      link-fifo) ln -s "$work/fifo" "$2" ;;
+    esac
+  }
+  kindName() {
+    case $1 in link*) echo "a symbolic link" ;; fifo) echo "a FIFO" ;; folder) echo "a directory" ;; esac
+  }
+  # A hang is a failure, not a wait: nothing here may open a FIFO.
+  run() { timeout 60 "$@" >"$work/out.txt" 2>"$work/err.txt"; }
+  checkCommand=("$blockcheck" --wordindex "$out/wordindex.bin" --contents "$out/contents.bin"
+    --caption "$out/caption.txt" --digest "$out/blocks.sha256" --copy-to "$copy")
+  checkSet() { "${checkCommand[@]}"; }
+  cases=0
+  for place in lock digest temporary aside; do
+    for tool in bookindex blockcheck; do
+      for kind in link-missing link-file fifo folder link-fifo; do
+        row=$(printf '%s\n' "$rows" | while read -r p t k status message; do
+          # shellcheck disable=SC2053
+          if [ "$p" = "$place" ] && [ "$t" = "$tool" ] && [[ $kind == $k ]]; then
+            echo "$status $message"
+            break
+          fi
+        done)
+        [ -n "$row" ] || fail "no row for $place $tool $kind"
+        want=${row%% *} message=${row#* }
+        # shellcheck disable=SC2059
+        message=$(printf "$message" "$(kindName "$kind")")
+        name="$place, $tool, $kind"
+        rm -rf "$out" "$copy"
+        mkdir "$copy"
+        "$bookindex" --quiet --text "$work/pages.txt" --out "$out"
+        checkSet 2>/dev/null || fail "$name: the first set was refused"
+        (cd "$out" && md5sum wordindex.bin contents.bin caption.txt) >"$work/old.md5"
+        case $place in
+          lock) where=$out/.bookindex.lock ;;
+          digest) where=$out/blocks.sha256 ;;
+          temporary) [ "$tool" = bookindex ] && where=$out/.contents.bin.tmp || where=$copy/wordindex.bin.tmp ;;
+          aside)
+            if [ "$tool" = bookindex ]; then
+              # As a run stopped mid-way leaves it: a target missing, so
+              # that what is aside would be put back.
+              where=$out/.wordindex.bin.old
+              rm "$out/wordindex.bin"
+            else
+              where=$copy/.wordindex.bin.old
+            fi
+            ;;
+        esac
+        # The copies must change, so that the checked copy is written.
+        if [ "$tool" = blockcheck ] && [ "$place" != lock ] && [ "$place" != digest ]; then
+          "$bookindex" --quiet --text "$work/new.txt" --out "$out"
+        fi
+        rm -f "$where"
+        plant "$kind" "$where"
+        status=0
+        if [ "$tool" = bookindex ]; then
+          run "$bookindex" --quiet --text "$work/new.txt" --out "$out" || status=$?
+        else
+          run "${checkCommand[@]}" || status=$?
+        fi
+        cases=$((cases + 1))
+        problem=
+        if [ "$status" -ne "$want" ]; then
+          problem="exit status $status, not $want"
+        elif [ "$message" != - ] && ! grep -qF -- "$message" "$work/err.txt"; then
+          problem="message"
+        elif [ -e "$work/nowhere" ]; then
+          problem="made $(find "$work/nowhere")"
+        elif [ "$(cat "$work/victim")" != victim ]; then
+          problem="the linked file changed"
+        elif [ ! -p "$work/fifo" ]; then
+          problem="the FIFO is gone"
+        elif [ "$kind" = folder ] && [ "$(cat "$where/inside" 2>/dev/null)" != keep ]; then
+          problem="the planted folder's file is gone"
+        elif [ "$want" -eq 0 ] && { [ -L "$where" ] || [ -p "$where" ]; }; then
+          problem="what was planted is still there"
+        elif [ "$want" -eq 0 ] && ! checkSet 2>"$work/check.txt"; then
+          problem="the set left is refused: $(cat "$work/check.txt")"
+        elif [ "$want" -eq 0 ] && ! cmp -s "$copy/wordindex.bin" "$out/wordindex.bin"; then
+          problem="the checked copy is not the block"
+        elif [ "$want" -eq 1 ] && [ "$tool" = bookindex ] && [ "$place" != aside ] &&
+          ! (cd "$out" && md5sum -c --quiet "$work/old.md5" >/dev/null 2>&1); then
+          problem="the old book changed"
+        fi
+        if [ -n "$problem" ]; then
+          echo "FAIL: $name: $problem: $(cat "$work/out.txt" "$work/err.txt")" >&2
+          failures=$((failures + 1))
+        fi
+        # What one row did to the bait is no other row's fault.
+        rm -rf "$where" "$work/nowhere" "$work/fifo"
+        printf 'victim\n' >"$work/victim"
+        mkfifo "$work/fifo"
+      done
+    done
+  done
+  [ "$failures" -eq 0 ] || fail "$failures of $cases planted files not refused or replaced as they should be"
+  echo "planted files: $cases cases"
+  ;;
+
+check_while_rewriting)
+  # The build's check of a folder that bookindex rewrites all the while,
+  # with two books in turn: each check it passes copied one book's whole
+  # set (word index, contents, caption), never one book's word index beside
+  # the other's contents; and no whole set is refused, as the check reads
+  # between runs, under the folder's lock.
+  out=$work/shared copy=$work/copy
+  mkdir "$copy"
+  for book in Erstbuch Zweitbuch; do
+    for i in $(seq 300); do printf '%s Seite%d Wort%d\f' "$book" "$i" "$i"; done >"$work/$book.txt"
+    printf '1\t1\tKapitel %s\n' "$book" >"$work/$book.tsv"
+    "$bookindex" --quiet --text "$work/$book.txt" --headings "$work/$book.tsv" --caption "$book" \
+      --out "$work/$book"
+  done
+  cp -a "$work/Erstbuch" "$out"
+  checks=${BOOKSEARCH_RACE_CHECKS:-2000}
+  (
+    writes=0
+    while [ ! -e "$work/done" ]; do
+      for book in Zweitbuch Erstbuch; do
+        "$bookindex" --quiet --text "$work/$book.txt" --headings "$work/$book.tsv" \
+          --caption "$book" --out "$out" 2>>"$work/writer.err" || touch "$work/writer.failed"
+        writes=$((writes + 1))
+      done
+      echo "$writes" >"$work/writes"
+    done
+  ) &
+  writer=$!
+  # Which book a copied file is, or "none".
+  whose() {
+    for book in Erstbuch Zweitbuch; do
+      if cmp -s "$copy/$1" "$work/$book/$1"; then
+        echo "$book"
+        return
+      fi
+    done
+    echo none
+  }
+  n=0 refused=0 mixed=0 first=0 second=0
+  # Until `checks` have run, and each book has passed at least once.
+  while [ "$n" -lt "$checks" ] || [ "$first" -eq 0 ] || [ "$second" -eq 0 ]; do
+    [ ! -e "$work/writer.failed" ] || break
+    n=$((n + 1))
+    if "$blockcheck" --wordindex "$out/wordindex.bin" --contents "$out/contents.bin" \
+      --caption "$out/caption.txt" --digest "$out/blocks.sha256" --copy-to "$copy" 2>"$work/check.txt"; then
+      set=$(whose wordindex.bin)/$(whose contents.bin)/$(whose caption.txt)
+      case $set in
+        Erstbuch/Erstbuch/Erstbuch) first=$((first + 1)) ;;
+        Zweitbuch/Zweitbuch/Zweitbuch) second=$((second + 1)) ;;
+        *)
+          mixed=$((mixed + 1))
+          echo "check $n: accepted a mixed set: $set" >&2
+          ;;
+      esac
+    else
+      refused=$((refused + 1))
+      echo "check $n: refused: $(cat "$work/check.txt")" >&2
+    fi
+  done
+  touch "$work/done"
+  wait "$writer"
+  [ ! -e "$work/writer.failed" ] || fail "a bookindex run failed: $(cat "$work/writer.err")"
+  echo "$n checks while bookindex rewrote the folder $(cat "$work/writes") times: $first sets of the first book, $second of the second, $mixed mixed, $refused refused"
+  [ "$mixed" -eq 0 ] && [ "$refused" -eq 0 ] || fail "$mixed mixed sets accepted, $refused whole sets refused in $n checks"
+  ;;
+
+memory_limit)
+  # Memory that runs out, under ulimit -v in a child: exit status 1 and a
+  # message naming the file and the limit, no abort; the old book is kept.
+  # A file of 1 GiB (sparse) that cannot be read into 256 MiB, by both
+  # tools, and a text whose words need more than 100 MiB.
+  aborted() { if grep -qi "terminate\|abort\|bad_alloc" "$work/err.txt"; then fail "$1: aborted: $(cat "$work/err.txt")"; fi; }
+  truncate -s 1G "$work/big.pdf"
+  check "bookindex, a PDF larger than the memory" 1 \
+    "bookindex: not enough memory to read $work/big.pdf (1.0 GiB; the memory limit (ulimit -v) is 256 MiB)" \
+    sh -c 'ulimit -v 262144 && exec "$0" "$1" --out "$2"' "$bookindex" "$work/big.pdf" "$work/big"
+  aborted "the PDF"
+  [ ! -e "$work/big" ] || fail "a run out of memory left $(ls -A "$work/big")"
+  python3 - "$work/many.txt" <<'PY'
+import random, sys
+random.seed(29)
+words = ["".join(random.choice("abcdefghijklmnopqrstuvwxyz") for _ in range(9)) for _ in range(400000)]
+with open(sys.argv[1], "w") as f:
+    f.write("\f".join(" ".join(words[i:i + 2000]) for i in range(0, len(words), 2000)))
+PY
+  out=$work/book
+  "$bookindex" --quiet --text "$work/pages.txt" --out "$out"
+  (cd "$out" && md5sum wordindex.bin contents.bin caption.txt blocks.sha256) >"$work/old.md5"
+  check "bookindex, a book whose words need more than the memory" 1 \
+    "bookindex: not enough memory to make the book from $work/many.txt (3.8 MiB; the memory limit (ulimit -v) is 100 MiB); nothing was written" \
+    sh -c 'ulimit -v 102400 && exec "$0" --text "$1" --out "$2"' "$bookindex" "$work/many.txt" "$out"
+  aborted "the words"
+  (cd "$out" && md5sum -c --quiet "$work/old.md5") || fail "the old book changed"
+  truncate -s 1G "$work/huge.bin"
+  for digest in "" "--digest $out/blocks.sha256"; do
+    # shellcheck disable=SC2086
+    check "blockcheck, a block larger than the memory ${digest:+(with the digest)}" 1 \
+      "not enough memory to read $work/huge.bin (1.0 GiB; the memory limit (ulimit -v) is 256 MiB)" \
+      sh -c 'ulimit -v 262144 && exec "$@"' sh "$blockcheck" --wordindex "$work/huge.bin" \
+      --contents "$out/contents.bin" --caption "$out/caption.txt" $digest
+    aborted "blockcheck"
+  done
+  [ "$failures" -eq 0 ] || fail "$failures runs out of memory not as they should be"
+  ;;
+
+digest_forms)
+  # The digest as sha256sum -c reads it: where it passes the folder, so does
+  # the build's check, and where it fails it, the check refuses it too, with
+  # the line and the cause. One row a form: NAME, how the digest is
+  # rewritten (a sed script over it, or a line added), the message looked
+  # for where refused.
+  out=$work/book
+  "$bookindex" --quiet --text "$work/pages.txt" --out "$out"
+  cp "$out/blocks.sha256" "$work/digest"
+  wrong=$(printf '%064d' 0)
+  rows="CRLF line ends|s/\$/\\r/|-
+upper-case digits|s/^[0-9a-f]*/\\U&/|-
+the binary mark|s/  / */|-
+a comment and an empty line|1i # made by bookindex\\n|-
+a second, different line for a file|1i $wrong  wordindex.bin|line 2 gives \"wordindex.bin\" another SHA-256 than line 1; one of them is wrong"
+  while IFS='|' read -r name script message; do
+    sed -e "$script" "$work/digest" >"$out/blocks.sha256"
+    sha=0
+    (cd "$out" && sha256sum -c --quiet blocks.sha256 >/dev/null 2>&1) || sha=1
+    status=0
+    "$blockcheck" --wordindex "$out/wordindex.bin" --contents "$out/contents.bin" \
+      --caption "$out/caption.txt" --digest "$out/blocks.sha256" 2>"$work/err.txt" || status=$?
+    if [ "$status" -ne "$sha" ]; then
+      echo "FAIL: $name: exit status $status, sha256sum -c $sha: $(cat "$work/err.txt")" >&2
+      failures=$((failures + 1))
+    elif [ "$message" != - ] && ! grep -qF -- "$out/blocks.sha256: $message" "$work/err.txt"; then
+      echo "FAIL: $name: message: $(cat "$work/err.txt")" >&2
+      failures=$((failures + 1))
+    elif LC_ALL=C grep -q "$(printf '\x1b')" "$work/err.txt"; then
+      echo "FAIL: $name: an escape sequence reached the terminal" >&2
+      failures=$((failures + 1))
+    fi
+  done <<<"$rows"
+  # Where the check is stricter: a line that is none (sha256sum -c passes
+  # over it with a warning) is refused, shown escaped, not sent to the
+  # terminal; a digest that lists no word index is no digest of this set
+  # (sha256sum -c checks only what it lists).
+  { printf '\033[2Jx\n'; cat "$work/digest"; } >"$out/blocks.sha256"
+  check "a line with an escape sequence" 1 \
+    "$out/blocks.sha256: line 1 is no \"SHA-256  NAME\" line: \"\\x1B[2Jx\"" \
+    "$blockcheck" --wordindex "$out/wordindex.bin" --contents "$out/contents.bin" \
+    --caption "$out/caption.txt" --digest "$out/blocks.sha256"
+  if LC_ALL=C grep -q "$(printf '\033')" "$work/err.txt"; then fail "an escape sequence reached the terminal"; fi
+  grep -v wordindex.bin "$work/digest" >"$out/blocks.sha256"
+  check "a digest without the word index" 1 \
+    "$out/blocks.sha256: lists no wordindex.bin (it lists \"contents.bin\", \"caption.txt\", \"pdfpages.txt\"), so it is no digest bookindex wrote of this set" \
+    "$blockcheck" --wordindex "$out/wordindex.bin" --contents "$out/contents.bin" \
+    --caption "$out/caption.txt" --digest "$out/blocks.sha256"
+  [ "$failures" -eq 0 ] || fail "$failures digest forms not read as sha256sum -c reads them"
   ;;
 
 *) fail "no such case: $case" ;;

@@ -885,8 +885,9 @@ TEST(Pdf, AWordWithAPrivateUseGlyphIsNamedNotGuessed) {
   }
   const std::string summary = bookindex::Summarize(out);
   EXPECT_NE(summary.find("private-use glyphs   2 words left out, as the font gives no letters for "
-                         "a glyph in them: \"Au[U+E0E0]ührung\" (1, 2), "
-                         "\"Theaterau[U+E0E0]ührungen\" (1)\n"),
+                         "a glyph in them:\n"
+                         "                       \"Au[U+E0E0]ührung\" (pages 1, 2)\n"
+                         "                       \"Theaterau[U+E0E0]ührungen\" (page 1)\n"),
             std::string::npos)
       << summary;
 }
@@ -1297,7 +1298,7 @@ TEST(Pdf, AnOutlineGoingBackIsRefusedWithTheWayOut) {
 TEST(Pdf, WhatIsNoReadablePdfIsRefusedNamingIt) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {PDF_FIXTURE_DIR, ": is a directory, not a file"},
-      {"/dev/null", ": is no plain file"},
+      {"/dev/null", ": is a device, not a file"},
       {Fixture("missing.pdf"), ": cannot read: No such file or directory"},
       {Fixture("layout.log"), ": not a PDF that can be read"},
   };

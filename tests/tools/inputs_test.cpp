@@ -134,6 +134,25 @@ TEST_F(FilesTest, ReadFileNamesTheFileItCannotRead) {
   EXPECT_EQ(error, Path("missing") + ": cannot read: No such file or directory");
 }
 
+// A FIFO is named, never opened so that the read waits for a writer; a
+// link is followed only where links are.
+TEST_F(FilesTest, ReadFileNeverWaitsOnAFifoNorFollowsWhereLinksAreRefused) {
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0666), 0);
+  ASSERT_EQ(::symlink(Path("fifo").c_str(), Path("to-fifo").c_str()), 0);
+  Write("text", "words");
+  ASSERT_EQ(::symlink(Path("text").c_str(), Path("to-text").c_str()), 0);
+  std::string bytes, error;
+  EXPECT_FALSE(blocks::ReadFile(Path("fifo"), bytes, error));
+  EXPECT_EQ(error, Path("fifo") + ": is a FIFO, not a file");
+  EXPECT_FALSE(blocks::ReadFile(Path("to-fifo"), bytes, error));
+  EXPECT_EQ(error, Path("to-fifo") + ": is a symbolic link to a FIFO, not a file");
+  ASSERT_TRUE(blocks::ReadFile(Path("to-text"), bytes, error)) << error;
+  EXPECT_EQ(bytes, "words");
+  EXPECT_FALSE(blocks::ReadFile(Path("to-text"), bytes, error, blocks::Links::kRefuse));
+  EXPECT_EQ(error.substr(0, Path("to-text").size() + 21),
+            Path("to-text") + ": is a symbolic link;");
+}
+
 TEST_F(FilesTest, ReplaceFilesMovesAllInPlace) {
   Write("a", "old a");
   Write(".a.new", "new a");

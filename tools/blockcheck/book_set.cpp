@@ -12,62 +12,81 @@
 
 using blocks::Format;
 
-std::string CaptionFault(const std::string& path) {
-  std::string bytes, error;
-  if (!blocks::ReadFile(path, bytes, error)) return error;
+// Whether the bytes are UTF-16, and which end first: a byte order mark, or
+// NUL bytes in every other place of the first characters, as ASCII text in
+// UTF-16 has them.
+static const char* Utf16(const std::string& bytes) {
+  if (bytes.compare(0, 2, "\xFF\xFE") == 0)
+    return "little-endian, it begins with a byte order mark";
+  if (bytes.compare(0, 2, "\xFE\xFF") == 0) return "big-endian, it begins with a byte order mark";
+  const size_t n = std::min<size_t>(bytes.size() & ~size_t{1}, 64);
+  if (n < 2) return nullptr;
+  bool odd = true, even = true;
+  for (size_t i = 0; i < n; i += 2) {
+    even = even && bytes[i] == '\0' && bytes[i + 1] != '\0';
+    odd = odd && bytes[i + 1] == '\0' && bytes[i] != '\0';
+  }
+  return odd ? "little-endian, by its NUL bytes" : even ? "big-endian, by its NUL bytes" : nullptr;
+}
+
+std::string CaptionFault(const std::string& path, const std::string& file) {
+  if (const char* how = Utf16(file)) {
+    return Format(
+        "%s: the caption is UTF-16 (%s), but the program shows it as Windows-1252; write it in "
+        "Windows-1252, e.g. iconv -f UTF-16 -t WINDOWS-1252, or let bookindex write it",
+        path.c_str(), how);
+  }
+  // By its size alone, as the CMake step does, which cannot strip the line
+  // ends of a file of any length.
+  if (file.size() > blocks::kCaptionFileLimit) {
+    return Format(
+        "%s: the caption file has %zu bytes, more than the %zu a window's title bar "
+        "shows",
+        path.c_str(), file.size(), blocks::kCaptionLimit);
+  }
+  std::string bytes = file;
   while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
-  if (bytes.empty()) return path + ": the caption is empty";
-  if (bytes.find_first_of("\r\n") != std::string::npos) {
-    return path + ": the caption must be one line";
-  }
-  for (size_t i = 0; i < bytes.size(); i++) {
-    const unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if (b < 0x20 || b == 0x7F) {
-      return Format(
-          "%s: the caption holds the control character 0x%02X at byte %zu; a caption "
-          "is one line of plain text",
-          path.c_str(), b, i + 1);
-    }
-  }
-  if (bytes.size() > blocks::kCaptionLimit) {
-    return Format("%s: the caption has %zu bytes, more than the %zu a window's title bar shows",
-                  path.c_str(), bytes.size(), blocks::kCaptionLimit);
-  }
   // Windows-1252 text that is also well-formed UTF-8 with a character beyond
   // ASCII is next to impossible ("Ã¼" for "ü"): such a file was written in
   // UTF-8 and would show garbled.
-  bool wide = false, wellFormed = true;
+  bool wide = false, wellFormed = true, controls = false;
   for (size_t i = 0; i < bytes.size() && wellFormed;) {
     const size_t at = i;
     const char32_t c = blocks::NextUtf8(bytes, i);
     wide = wide || i - at > 1;
     wellFormed = c != 0xFFFD || i - at == 3;
+    controls = controls || c < 0x20 || c == 0x7F;
   }
-  if (wide && wellFormed) {
+  if (wide && wellFormed && !controls && bytes.size() <= blocks::kCaptionLimit) {
     std::string cp1252;
     const size_t lost = blocks::Utf8ToCp1252(bytes, cp1252);
     return Format(
-        "%s: the caption is UTF-8, but the program shows it as Windows-1252 (\"%s\" would read "
-        "\"%s\"); write it in Windows-1252, e.g. iconv -f UTF-8 -t WINDOWS-1252%s, or let "
+        "%s: the caption is UTF-8, but the program shows it as Windows-1252 (%s would read "
+        "%s); write it in Windows-1252, e.g. iconv -f UTF-8 -t WINDOWS-1252%s, or let "
         "bookindex write it",
-        path.c_str(), bytes.c_str(), blocks::Cp1252ToUtf8(bytes).c_str(),
-        lost > 0 ? Format(" (%zu characters have no Windows-1252 form)", lost).c_str() : "");
+        path.c_str(), blocks::QuoteRaw(bytes).c_str(),
+        blocks::QuoteRaw(blocks::Cp1252ToUtf8(bytes)).c_str(),
+        lost > 0
+            ? Format(" (%zu character%s no Windows-1252 form)", lost, lost == 1 ? " has" : "s have")
+                  .c_str()
+            : "");
   }
-  return "";
+  const std::string fault = blocks::CaptionFault(bytes);
+  return fault.empty() ? "" : path + ": " + fault;
 }
 
-std::string SetFault(const std::string& digest, const std::vector<SetMember>& members,
-                     std::string& note) {
+std::string SetFault(const std::string& digest, const std::string* digestText,
+                     const std::vector<SetMember>& members, std::string& note) {
   const size_t slash = digest.rfind('/');
   const std::string aside = digest.substr(0, slash + 1) + "." +
                             digest.substr(slash == std::string::npos ? 0 : slash + 1) + ".old";
   const char* const mends = "a new run of bookindex on that folder mends it";
   struct stat st;
-  if (::stat(digest.c_str(), &st) != 0) {
-    if (::lstat(aside.c_str(), &st) == 0) {
+  if (digestText == nullptr) {
+    if (blocks::IsPlainFile(aside)) {
       std::string missing;
       for (const SetMember& m : members) {
-        if (::stat(m.path.c_str(), &st) != 0) missing += ", " + m.path + " is missing";
+        if (::lstat(m.path.c_str(), &st) != 0) missing += ", " + m.path + " is missing";
       }
       return Format(
           "%s: missing, kept aside as %s by a bookindex run stopped while it replaced the "
@@ -79,28 +98,37 @@ std::string SetFault(const std::string& digest, const std::vector<SetMember>& me
            "format alone";
     return "";
   }
-  std::string text, error;
+  std::string error;
   std::vector<blocks::DigestEntry> entries;
-  if (!blocks::ReadFile(digest, text, error)) return error;
-  if (!blocks::ParseDigest(text, entries, error)) return digest + ": " + error + "; " + mends;
-  std::string faults;
+  if (!blocks::ParseDigest(*digestText, entries, error)) {
+    return digest + ": " + error + "; " + mends;
+  }
+  std::string faults, unlisted;
   for (const SetMember& m : members) {
     const blocks::DigestEntry* entry = nullptr;
     for (const blocks::DigestEntry& e : entries) {
       if (e.name == m.name) entry = &e;
     }
-    std::string bytes, readError;
     std::string fault;
     if (entry == nullptr) {
-      fault = Format("%s is not in the digest", m.name);
-    } else if (::stat(m.path.c_str(), &st) != 0) {
+      unlisted += (unlisted.empty() ? "" : ", ") + std::string(m.name);
+    } else if (!m.read && ::lstat(m.path.c_str(), &st) != 0) {
       fault = m.path + " is missing";
-    } else if (!blocks::ReadFile(m.path, bytes, readError)) {
-      fault = readError;
-    } else if (blocks::Sha256Hex(bytes.data(), bytes.size()) != entry->hex) {
+    } else if (!m.read) {
+      fault = m.error;
+    } else if (blocks::Sha256Hex(m.bytes.data(), m.bytes.size()) != entry->hex) {
       fault = m.path + " differs from its digest";
     }
     if (!fault.empty()) faults += (faults.empty() ? "" : ", ") + fault;
+  }
+  if (!unlisted.empty()) {
+    std::string listed;
+    for (const blocks::DigestEntry& e : entries) {
+      listed += (listed.empty() ? "" : ", ") + blocks::QuoteRaw(e.name);
+    }
+    return Format(
+        "%s: lists no %s (it lists %s), so it is no digest bookindex wrote of this set; %s",
+        digest.c_str(), unlisted.c_str(), listed.empty() ? "nothing" : listed.c_str(), mends);
   }
   if (faults.empty()) return "";
   return Format(

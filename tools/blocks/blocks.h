@@ -18,6 +18,11 @@ constexpr size_t kMaxHeadingsInForce = 977;  // chapter + section + subsection b
 // Bytes of the caption, one line of the window's title bar: what one shows
 // across a wide screen (data/book_header.cmake holds the same number).
 constexpr size_t kCaptionLimit = 400;
+// Bytes of a caption file, its line ends included, beyond which it is
+// refused by its size alone, so that neither the check nor the CMake step
+// that writes the caption's header reads a file of any length (both count
+// the same way: data/book_header.cmake).
+constexpr size_t kCaptionFileLimit = 4096;
 
 struct WordEntry {
   std::string display;  // Windows-1252
@@ -69,6 +74,13 @@ std::vector<uint8_t> ContentsOf(const std::vector<Heading>& headings);
 // after it are refused, since the build embeds the file as it is.
 bool ValidateWordIndex(const uint8_t* data, size_t size, std::string& error);
 bool ValidateContents(const uint8_t* data, size_t size, std::string& error);
+
+// Empty when `cp1252`, a caption without its line end, can be the window's
+// caption: one line of Windows-1252 characters, none of them a control, at
+// most kCaptionLimit bytes, at least one of them visible (not only blanks,
+// no-break spaces and soft hyphens). Otherwise the fault, beginning "the
+// caption".
+std::string CaptionFault(const std::string& cp1252);
 
 /* ------------------------------------------------------------- decoders */
 

@@ -16,6 +16,13 @@ std::string Cp1252ToUtf8(const std::string& text);
 // replacements is returned.
 size_t Utf8ToCp1252(const std::string& text, std::string& out, char replacement = '?');
 
+// UTF-8 text with each letter written as a base letter and a combining mark
+// ("u" U+0308) composed into the one character (U+00FC), as NFC has it, for
+// the letters Windows-1252 has; other text is left as it is. A table of
+// those 58 letters, not a Unicode library: a text composed so maps to
+// Windows-1252 without '?' wherever it can.
+std::string ComposeLatin(const std::string& utf8);
+
 // The Windows-1252 byte of a Unicode code point, or -1 when it has none.
 int Cp1252ByteOf(char32_t codePoint);
 

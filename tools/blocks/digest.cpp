@@ -96,23 +96,76 @@ std::string DigestText(const std::vector<DigestEntry>& entries) {
   return text;
 }
 
+// 64 hex digits at text[at], as lower case; empty when they are not.
+static std::string HexAt(const std::string& text, size_t at) {
+  if (text.size() < at + 64) return "";
+  std::string hex = text.substr(at, 64);
+  for (char& c : hex) {
+    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return "";
+  }
+  return hex;
+}
+
+// One line as sha256sum -c reads it: "HEX  NAME" (a space or a tab after
+// the digits, then a space or the binary mark '*'), or "SHA256 (NAME) = HEX";
+// a leading backslash marks a name with "\\" and "\n" escaped.
+static bool ParseLine(std::string l, DigestEntry& entry) {
+  const size_t start = l.find_first_not_of(" \t");
+  l.erase(0, start == std::string::npos ? l.size() : start);
+  const bool escaped = !l.empty() && l[0] == '\\';
+  if (escaped) l.erase(0, 1);
+  std::string name;
+  if (l.compare(0, 8, "SHA256 (") == 0 && l.size() >= 8 + 64 + 4 &&
+      l.compare(l.size() - 64 - 4, 4, ") = ") == 0) {
+    entry.hex = HexAt(l, l.size() - 64);
+    name = l.substr(8, l.size() - 64 - 4 - 8);
+  } else {
+    entry.hex = HexAt(l, 0);
+    if (l.size() < 66 || (l[64] != ' ' && l[64] != '\t')) return false;
+    name = l.substr(l[65] == ' ' || l[65] == '*' ? 66 : 65);
+  }
+  if (entry.hex.empty() || name.empty()) return false;
+  entry.name.clear();
+  for (size_t i = 0; i < name.size(); i++) {
+    if (escaped && name[i] == '\\' && i + 1 < name.size()) {
+      entry.name += name[++i] == 'n' ? '\n' : name[i];
+    } else {
+      entry.name += name[i];
+    }
+  }
+  return true;
+}
+
 bool ParseDigest(const std::string& text, std::vector<DigestEntry>& entries, std::string& error) {
   entries.clear();
+  std::vector<int> lines;  // where each entry was read
   size_t start = 0;
   for (int line = 1; start < text.size(); line++) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    const std::string l = text.substr(start, end - start);
+    std::string l = text.substr(start, end - start);
     start = end + 1;
-    bool hex = l.size() > 66 && l[64] == ' ' && l[65] == ' ';
-    for (size_t i = 0; hex && i < 64; i++) {
-      hex = (l[i] >= '0' && l[i] <= '9') || (l[i] >= 'a' && l[i] <= 'f');
-    }
-    if (!hex) {
-      error = Format("line %d is no \"SHA-256  NAME\" line", line);
+    // A CRLF line end, as a file edited on Windows has, is a line end.
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    // Empty lines and comments, which sha256sum -c passes over too.
+    if (l.find_first_not_of(" \t") == std::string::npos || l[0] == '#') continue;
+    DigestEntry entry;
+    if (!ParseLine(l, entry)) {
+      error = Format("line %d is no \"SHA-256  NAME\" line: %s", line, QuoteRaw(l).c_str());
       return false;
     }
-    entries.push_back({l.substr(66), l.substr(0, 64)});
+    // The same file twice: sha256sum -c checks it against both, and one
+    // fails; the same digest twice passes.
+    for (size_t k = 0; k < entries.size(); k++) {
+      if (entries[k].name == entry.name && entries[k].hex != entry.hex) {
+        error = Format("line %d gives %s another SHA-256 than line %d; one of them is wrong", line,
+                       QuoteRaw(entry.name).c_str(), lines[k]);
+        return false;
+      }
+    }
+    entries.push_back(entry);
+    lines.push_back(line);
   }
   return true;
 }

@@ -29,8 +29,10 @@ struct DigestEntry {
 };
 std::string DigestText(const std::vector<DigestEntry>& entries);
 
-// The entries of a digest file's text; false with `error` (the line and what
-// is wrong with it) for anything else.
+// The entries of a digest file's text, read as sha256sum -c reads it (CRLF
+// line ends, upper-case digits, the binary mark, the BSD form, comments);
+// false with `error` (the line, quoted, and what is wrong with it) for a line
+// it would not take, and for a file given two different digests.
 bool ParseDigest(const std::string& text, std::vector<DigestEntry>& entries, std::string& error);
 
 }  // namespace blocks

@@ -4,62 +4,152 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "messages.h"
 
 namespace blocks {
 
-bool ReadFile(const std::string& path, std::string& bytes, std::string& error) {
-  // What is no plain file is named before it is opened: a directory opens
-  // for reading on some systems and fails only when read, and a pipe or a
-  // device would wait or never end.
+const char* KindOf(const struct stat& st) {
+  if (S_ISLNK(st.st_mode)) return "a symbolic link";
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISDIR(st.st_mode)) return "a directory";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  return "a file";
+}
+
+bool IsPlainFile(const std::string& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// "1.0 GiB", "512 MiB", "300 bytes".
+static std::string SizeText(unsigned long long size) {
+  static const char* const kUnits[] = {"KiB", "MiB", "GiB", "TiB"};
+  if (size < 1024) return Format("%llu bytes", size);
+  double value = static_cast<double>(size) / 1024;
+  int unit = 0;
+  while (value >= 1024 && unit < 3) {
+    value /= 1024;
+    unit++;
+  }
+  return value < 10 ? Format("%.1f %s", value, kUnits[unit])
+                    : Format("%.0f %s", value, kUnits[unit]);
+}
+
+std::string OutOfMemory(const std::string& doing, unsigned long long size) {
+  std::string limit;
+  struct rlimit rl;
+  if (::getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) {
+    limit = "the memory limit (ulimit -v) is " + SizeText(rl.rlim_cur);
+  } else if (::getrlimit(RLIMIT_DATA, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) {
+    limit = "the data limit (ulimit -d) is " + SizeText(rl.rlim_cur);
+  } else {
+    limit = "the machine has no more to give";
+  }
+  return "not enough memory " + doing + " (" + (size > 0 ? SizeText(size) + "; " : "") + limit +
+         ")";
+}
+
+bool ReadFile(const std::string& path, std::string& bytes, std::string& error, Links links) {
+  // What is no plain file is named before anything is read: a directory
+  // opens for reading and fails only when read, and a FIFO or a device
+  // would wait or never end. The file opened is asked again what it is, so
+  // that nothing put in its place in between is read either.
+  struct stat named, st;
+  if (::lstat(path.c_str(), &named) != 0) {
     error = Format("%s: cannot read: %s", path.c_str(), std::strerror(errno));
     return false;
   }
-  if (!S_ISREG(st.st_mode)) {
-    error = Format("%s: %s", path.c_str(),
-                   S_ISDIR(st.st_mode) ? "is a directory, not a file" : "is no plain file");
+  const bool link = S_ISLNK(named.st_mode);
+  if (link && links == Links::kRefuse) {
+    error = path +
+            ": is a symbolic link; a book folder's files are never read through one (bookindex "
+            "writes plain files there): remove it, and run bookindex on the folder again";
     return false;
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY |
+                                          (links == Links::kRefuse ? O_NOFOLLOW : 0));
+  if (fd < 0) {
     error = Format("%s: cannot read: %s", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = path + ": is " + (link ? std::string("a symbolic link to ") + KindOf(st) : KindOf(st)) +
+            ", not a file";
+    ::close(fd);
     return false;
   }
   bytes.clear();
-  // Its size at once, so that a large file is never copied as it grows.
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-  const bool failed = std::ferror(f) != 0;
-  const int code = errno;
-  std::fclose(f);
-  if (failed) {
-    error = Format("%s: cannot read: %s", path.c_str(), std::strerror(code));
+  try {
+    // Its size at once, so that a large file is never copied as it grows.
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = Format("%s: cannot read: %s", path.c_str(), std::strerror(errno));
+        ::close(fd);
+        return false;
+      }
+      bytes.append(buffer, static_cast<size_t>(n));
+    }
+  } catch (const std::bad_alloc&) {
+    bytes = std::string();
+    error = OutOfMemory("to read " + path, static_cast<unsigned long long>(st.st_size));
+    ::close(fd);
     return false;
   }
+  ::close(fd);
   return true;
 }
 
 bool WriteFileSynced(const std::string& path, const void* data, size_t size, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      error = path +
+              ": is a directory, where a temporary file is written; remove it (nothing "
+              "was written)";
+      return false;
+    }
+    // A temporary name of ours: what a stopped run left there, or what was
+    // planted there, goes; unlinking a link removes the link alone.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+      error = Format("%s: cannot remove what is there (%s) to write it: %s", path.c_str(),
+                     KindOf(st), std::strerror(errno));
+      return false;
+    }
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
     error = Format("%s: cannot write: %s", path.c_str(), std::strerror(errno));
     return false;
   }
-  bool ok =
-      std::fwrite(data, 1, size, f) == size && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+  const char* p = static_cast<const char*>(data);
+  size_t left = size;
+  bool ok = true;
+  while (ok && left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) {
+      p += n;
+      left -= static_cast<size_t>(n);
+    }
+  }
+  ok = ok && ::fsync(fd) == 0;
   int code = errno;
-  if (std::fclose(f) != 0 && ok) {
+  if (::close(fd) != 0 && ok) {
     ok = false;
     code = errno;
   }
@@ -90,6 +180,28 @@ static void SyncDirectory(const std::string& path) {
 bool RecoverReplacement(const std::vector<std::string>& targets, std::vector<std::string>& notes,
                         std::string& error) {
   struct stat st;
+  // No run keeps anything but a plain file aside: a link or a FIFO there was
+  // planted, and is removed unopened; a directory may hold someone's files.
+  for (const std::string& t : targets) {
+    const std::string old = Aside(t);
+    if (::lstat(old.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+    if (S_ISDIR(st.st_mode)) {
+      error = Format(
+          "%s: is a directory, where a stopped run would have kept the old %s; remove it, and "
+          "run again",
+          old.c_str(), t.c_str());
+      return false;
+    }
+    if (::unlink(old.c_str()) != 0) {
+      error =
+          Format("%s: cannot remove it (%s): %s", old.c_str(), KindOf(st), std::strerror(errno));
+      return false;
+    }
+    notes.push_back(Format(
+        "%s: removed, %s where a stopped run would have kept the old %s; not followed, not put "
+        "back",
+        old.c_str(), KindOf(st), t.c_str()));
+  }
   bool aside = false, missing = false;
   for (const std::string& t : targets) {
     aside = aside || ::lstat(Aside(t).c_str(), &st) == 0;
@@ -140,14 +252,24 @@ bool ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& moves,
       }
       existed.push_back(false);
     } else if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-      // A link is replaced by the file, as a rename does; anything else
-      // would be moved aside and lost.
-      error = Format("%s: is %s, not a file; nothing was written", target.c_str(),
-                     S_ISDIR(st.st_mode) ? "a directory" : "no plain file");
+      // A link is replaced by the file, as a rename does, and never
+      // followed; anything else would be moved aside and lost.
+      error = Format("%s: is %s, not a file; nothing was written", target.c_str(), KindOf(st));
       discardWritten();
       return false;
     } else {
       existed.push_back(true);
+    }
+    // The old file's hidden name: a rename replaces a link or a FIFO there
+    // without opening it, but not a directory.
+    const std::string old = Aside(target);
+    if (::lstat(old.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      error = Format(
+          "%s: is a directory, where the old %s is kept while it is replaced; nothing was "
+          "written",
+          old.c_str(), target.c_str());
+      discardWritten();
+      return false;
     }
   }
   // The old files are moved aside first, then the new ones moved in; `kept`
@@ -220,20 +342,44 @@ bool MakeDirectories(const std::string& dir, std::string& error) {
   return true;
 }
 
-bool LockFolder(const std::string& dir, const char* waiting, std::string& error) {
+bool LockFolder(const std::string& dir, const char* waiting, std::string& error, LockMode mode) {
   const std::string path = dir + "/.bookindex.lock";
-  // Never closed: the lock lasts as long as the process. Read-only, so that
-  // another user of a shared folder can take it too.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  auto refuse = [&](const char* kind) {
+    error = Format(
+        "%s: is %s, not the folder's lock file; a lock is never taken through a link or on what "
+        "is no plain file of its own: remove it, and run again",
+        path.c_str(), kind);
+    return false;
+  };
+  // Read-only, so that another user of a shared folder can take it too;
+  // never closed: the lock lasts as long as the process.
+  const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY |
+                    (mode == LockMode::kWrite ? O_CREAT : 0);
+  const int fd = ::open(path.c_str(), flags, 0666);
+  struct stat st;
   if (fd < 0) {
-    error = Format("%s: cannot open the folder's lock: %s", path.c_str(), std::strerror(errno));
+    const int code = errno;
+    if (mode == LockMode::kRead && code == ENOENT) return true;
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return refuse(KindOf(st));
+    error = Format("%s: cannot open the folder's lock: %s", path.c_str(), std::strerror(code));
     return false;
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return refuse(KindOf(st));
+  }
+  if (st.st_nlink != 1) {
+    ::close(fd);
+    return refuse(
+        Format("a file of %lu names (hard links)", static_cast<unsigned long>(st.st_nlink))
+            .c_str());
+  }
+  const int how = mode == LockMode::kWrite ? LOCK_EX : LOCK_SH;
+  if (::flock(fd, how | LOCK_NB) == 0) return true;
   if (errno == EWOULDBLOCK) {
     std::fprintf(stderr, "%s\n", waiting);
     int status;
-    while ((status = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    while ((status = ::flock(fd, how)) != 0 && errno == EINTR) {
     }
     if (status == 0) return true;
   }

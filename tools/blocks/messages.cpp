@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 #include "cp1252.h"
 
@@ -37,6 +38,35 @@ std::string Quote(const std::string& cp1252) {
     }
   }
   return "\"" + Cp1252ToUtf8(shown) + "\"";
+}
+
+std::string QuoteRaw(const std::string& bytes) {
+  const size_t kKeep = 40;
+  std::vector<std::string> shown;  // one piece a character
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t at = i;
+    const char32_t c = NextUtf8(bytes, i);
+    const unsigned char b = static_cast<unsigned char>(bytes[at]);
+    if (i - at == 1 && (b < 0x20 || b >= 0x7F)) {
+      shown.push_back(Format("\\x%02X", b));
+    } else if ((c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+               (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) {
+      shown.push_back(Format("\\u{%04X}", static_cast<unsigned>(c)));
+    } else if (c == '"' || c == '\\') {
+      shown.push_back(std::string("\\") + static_cast<char>(c));
+    } else {
+      shown.push_back(bytes.substr(at, i - at));
+    }
+  }
+  std::string out = "\"";
+  for (size_t k = 0; k < shown.size(); k++) {
+    if (shown.size() > 2 * kKeep + 3 && k >= kKeep && k < shown.size() - kKeep) {
+      if (k == kKeep) out += "...";
+      continue;
+    }
+    out += shown[k];
+  }
+  return out + "\"";
 }
 
 }  // namespace blocks

@@ -360,4 +360,37 @@ bool ValidateContents(const uint8_t* data, size_t size, std::string& error) {
   }
 }
 
+/* ------------------------------------------------------------- caption */
+
+std::string CaptionFault(const std::string& cp1252) {
+  if (cp1252.empty()) return "the caption is empty";
+  if (cp1252.find_first_of("\r\n") != std::string::npos) return "the caption must be one line";
+  bool visible = false;
+  for (size_t i = 0; i < cp1252.size(); i++) {
+    const unsigned char b = static_cast<unsigned char>(cp1252[i]);
+    if (b < 0x20 || b == 0x7F) {
+      return Format(
+          "the caption holds the control character 0x%02X at byte %zu; a caption is one line "
+          "of plain text",
+          b, i + 1);
+    }
+    // The five bytes Windows-1252 leaves undefined show as nothing or a box.
+    if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) {
+      return Format(
+          "the caption holds the byte 0x%02X at byte %zu, which is no character of "
+          "Windows-1252",
+          b, i + 1);
+    }
+    visible = visible || (b != 0x20 && b != 0xA0 && b != 0xAD);
+  }
+  if (cp1252.size() > kCaptionLimit) {
+    return Format("the caption has %zu bytes, more than the %zu a window's title bar shows",
+                  cp1252.size(), kCaptionLimit);
+  }
+  if (!visible) {
+    return "the caption has no visible character: only spaces, no-break spaces or soft hyphens";
+  }
+  return "";
+}
+
 }  // namespace blocks

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "cp1252.h"
 #include "messages.h"
 
 namespace bookindex {
@@ -128,11 +129,12 @@ std::string DefaultCaption(const TitleFacts& book, const std::string& firstHeadi
     from = PrintedTitle(book.author).empty() ? "the PDF's title" : "the PDF's title and author";
     return PdfCaption(book.title, book.author);
   }
-  const std::string why = title.empty()              ? "the PDF has no title"
-                          : LooksLikeFileName(title) ? "its title \"" + title + "\" is a file name"
-                                                     : "its title \"" + title +
-                                                           "\" is English and the title page "
-                                                           "German";
+  // The title as the PDF holds it, quoted: it reaches the terminal.
+  const std::string why =
+      title.empty() ? "the PDF has no title"
+      : LooksLikeFileName(title)
+          ? "its title " + blocks::QuoteRaw(title) + " is a file name"
+          : "its title " + blocks::QuoteRaw(title) + " is English and the title page German";
   if (!page.empty()) {
     from = "the title page's largest text (PDF page " + std::to_string(book.titlePage) + "), as " +
            why;
@@ -156,8 +158,9 @@ std::string BookCaption(const std::string& given, const TitleFacts* pdf,
   std::string caption = given;
   from = caption.empty() ? "the default" : "--caption";
   if (caption.empty() && pdf != nullptr) {
-    caption = DefaultCaption(*pdf, headings.empty() ? "" : headings.front().title, path, from,
-                             outlinePages && !headings.empty() ? headings.front().page : 0);
+    caption = blocks::ComposeLatin(
+        DefaultCaption(*pdf, headings.empty() ? "" : headings.front().title, path, from,
+                       outlinePages && !headings.empty() ? headings.front().page : 0));
     const size_t n = CharacterCount(caption);
     if (n > kCaptionLimit) {
       caption = CutText(caption, kCaptionLimit);

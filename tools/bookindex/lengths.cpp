@@ -2,6 +2,8 @@
 
 #include "lengths.h"
 
+#include <glib.h>
+
 #include "cp1252.h"
 #include "messages.h"
 #include "textfile.h"
@@ -25,16 +27,17 @@ std::string CutText(const std::string& utf8, size_t limit) {
   return out + "\xE2\x80\xA6";
 }
 
-std::string CaptionFault(const std::string& caption) {
-  if (caption.find_first_not_of(" \t") == std::string::npos) {
-    return "--caption is blank: give the window's caption, or leave the option out";
-  }
+std::string CaptionFault(const std::string& given) {
   // Options come as the terminal's UTF-8; a stray byte would be shown as '?'.
   std::string utf8, error;
-  if (!DecodeText(caption, TextEncoding::kUtf8, utf8, error)) {
+  if (!DecodeText(given, TextEncoding::kUtf8, utf8, error)) {
     return "--caption is not UTF-8 text: " + error;
   }
+  // Counted as the window shows it: a letter typed as a base letter and a
+  // combining mark is one.
+  const std::string caption = blocks::ComposeLatin(given);
   size_t n = 0;
+  bool visible = false;
   for (size_t i = 0; i < caption.size(); n++) {
     const char32_t c = blocks::NextUtf8(caption, i);
     if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
@@ -43,7 +46,10 @@ std::string CaptionFault(const std::string& caption) {
           "line of plain text",
           static_cast<unsigned>(c), n + 1);
     }
+    // Spaces of every width, format characters (a soft hyphen, a joiner).
+    visible = visible || g_unichar_isgraph(c);
   }
+  if (!visible) return "--caption is blank: give the window's caption, or leave the option out";
   if (n > kCaptionLimit) {
     return Format("--caption has %zu characters, more than the %zu a window's title bar shows", n,
                   kCaptionLimit);

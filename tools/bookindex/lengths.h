@@ -24,8 +24,10 @@ size_t CharacterCount(const std::string& utf8);
 // was cut; unchanged when it is short enough.
 std::string CutText(const std::string& utf8, size_t limit);
 
-// Empty for a --caption that can be a window's caption: not blank, without
-// control characters, at most kCaptionLimit characters. Otherwise why not.
+// Empty for a --caption that can be a window's caption: UTF-8 with a visible
+// character (not only spaces of any width or format characters), without
+// control characters, at most kCaptionLimit characters once composed
+// (blocks::ComposeLatin). Otherwise why not.
 std::string CaptionFault(const std::string& caption);
 
 // Cuts every title longer than kTitleLimit characters. Returns how many

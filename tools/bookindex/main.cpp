@@ -2,14 +2,18 @@
 // into the word index block, the contents block and the window caption.
 // main() reads the command line; the stages are in pipeline.h.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 
+#include "files.h"
 #include "lengths.h"
 #include "pipeline.h"
 #include "summary.h"
@@ -230,9 +234,27 @@ int main(int argc, char** argv) {
   const auto note = [](const std::string& n) {
     std::fprintf(stderr, "bookindex: %s\n", n.c_str());
   };
-  if (!bookindex::MakeBook(r, out, fault, note)) return Fail(fault.Message());
+  // Memory that runs out ends the run with a message, not an abort: each
+  // file's read says which file, the write what it leaves, and this what the
+  // run was doing otherwise. The old book is left whole.
+  const std::string& source = !r.pdf.empty() ? r.pdf : r.textFile;
+  struct stat st;
+  const unsigned long long size =
+      ::stat(source.c_str(), &st) == 0 ? static_cast<unsigned long long>(st.st_size) : 0;
+  try {
+    if (!bookindex::MakeBook(r, out, fault, note)) return Fail(fault.Message());
+  } catch (const std::bad_alloc&) {
+    return Fail(blocks::OutOfMemory("to make the book from " + source, size) +
+                "; nothing was written");
+  }
   if (!a.quiet) {
-    const std::string summary = bookindex::Summarize(out);
+    std::string summary;
+    try {
+      summary = bookindex::Summarize(out);
+    } catch (const std::bad_alloc&) {
+      return Fail(blocks::OutOfMemory("for the summary", 0) + "; the book is written to " +
+                  r.outDir);
+    }
     if (std::fputs(summary.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
       return Fail(std::string("cannot write the summary to the standard output: ") +
                   std::strerror(errno) + " (the book is written to " + r.outDir + ")");

@@ -5,8 +5,10 @@
 
 #include <sys/stat.h>
 
+#include <new>
 #include <utility>
 
+#include "blocks.h"
 #include "cp1252.h"
 #include "files.h"
 #include "headings.h"
@@ -100,7 +102,11 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
   if (caption.find_first_of("\r\n") != std::string::npos) {
     return Stop(fault, Stage::kCaption, book, "caption: more than one line");
   }
-  out.captionReplaced = static_cast<int>(blocks::Utf8ToCp1252(caption, out.caption, '?'));
+  out.captionReplaced =
+      static_cast<int>(blocks::Utf8ToCp1252(blocks::ComposeLatin(caption), out.caption, '?'));
+  // The same rules as the build's check, so that nothing is written it refuses.
+  error = blocks::CaptionFault(out.caption);
+  if (!error.empty()) return Stop(fault, Stage::kCaption, book, error);
   int firstPage = 0;
   size_t firstLength = 0;
   if (const int cut = CutTitles(headings, firstPage, firstLength)) {
@@ -131,8 +137,8 @@ bool MakeBook(const BookRequest& request, BookOutput& out, Fault& fault,
   // under the folder's lock, which is held until the outputs are written.
   const std::string& dir = request.outDir;
   const std::string waiting = "bookindex: " + dir +
-                              ": another bookindex run is writing this folder; waiting until it "
-                              "ends";
+                              ": another bookindex run is writing this folder, or the build's "
+                              "check is reading it; waiting until it ends";
   std::string error;
   struct stat st;
   bool locked = false;
@@ -198,7 +204,15 @@ bool MakeBook(const BookRequest& request, BookOutput& out, Fault& fault,
     }
     if (!Recover(dir, fault, note)) return false;
   }
-  if (!WriteBook(dir, out, error)) return Stop(fault, Stage::kWrite, "", error);
+  // Memory that runs out while the files are replaced leaves a folder the
+  // next run mends, as any stopped write does.
+  try {
+    if (!WriteBook(dir, out, error)) return Stop(fault, Stage::kWrite, "", error);
+  } catch (const std::bad_alloc&) {
+    return Stop(fault, Stage::kWrite, "",
+                blocks::OutOfMemory("to write the book into " + dir, 0) +
+                    "; the next run mends the folder");
+  }
   return true;
 }
 

@@ -15,6 +15,11 @@ namespace bookindex {
 using blocks::Format;
 using blocks::Quote;
 
+// "1 character", "2 characters".
+static std::string Count(size_t n, const char* noun) {
+  return Format("%zu %s%s", n, noun, n == 1 ? "" : "s");
+}
+
 static std::string WordIndexFigures(const std::vector<uint8_t>& block) {
   blocks::WordIndexFigures f;
   std::string error;
@@ -83,10 +88,9 @@ static std::string ContentsFigures(const std::vector<uint8_t>& block) {
   }
   s += Format("  characters beyond ASCII:%s\n", chars.empty() ? " none" : chars.c_str());
   s += Format("  order of levels      %s\n", order.c_str());
-  s += Format(
-      "  headings in force    at most %zu bytes together; longest range line %zu "
-      "characters (page %d)\n",
-      f.longestLineText, f.longestLine, f.longestLinePage);
+  s +=
+      Format("  headings in force    at most %zu bytes together; longest range line %s (page %d)\n",
+             f.longestLineText, Count(f.longestLine, "character").c_str(), f.longestLinePage);
   return s;
 }
 
@@ -109,25 +113,33 @@ static std::string UnmappedFigures(const std::map<char32_t, size_t>& unmapped) {
 
 // The words a font's private glyphs kept out, with their pages: their
 // letters are unknown, so a reader finds them by their other words only.
+// One word a line, the first few pages of each, so that no line runs on.
 static std::string PrivateUseWords(const std::map<std::string, std::set<int>>& words) {
   std::string list;
   size_t count = 0;
-  const size_t kShown = 20;
+  const size_t kShown = 20, kPagesShown = 10;
   for (const auto& [word, pages] : words) {
-    std::string on;
+    std::vector<int> on;
     for (int p : pages) {
-      if (p >= 1) on += (on.empty() ? "" : ", ") + std::to_string(p);
+      if (p >= 1) on.push_back(p);
     }
     if (on.empty()) continue;
-    if (++count <= kShown)
-      list += Format("%s\"%s\" (%s)", count > 1 ? ", " : "", word.c_str(), on.c_str());
+    if (++count > kShown) continue;
+    std::string shown;
+    for (size_t k = 0; k < on.size() && k < kPagesShown; k++) {
+      shown += (k > 0 ? ", " : "") + std::to_string(on[k]);
+    }
+    if (on.size() > kPagesShown) shown += Format(" and %zu more", on.size() - kPagesShown);
+    list += Format("                       %s (%s %s)\n", blocks::QuoteRaw(word).c_str(),
+                   on.size() == 1 ? "page" : "pages", shown.c_str());
   }
   if (count == 0) return "";
-  if (count > kShown) list += Format(" and %zu others", count - kShown);
+  if (count > kShown) list += Format("                       and %zu others\n", count - kShown);
   return Format(
-      "  private-use glyphs   %zu words left out, as the font gives no letters for a glyph in "
-      "them: %s\n",
-      count, list.c_str());
+             "  private-use glyphs   %s left out, as the font gives no letters for a glyph in "
+             "them:\n",
+             Count(count, "word").c_str()) +
+         list;
 }
 
 static std::string NumberingText(const BookOutput& book) {
@@ -157,12 +169,13 @@ static std::string NumberingText(const BookOutput& book) {
 
 // The running lines taken out, the first few quoted.
 static std::string RunningText(const BookOutput& book) {
-  std::string s = Format("%d lines taken out as running heads and footers", book.runningLinesOut);
+  std::string s = Count(static_cast<size_t>(book.runningLinesOut), "line") +
+                  " taken out as running heads and footers";
   const size_t kShown = 6;
   for (size_t i = 0; i < book.running.size() && i < kShown; i++) {
     const RunningLine& r = book.running[i];
-    s += Format("%s%s (%s, %d pages)", i == 0 ? ": " : "; ", Quote(r.text).c_str(),
-                r.head ? "head" : "foot", r.pages);
+    s += Format("%s%s (%s, %s)", i == 0 ? ": " : "; ", Quote(r.text).c_str(),
+                r.head ? "head" : "foot", Count(static_cast<size_t>(r.pages), "page").c_str());
   }
   if (book.running.size() > kShown) s += Format(" and %zu others", book.running.size() - kShown);
   return s;
@@ -211,26 +224,28 @@ std::string Summarize(const BookOutput& book) {
   }
   s += "  running heads        " + RunningText(book) + "\n";
   s += Format(
-      "  turned text          %zu characters read in lines at 90, 180 or 270 degrees; %zu at "
-      "other angles (a watermark) left out\n",
-      book.rotated, book.slanted);
+      "  turned text          %s read in lines at 90, 180 or 270 degrees; %zu at other angles (a "
+      "watermark) left out\n",
+      Count(book.rotated, "character").c_str(), book.slanted);
   s += Format("  first pages          %s\n", FirstPages(book).c_str());
   s += Format(
       "  pages left out       %d with words before page 1, %d with words and a %s that is "
-      "no arabic number; %zu words on them; %d headings\n",
+      "no arabic number; %s on them; %s\n",
       book.pagesBeforeFirst, book.pagesOtherLabel,
-      book.numbering == Numbering::kFolios ? "printed number" : "label", book.wordsLeftOut,
-      book.headingsBeforeFirst);
+      book.numbering == Numbering::kFolios ? "printed number" : "label",
+      Count(book.wordsLeftOut, "word").c_str(),
+      Count(static_cast<size_t>(book.headingsBeforeFirst), "heading").c_str());
   s += Format(
-      "  headings             %d numbered; %d below level 3 left out; %d characters "
-      "outside Windows-1252 shown as '?'\n",
-      book.headings.numbered, book.headings.deeper, book.headings.replaced);
+      "  headings             %d numbered; %d below level 3 left out; %s outside "
+      "Windows-1252 shown as '?'\n",
+      book.headings.numbered, book.headings.deeper,
+      Count(static_cast<size_t>(book.headings.replaced), "character").c_str());
   if (!book.headingsFrom.empty()) {
     s += "  headings from        " + book.headingsFrom + "\n";
   }
-  s += Format("  caption              %zu characters; %d outside Windows-1252 shown as '?'%s%s\n",
-              book.caption.size(), book.captionReplaced, book.captionFrom.empty() ? "" : "; from ",
-              book.captionFrom.c_str());
+  s += Format("  caption              %s; %d outside Windows-1252 shown as '?'%s%s\n",
+              Count(book.caption.size(), "character").c_str(), book.captionReplaced,
+              book.captionFrom.empty() ? "" : "; from ", book.captionFrom.c_str());
   return s;
 }
 

@@ -36,13 +36,13 @@ bool RecoverBook(const std::string& dir, std::vector<std::string>& notes, std::s
     targets.push_back(dir + "/" + name);
     const std::string temp = dir + "/." + name + ".tmp";  // what a stopped run was writing
     if (::lstat(temp.c_str(), &st) == 0) std::remove(temp.c_str());
-    aside = aside || ::lstat((dir + "/." + name + ".old").c_str(), &st) == 0;
+    aside = aside || blocks::IsPlainFile(dir + "/." + name + ".old");
     missing = missing || ::lstat(targets.back().c_str(), &st) != 0;
   }
   // A folder written before there was a digest gets the old set back
   // without the stopped run's new digest, which would not match it.
   const std::string digest = targets.front();
-  const bool digestAside = ::lstat((dir + "/." + blocks::kDigestName + ".old").c_str(), &st) == 0;
+  const bool digestAside = blocks::IsPlainFile(dir + "/." + blocks::kDigestName + ".old");
   if (!blocks::RecoverReplacement(targets, notes, error)) return false;
   if (aside && missing && !digestAside && ::lstat(digest.c_str(), &st) == 0) {
     if (std::remove(digest.c_str()) != 0) {
