@@ -29,8 +29,8 @@ static const char kUsage[] =
     "(shared with other checks, never while bookindex writes the folder), and\n"
     "what was read is what is checked. Once all pass, --stamp writes FILE and\n"
     "--copy-to writes those bytes to DIR/wordindex.bin, DIR/contents.bin,\n"
-    "DIR/caption.txt and DIR/pdfpages.txt, each only when it differs from what is there, so that its\n"
-    "time follows its content.\n";
+    "DIR/caption.txt and DIR/pdfpages.txt, each only when it differs from what is\n"
+    "there, so that its time follows its content.\n";
 
 template <bool (*Validate)(const uint8_t*, size_t, std::string&)>
 std::string BlockFault(const std::string& path, const std::string& bytes) {
@@ -125,8 +125,8 @@ int main(int argc, char** argv) {
     for (const MemberKind& k : kMembers) {
       if (std::strcmp(argv[i], k.option) == 0) kind = &k;
     }
-    for (const char* option :
-         {"--wordindex", "--contents", "--caption", "--pdfpages", "--digest", "--stamp", "--copy-to"}) {
+    for (const char* option : {"--wordindex", "--contents", "--caption", "--pdfpages", "--digest",
+                               "--stamp", "--copy-to"}) {
       if (!hasValue && std::strcmp(argv[i], option) == 0) {
         std::fprintf(stderr, "blockcheck: %s needs a %s\n%s", option,
                      std::strcmp(option, "--copy-to") == 0 ? "directory" : "file", kUsage);
