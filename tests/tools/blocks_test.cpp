@@ -13,8 +13,8 @@
 #include "cp1252.h"
 #include "digest.h"
 #include "engine.h"
-#include "pdfpages.h"
 #include "messages.h"
+#include "pdfpages.h"
 #include "texts.h"
 
 namespace {
