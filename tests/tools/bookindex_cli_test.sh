@@ -686,13 +686,15 @@ aside blockcheck * 0 .wordindex.bin.old: removed, %s where a stopped run would h
   for place in lock digest temporary aside; do
     for tool in bookindex blockcheck; do
       for kind in link-missing link-file fifo folder link-fifo; do
-        row=$(printf '%s\n' "$rows" | while read -r p t k status message; do
+        # Read from a here-string, not a pipe: a loop that stops at its row
+        # would end the writer with SIGPIPE, which pipefail makes a failure.
+        row=$(while read -r p t k status message; do
           # shellcheck disable=SC2053
           if [ "$p" = "$place" ] && [ "$t" = "$tool" ] && [[ $kind == $k ]]; then
             echo "$status $message"
             break
           fi
-        done)
+        done <<<"$rows")
         [ -n "$row" ] || fail "no row for $place $tool $kind"
         want=${row%% *} message=${row#* }
         # shellcheck disable=SC2059
