@@ -7,11 +7,17 @@ tools' table, so that the page says what the window says.
 
   make_page.py --template page.html --script page.js --style page.css
                --wasm page.wasm --wordindex W --contents C --caption CAPTION
-               --dialog booksearch.rc --code-page cp1252_high.h --out booksearch.html
+               --dialog booksearch.rc --code-page cp1252_high.h
+               [--pdf NAME --pdfpages pdfpages.txt] --out booksearch.html
+
+With --pdf the book's PDF is published beside the page as NAME, and the
+map pdfpages.txt ("PRINTED PDFPAGE" lines) says which PDF page prints which
+page number: the page links its page numbers there.
 """
 import argparse
 import base64
 import html
+import json
 import re
 import sys
 
@@ -176,6 +182,57 @@ def compact(text, comment):
     return "\n".join(line.strip() for line in text.split("\n") if line.strip())
 
 
+# The page numbers of the index and the PDF pages a map may name.
+PRINTED_PAGES = range(1, 1800)
+MAP_LINE = re.compile(rb"([1-9][0-9]{0,6}) ([1-9][0-9]{0,6})\n")
+
+
+def page_map(path):
+    """The map from printed page to PDF page: one "PRINTED PDFPAGE" line per
+    page, ordered by PDF page, each printed page once."""
+    data = read(path)
+    pages = {}
+    last = 0
+    at = 0
+    number = 0
+    while at < len(data):
+        number += 1
+        line = MAP_LINE.match(data, at)
+        if not line:
+            end = data.find(b"\n", at)
+            shown = data[at:end if end >= 0 else len(data)][:40].decode("latin-1")
+            raise PageError("%s line %d: not \"PRINTED PDFPAGE\" (decimal numbers, one space, "
+                            "a line end): %r" % (path, number, shown))
+        printed, page = int(line.group(1)), int(line.group(2))
+        if printed not in PRINTED_PAGES:
+            raise PageError("%s line %d: page %d is not a page of the index (1..%d)"
+                            % (path, number, printed, PRINTED_PAGES[-1]))
+        if page <= last:
+            raise PageError("%s line %d: PDF page %d after PDF page %d" % (path, number, page, last))
+        if str(printed) in pages:
+            raise PageError("%s line %d: page %d again" % (path, number, printed))
+        pages[str(printed)] = page
+        last = page
+        at = line.end()
+    return pages
+
+
+def pdf_name(name):
+    """The PDF's file name beside the page: one path segment."""
+    if name in ("", ".", "..") or re.search(r"[/\\\x00-\x1f\x7f]", name):
+        raise PageError("--pdf %r is not a file name beside the page" % name)
+    return name
+
+
+def pdf_element(name, pages):
+    """The map as the page's script reads it, escaped so that nothing in it
+    ends the element or reads as markup."""
+    data = json.dumps({"file": name, "pages": pages}, ensure_ascii=True, separators=(",", ":"))
+    for c in "<>&":
+        data = data.replace(c, "\\u%04x" % ord(c))
+    return '<script type="application/json" id="book-pdf">%s</script>' % data
+
+
 # Comments that fill whole lines: "// ..." lines of the script, "/* ... */"
 # of the style (the style holds no string with "/*" in it).
 SCRIPT_COMMENT = r"^[ \t]*//[^\n]*$"
@@ -187,7 +244,11 @@ def main():
     for name in ("template", "script", "style", "wasm", "wordindex", "contents", "caption",
                  "dialog", "code-page", "out"):
         parser.add_argument("--" + name, required=True)
+    parser.add_argument("--pdf")
+    parser.add_argument("--pdfpages")
     args = parser.parse_args()
+    if (args.pdf is None) != (args.pdfpages is None):
+        sys.exit("make_page: --pdf and --pdfpages go together")
     try:
         page = read(args.template, "r")
         script = read(args.script, "r")
@@ -202,6 +263,7 @@ def main():
             "WASM": base64.b64encode(read(args.wasm)).decode("ascii"),
             "WORDINDEX": base64.b64encode(read(args.wordindex)).decode("ascii"),
             "CONTENTS": base64.b64encode(read(args.contents)).decode("ascii"),
+            "PDF": "" if args.pdf is None else pdf_element(pdf_name(args.pdf), page_map(args.pdfpages)),
         })
         page = fill(page, parts, args.template)
     except OSError as e:

@@ -19,7 +19,7 @@ TEMPLATE = os.path.join(SOURCE, "web", "page.html")
 RC = os.path.join(SOURCE, "data", "booksearch.rc")
 
 MARKS = ("CAPTION", "STYLE", "SCRIPT", "WASM", "WORDINDEX", "CONTENTS", "TERMS_LABEL", "AND",
-         "HITS_LABEL", "RESULTS_LABEL", "DISTANCE_LABEL", "DISTANCE_UNIT")
+         "HITS_LABEL", "RESULTS_LABEL", "DISTANCE_LABEL", "DISTANCE_UNIT", "PDF")
 
 # A template holding every placeholder once, each in an element of its own.
 SMALL_TEMPLATE = ("<!DOCTYPE html><html><head><title>@CAPTION@</title><style>@STYLE@</style></head>"
@@ -28,7 +28,7 @@ SMALL_TEMPLATE = ("<!DOCTYPE html><html><head><title>@CAPTION@</title><style>@ST
                   "<label id='d'>@DISTANCE_LABEL@</label><input id='v'>"
                   "<span id='u'>@DISTANCE_UNIT@</span><script id='e'>@WASM@</script>"
                   "<script id='w'>@WORDINDEX@</script><script id='c'>@CONTENTS@</script>"
-                  "<script id='s'>@SCRIPT@</script></body></html>")
+                  "@PDF@<script id='s'>@SCRIPT@</script></body></html>")
 
 RC_TEXT = rb'''#pragma code_page(1252)
 IDD_OTHER DIALOGEX 0, 0, 10, 10
