@@ -199,10 +199,10 @@ const PAUSE = 600;
 const paused = (page) => page.evaluate((ms) => new Promise((r) => setTimeout(r, ms)), PAUSE + 1);
 
 // axe-core over the whole page: no violation of any rule it runs by default.
-async function assertAxe(page, what) {
+async function assertAxe(page, what, options = {}) {
   await page.evaluate(AXE);
-  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
-    .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(" ")).join(", ")})`));
+  const violations = await page.evaluate(async (options) => (await window.axe.run(document, options)).violations
+    .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(" ")).join(", ")})`), options);
   assert.deepEqual(violations, [], `axe in ${what}`);
 }
 
@@ -858,8 +858,9 @@ for (const info of BOOKS) {
           `Suchbegriff 2 \u201E${c}\u201C: ${count(s.lists.hits2.lines.length, "Wort", "Worte")}`,
           "Suchbegriff 3", results[0].startsWith("[") ? "" : count(results.length, "Stelle", "Stellen")]);
         for (const [head, list] of m.heads) assert.ok(list - head >= 0 && list - head < 8, `head ${head}, list ${list}`);
-        // The other field's list short, the typed one's taller.
-        assert.ok(m.other < 30 && m.typed > 2 * m.other, `hit lists of ${m.other} and ${m.typed} px`);
+        // The other field's list a line tall, the typed one's up to three.
+        const tall = 24 * Math.min(3, s.lists.hits2.lines.length);
+        assert.ok(m.other < 30 && m.typed >= tall, `hit lists of ${m.other} and ${m.typed} px`);
       });
     }
 
@@ -1053,7 +1054,9 @@ for (const info of BOOKS) {
             const [r, g, b] = look.page.match(/\d+/g).map(Number);
             assert.ok(r + g + b < 3 * 80, `a page of ${look.page} in the dark`);
           }
-          await assertAxe(page, what);
+          // A contrast theme's colours are the reader's own pair (Firefox's
+          // Highlight on Linux is white on light blue): not the page's to judge.
+          await assertAxe(page, what, feature.name === "forced-colors" ? { rules: { "color-contrast": { enabled: false } } } : {});
           if (ARGS.screenshot && info === BOOKS[0] && BROWSER === "chromium") {
             await page.setViewport({ width: 1280, height: 800 });
             await page.screenshot({ path: ARGS.screenshot.replace(/(\.png)?$/, feature.value === "dark" ? "-dark.png" : "-contrast.png") });
@@ -1372,6 +1375,8 @@ if (PDFBOOK) {
       const word = book.records.find((r) => r.pages.length >= 2);
       assert.ok(word, "no word on two pages");
       delete map.pages[String(word.pages[1])];
+      // A file name an address must carry encoded.
+      map.file = "Das Buch #1? \u00e4%.pdf";
       const dir = fs.mkdtempSync(path.join(path.dirname(PDFBOOK.page), "lacking-"));
       const lacking = path.join(dir, "booksearch.html");
       fs.writeFileSync(lacking, html.replace(element[0], element[1] + JSON.stringify(map)));
@@ -1381,6 +1386,8 @@ if (PDFBOOK) {
         let s = await state(page);
         const at = s.lists.hits1.lines.indexOf(`${word.word}, ${word.pages.join(", ")}`);
         assert.deepEqual(s.lists.hits1.links[at].map(([p]) => p), word.pages.filter((p) => p !== word.pages[1]).map(String));
+        assert.ok(s.lists.hits1.links[at].every(([, href]) => /^Das%20Buch%20%231%3F%20%C3%A4%25\.pdf#page=\d+$/.test(href)),
+          s.lists.hits1.links[at]);
         // The word's own text, left of its first page number.
         const option = (await page.$$("#hits1 > [role=option]"))[at];
         const box = await option.boundingBox();
