@@ -182,12 +182,27 @@ function shownWhole(page, list) {
   });
 }
 
-// PageDown lands on the last line shown whole, PageUp on the first: no line
-// is passed that was never in view.
-async function assertPaged(page, list, key, at) {
-  if (key !== "PageDown" && key !== "PageUp") return;
-  const [first, last] = await shownWhole(page, list);
-  assert.equal(at, key === "PageDown" ? last : first, `${key} in ${list}: line ${at}, shown whole ${first}-${last}`);
+// Presses a key in a list; PageDown goes to the last line shown whole, or
+// from there to the last line of the view that follows on from it (PageUp
+// the same upwards): no line is passed that was never in view. Gives the
+// active line.
+async function pressIn(page, list, key) {
+  const before = await shownWhole(page, list);
+  const from = (await state(page)).lists[list].active;
+  await page.keyboard.press(key);
+  const at = (await state(page)).lists[list].active;
+  if (key !== "PageDown" && key !== "PageUp") return at;
+  const after = await shownWhole(page, list);
+  const what = `${key} in ${list} from ${from} (shown whole ${before}) to ${at} (shown whole ${after})`;
+  if (key === "PageDown") {
+    if (from < before[1]) assert.equal(at, before[1], what);
+    else assert.ok(at === after[1] && after[0] <= from + 1, what);
+  } else if (from > before[0]) {
+    assert.equal(at, before[0], what);
+  } else {
+    assert.ok(at === after[0] && after[1] >= from - 1, what);
+  }
+  return at;
 }
 
 const KEYBOARD = 0.44;
@@ -252,7 +267,7 @@ async function pickTerms(book) {
     }
   }
   assert.ok(pair, "the book has no two terms whose combination depends on the distance");
-  return { term, many, pair };
+  return { term, many, pair, candidates };
 }
 
 // Windows-1252 bytes as text, on the test side (Node's own decoder takes
@@ -629,10 +644,8 @@ for (const info of BOOKS) {
       await page.focus("#hits2");
       const moves = [];
       for (const key of ["End", "Home", "PageDown", "PageDown", "PageUp", "ArrowUp", "ArrowUp", "End", "ArrowDown"]) {
-        await page.keyboard.press(key);
-        const at = (await state(page)).lists.hits2.active;
+        const at = await pressIn(page, "hits2", key);
         assert.ok(await visible(page, "hits2", at), `${key}: line ${at} in view`);
-        await assertPaged(page, "hits2", key, at);
         moves.push(at);
       }
       const step = moves[2];
@@ -903,24 +916,39 @@ for (const info of BOOKS) {
       test(`${screen}: PageDown and PageUp go by the lines shown, wrapped lines counted as they show`, async () => {
         const page = await fresh();
         await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: mobile, hasTouch: mobile });
-        await setText(page, "term1", terms.many);
-        const lines = (await state(page)).lists.hits1.lines;
-        await page.focus("#hits1");
-        // The sample book's lines of many pages wrap on the phone.
-        const wrapped = await page.$eval("#hits1", (l) => [...l.children].some((o) =>
-          o.getBoundingClientRect().height > 1.5 * parseFloat(getComputedStyle(o).lineHeight) + 8));
-        if (wraps && info === BOOKS[0]) assert.ok(wrapped, "no hit line wraps here");
-        const seen = [];
-        for (const key of ["PageDown", "PageDown", "PageDown", "PageUp", "End", "PageUp", "Home", "PageDown"]) {
-          await page.keyboard.press(key);
-          const s = await state(page);
-          const at = s.lists.hits1.active;
-          assert.ok(await visible(page, "hits1", at), `${key}: line ${at} in view`);
-          await assertPaged(page, "hits1", key, at);
-          seen.push(at);
+        // The two terms of the most result lines, of a few.
+        let [a, c] = terms.pair;
+        let most = 0;
+        for (const x of terms.candidates.slice(0, 15)) {
+          for (const y of terms.candidates.slice(0, 15)) {
+            const n = x.slice(0, 2) === y.slice(0, 2) ? 0 : (await book.resultList([x, y, ""], 1)).length;
+            if (n > most) [a, c, most] = [x, y, n];
+          }
         }
-        assert.ok(seen[0] > 0 && seen[1] > seen[0] && seen[2] > seen[1], `PageDown: ${seen}`);
-        assert.equal(seen[4], lines.length - 1);
+        await setText(page, "term1", terms.many);
+        await setText(page, "term2", a);
+        await setText(page, "term3", c);
+        for (const id of ["hits1", "results"]) {
+          // A term of more than 100 hits refuses the combination.
+          if (id === "results") await setText(page, "term1", "");
+          const lines = (await state(page)).lists[id].lines;
+          if (id === "results") assert.equal(lines.length, most);
+          await page.focus(`#${id}`);
+          // The sample book's lines wrap on the phone.
+          const wrapped = await page.$eval(`#${id}`, (l) => [...l.children].some((o) =>
+            o.getBoundingClientRect().height > 1.5 * parseFloat(getComputedStyle(o).lineHeight) + 8));
+          if (wraps && info === BOOKS[0]) assert.ok(wrapped, `no line of ${id} wraps here`);
+          const seen = [];
+          for (const key of ["PageDown", "PageDown", "PageDown", "PageUp", "End", "PageUp", "Home", "PageDown"]) {
+            const at = await pressIn(page, id, key);
+            assert.ok(await visible(page, id, at), `${key}: line ${at} of ${id} in view`);
+            if (id === "results") assert.deepEqual((await state(page)).lists.results.selected, [at], "the selection follows");
+            seen.push(at);
+          }
+          const end = lines.length - 1;
+          assert.ok(seen[0] > 0 && [1, 2].every((k) => seen[k] > seen[k - 1] || seen[k - 1] === end), `PageDown in ${id}: ${seen}`);
+          assert.equal(seen[4], lines.length - 1);
+        }
       });
     }
 
