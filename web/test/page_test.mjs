@@ -946,7 +946,7 @@ for (const info of BOOKS) {
             seen.push(at);
           }
           const end = lines.length - 1;
-          assert.ok(seen[0] > 0 && [1, 2].every((k) => seen[k] > seen[k - 1] || seen[k - 1] === end), `PageDown in ${id}: ${seen}`);
+          assert.ok((seen[0] > 0 || end === 0) && [1, 2].every((k) => seen[k] > seen[k - 1] || seen[k - 1] === end), `PageDown in ${id}: ${seen}`);
           assert.equal(seen[4], lines.length - 1);
         }
       });
