@@ -1243,34 +1243,38 @@ for (const info of BOOKS) {
 
     if (ARGS.screenshot && info === BOOKS[0]) {
       test("40 keys of real typing of two terms, then a look at the page", async () => {
-        const page = await fresh();
         const named = (suffix) => ARGS.screenshot.replace(/(\.png)?$/, `-${suffix}.png`);
-        // A phone with its keyboard up, after two terms, the focus in the second.
         const [a, c] = terms.pair;
-        await page.setViewport({ width: 360, height: Math.round(640 * (1 - KEYBOARD)), deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+        const phone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+        // A phone with its keyboard up, after two terms, the focus in the second.
+        let page = await fresh();
+        await page.setViewport({ ...phone, height: Math.round(640 * (1 - KEYBOARD)) });
         await typeInto(page, "term1", a);
         await typeInto(page, "term2", c);
         await page.screenshot({ path: named("phone") });
-        await fresh();
-        await session.page.setViewport({ width: 1920, height: 1080, deviceScaleFactor: 1 });
-        const last = c.slice(-1);
-        const keys = [...a, "Tab", ...c];
-        while (keys.length < 39) keys.push("Backspace", last);
-        if (keys.length < 40) keys.push("End");
-        for (const key of keys) {
-          if (key.length > 1) await session.page.keyboard.press(key);
-          else await session.page.keyboard.type(key);
+        // 40 keys on a desktop of 1920x1080 and on a whole phone screen (a
+        // phone's viewport is set before the keys: setting it reloads the page).
+        for (const [suffix, viewport] of [["", { width: 1920, height: 1080, deviceScaleFactor: 1 }], ["phone-keys", phone]]) {
+          page = await fresh();
+          await page.setViewport(viewport);
+          await page.focus("#term1");
+          const last = c.slice(-1);
+          const keys = [...a, "Tab", ...c];
+          while (keys.length < 39) keys.push("Backspace", last);
+          if (keys.length < 40) keys.push("End");
+          for (const key of keys) {
+            if (key.length > 1) await page.keyboard.press(key);
+            else await page.keyboard.type(key);
+          }
+          const s = await state(page);
+          assert.deepEqual([s.fields.term1, s.fields.term2, s.fields.term3], [a, c, ""]);
+          await assertLists(book, s, "after 40 keys");
+          await page.screenshot({ path: suffix ? named(suffix) : ARGS.screenshot });
         }
-        const s = await state(session.page);
-        assert.deepEqual([s.fields.term1, s.fields.term2, s.fields.term3], [a, c, ""]);
-        await assertLists(book, s, "after 40 keys");
-        await session.page.screenshot({ path: ARGS.screenshot });
-        // The same on a whole phone screen and at 200 % of a desktop.
-        for (const [suffix, width, height, scale, mobile] of [["phone-keys", 360, 640, 2, true], ["zoom", 640, 400, 2, false]]) {
-          await session.page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: mobile, hasTouch: mobile });
-          await session.page.evaluate(() => scrollTo(0, 0));
-          await session.page.screenshot({ path: named(suffix) });
-        }
+        // At 200 % of a desktop.
+        await page.setViewport({ width: 640, height: 400, deviceScaleFactor: 2 });
+        await page.evaluate(() => scrollTo(0, 0));
+        await page.screenshot({ path: named("zoom") });
       });
     }
   });
