@@ -252,25 +252,20 @@
 
   // ---------------------------------------------------------------- the search in the address
   // "#t1=...&t2=...&t3=...&d=..." (UTF-8, percent-encoded): the fields as
-  // they stand, written at once but at most every KEEP ms (a browser limits
-  // how often a page may change its address; a change within that time is
-  // written when it ends), and read when the page opens.
-  const KEEP = 250;  // ms
+  // they stand, written KEEP ms after the last change, after the frame that
+  // shows it and at most ten times a second (a browser limits how often a
+  // page may change its address), and read when the page opens.
+  const KEEP = 100;  // ms
   let firstDistance = "";
   let keeping = 0;
-  let kept = -Infinity;
 
   function keepLater() {
-    if (keeping) return;
-    const wait = kept + KEEP - performance.now();
-    if (wait <= 0) keep();
-    else keeping = setTimeout(keep, wait);
+    clearTimeout(keeping);
+    keeping = setTimeout(keep, KEEP);
   }
 
   function keep() {
     clearTimeout(keeping);
-    keeping = 0;
-    kept = performance.now();
     const parts = [];
     terms.forEach((field, slot) => {
       if (field.value !== "") parts.push(`t${slot + 1}=${encodeURIComponent(field.value)}`);

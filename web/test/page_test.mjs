@@ -1271,7 +1271,9 @@ for (const info of BOOKS) {
           await assertLists(book, s, "after 40 keys");
           await page.screenshot({ path: suffix ? named(suffix) : ARGS.screenshot });
         }
-        // At 200 % of a desktop.
+        // At 200 % of a desktop: setting it reloads the page, which keeps the
+        // search in its address.
+        await page.waitForFunction((h) => location.hash === h, {}, `#t1=${encodeURIComponent(a)}&t2=${encodeURIComponent(c)}`);
         await page.setViewport({ width: 640, height: 400, deviceScaleFactor: 2 });
         await page.evaluate(() => scrollTo(0, 0));
         await page.screenshot({ path: named("zoom") });
