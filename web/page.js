@@ -190,6 +190,7 @@
       fill(list, next.lines, next.message);
       list.changed = true;
       counted(i);
+      shown(i, next.lines.length > 0);
       // Back to the top, as a list box filled anew; a list at the top is
       // left alone, so that no layout is forced here.
       if (scrolled[i]) list.element.scrollTop = 0;
@@ -198,6 +199,12 @@
       announceLater();
       keepLater();
     }
+  }
+
+  // Which lists hold lines, for the phone's layout: set only when it changes.
+  function shown(i, any) {
+    if (i === RESULTS) dialog.toggleAttribute("data-results", any);
+    else lists[i].element.parentNode.classList.toggle("empty", !any);
   }
 
   // ---------------------------------------------------------------- counts and announcements
