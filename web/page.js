@@ -181,8 +181,10 @@
 
   function show() {
     // Where the lists stand, read before any of them changes: the page's
-    // layout is up to date but for the field, so reading costs nothing.
-    const scrolled = lists.map((list) => list.filling && list.element.scrollTop !== 0);
+    // layout is up to date but for the field, so reading costs nothing (an
+    // empty list is not read: at the start the page has no layout yet).
+    const scrolled = lists.map((list) => list.filling && list.element.firstChild !== null &&
+      list.element.scrollTop !== 0);
     lists.forEach((list, i) => {
       const next = list.filling;
       if (!next) return;
