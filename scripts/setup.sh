@@ -12,7 +12,9 @@ pkgs=(build-essential cmake ninja-build pkg-config git
   clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
   # llvm-ar of llvm-14: the archive of the engine's wasm32 objects.
   llvm-14
-  chromium firefox-esr nodejs)
+  chromium firefox-esr nodejs
+  # pdfinfo and pdftotext: the page test reads what a PDF's pages print.
+  poppler-utils)
 # Debian's nodejs comes without npm; a node that brings its own keeps it.
 command -v npm >/dev/null || pkgs+=(npm)
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

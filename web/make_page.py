@@ -10,9 +10,9 @@ tools' table, so that the page says what the window says.
                --dialog booksearch.rc --code-page cp1252_high.h
                [--pdf NAME --pdfpages pdfpages.txt] --out booksearch.html
 
-With --pdf, the name of the book's PDF beside the page, and --pdfpages, the
-map from printed page to PDF page bookindex writes, the page holds the map as
-JSON for its links to the PDF's pages.
+With --pdf the book's PDF is published beside the page as NAME, and the
+map pdfpages.txt ("PRINTED PDFPAGE" lines) says which PDF page prints which
+page number: the page links its page numbers there.
 """
 import argparse
 import base64
@@ -182,41 +182,55 @@ def compact(text, comment):
     return "\n".join(line.strip() for line in text.split("\n") if line.strip())
 
 
-PDF_LINE = re.compile(r"([1-9][0-9]{0,8}) ([1-9][0-9]{0,8})\n")
+# The page numbers of the index and the PDF pages a map may name.
+PRINTED_PAGES = range(1, 1800)
+MAP_LINE = re.compile(rb"([1-9][0-9]{0,6}) ([1-9][0-9]{0,6})\n")
 
 
-def pdf_pages(path):
-    """The map's lines as {printed: PDF page}, refused naming the file and
-    the line where one is no "PRINTED PDFPAGE" line, out of range, before the
-    line above it or a printed page again."""
-    text = read(path).decode("ascii", "replace")
+def page_map(path):
+    """The map from printed page to PDF page: one "PRINTED PDFPAGE" line per
+    page, ordered by PDF page, each printed page once."""
+    data = read(path)
     pages = {}
     last = 0
-    for number, line in enumerate(text.splitlines(True), 1):
-        m = PDF_LINE.fullmatch(line)
-        if not m:
-            raise PageError('%s: line %d is no "PRINTED PDFPAGE" line' % (path, number))
-        printed, pdf = int(m.group(1)), int(m.group(2))
-        if printed > 1799:
-            raise PageError("%s: line %d: printed page %d is not within 1 to 1799"
-                            % (path, number, printed))
-        if pdf <= last:
-            raise PageError("%s: line %d: PDF page %d after PDF page %d" % (path, number, pdf, last))
-        if printed in pages:
-            raise PageError("%s: line %d: printed page %d again" % (path, number, printed))
-        pages[printed] = pdf
-        last = pdf
+    at = 0
+    number = 0
+    while at < len(data):
+        number += 1
+        line = MAP_LINE.match(data, at)
+        if not line:
+            end = data.find(b"\n", at)
+            shown = data[at:end if end >= 0 else len(data)][:40].decode("latin-1")
+            raise PageError("%s line %d: not \"PRINTED PDFPAGE\" (decimal numbers, one space, "
+                            "a line end): %r" % (path, number, shown))
+        printed, page = int(line.group(1)), int(line.group(2))
+        if printed not in PRINTED_PAGES:
+            raise PageError("%s line %d: page %d is not a page of the index (1..%d)"
+                            % (path, number, printed, PRINTED_PAGES[-1]))
+        if page <= last:
+            raise PageError("%s line %d: PDF page %d after PDF page %d" % (path, number, page, last))
+        if str(printed) in pages:
+            raise PageError("%s line %d: page %d again" % (path, number, printed))
+        pages[str(printed)] = page
+        last = page
+        at = line.end()
     return pages
 
 
-def pdf_element(name, path):
-    """The element that gives the page its PDF and map; nothing in it can
-    close the element or start markup."""
-    data = json.dumps({"file": name, "pages": {str(k): v for k, v in pdf_pages(path).items()}},
-                      separators=(",", ":"))
+def pdf_name(name):
+    """The PDF's file name beside the page: one path segment."""
+    if name in ("", ".", "..") or re.search(r"[/\\\x00-\x1f\x7f]", name):
+        raise PageError("--pdf %r is not a file name beside the page" % name)
+    return name
+
+
+def pdf_element(name, pages):
+    """The map as the page's script reads it, escaped so that nothing in it
+    ends the element or reads as markup."""
+    data = json.dumps({"file": name, "pages": pages}, ensure_ascii=True, separators=(",", ":"))
     for c in "<>&":
         data = data.replace(c, "\\u%04x" % ord(c))
-    return '<script type="application/json" id="book-pdf">%s</script>\n' % data
+    return '<script type="application/json" id="book-pdf">%s</script>' % data
 
 
 # Comments that fill whole lines: "// ..." lines of the script, "/* ... */"
@@ -234,9 +248,7 @@ def main():
     parser.add_argument("--pdfpages")
     args = parser.parse_args()
     if (args.pdf is None) != (args.pdfpages is None):
-        parser.error("--pdf and --pdfpages go together")
-    if args.pdf == "":
-        parser.error("--pdf names the PDF's file")
+        sys.exit("make_page: --pdf and --pdfpages go together")
     try:
         page = read(args.template, "r")
         script = read(args.script, "r")
@@ -251,14 +263,9 @@ def main():
             "WASM": base64.b64encode(read(args.wasm)).decode("ascii"),
             "WORDINDEX": base64.b64encode(read(args.wordindex)).decode("ascii"),
             "CONTENTS": base64.b64encode(read(args.contents)).decode("ascii"),
+            "PDF": "" if args.pdf is None else pdf_element(pdf_name(args.pdf), page_map(args.pdfpages)),
         })
         page = fill(page, parts, args.template)
-        if args.pdf is not None:
-            # Before the page's first script, which reads it.
-            at = page.find('<script type="application/octet-stream" id="engine">')
-            if at < 0:
-                raise PageError("%s has no engine element" % args.template)
-            page = page[:at] + pdf_element(args.pdf, args.pdfpages) + page[at:]
     except OSError as e:
         sys.exit("make_page: cannot read %s: %s" % (e.filename, e.strerror))
     except PageError as e:

@@ -109,6 +109,9 @@ extern "C" {
 // Where the page writes a field's text (UTF-16) and reads a taken word.
 __attribute__((export_name("field"))) uint16_t* Field() { return fieldText; }
 
+// How many code units the exchange buffer takes before its terminator.
+__attribute__((export_name("textSize"))) int TextSize() { return kTextSize; }
+
 __attribute__((export_name("bind"))) void Bind(const void* wordIndex, const void* contents) {
   BindBookBlocks(wordIndex, contents);
 }

@@ -4,12 +4,27 @@
 "use strict";
 (function () {
   const $ = (id) => document.getElementById(id);
+  const dialog = $("dialog");
   const terms = [$("term1"), $("term2"), $("term3")];
   const distance = $("distance");
-  const lists = [$("hits1"), $("hits2"), $("hits3"), $("results")];
   const RESULTS = 3;
   let engine = null;
   let memory = null;
+  let textSize = 0;  // code units of the exchange buffer before its terminator
+
+  // Per list box: its element and the count shown above it; the lines the
+  // engine is filling in, shown whole when it returns; the selected option
+  // (data-selected, as the window's list box selects: a message line, a
+  // clicked result line), so that moving it touches two lines, not all; the
+  // active option, the one the keys are on, named by aria-activedescendant
+  // and the one assistive technology is told is selected (in a hit list not
+  // the window's selection, since taking a word rebuilds the list); the
+  // message it shows; whether the last change changed it, for the
+  // announcement; the wheel's rest of a line.
+  const lists = ["hits1", "hits2", "hits3", "results"].map((id) => ({
+    element: $(id), count: $(`${id}-count`), filling: null, chosen: null, active: null,
+    message: null, changed: false, wheeled: 0,
+  }));
 
   function bytesOf(id) {
     const text = $(id).textContent.trim();
@@ -20,156 +35,299 @@
     return bytes;
   }
 
-  // ---------------------------------------------------------------- lists
-  // Each list box is filled while the engine runs and shown whole when the
-  // engine returns: its lines and its message, line 0 and selected.
-  const filling = [null, null, null, null];
+  // ---------------------------------------------------------------- the book's PDF
+  // Where the book's PDF is published beside the page, the builder's map from
+  // a printed page to the PDF page that prints it: each page number of a hit
+  // line and the first of a result line opens the PDF there.
+  const pdf = (() => {
+    const data = $("book-pdf");
+    if (!data) return null;
+    try {
+      const { file, pages } = JSON.parse(data.textContent);
+      const at = new Map();
+      for (const [printed, page] of Object.entries(pages)) {
+        if (/^[1-9]\d*$/.test(printed) && Number.isInteger(page) && page > 0) at.set(printed, page);
+      }
+      return { base: `${encodeURIComponent(file)}#page=`, at };
+    } catch (error) {
+      return null;  // a page without links rather than no page
+    }
+  })();
 
+  function pageLink(number) {
+    const page = pdf.at.get(number);
+    if (page === undefined) return number;
+    const link = document.createElement("span");
+    link.className = "page";
+    link.dataset.href = pdf.base + page;
+    link.textContent = number;
+    return link;
+  }
+
+  // A hit line ends in its pages (", 101, 105"), a result line starts with its
+  // first one; the rest of the line stays text.
+  function linkPages(list, item, line) {
+    if (list === lists[RESULTS]) {
+      const first = /^\d+/.exec(line);
+      if (first) item.replaceChildren(pageLink(first[0]), line.slice(first[0].length));
+      return;
+    }
+    const pages = /(?:, \d+)+$/.exec(line);
+    if (!pages) return;
+    const parts = [line.slice(0, pages.index)];
+    for (const number of pages[0].slice(2).split(", ")) parts.push(", ", pageLink(number));
+    item.replaceChildren(...parts);
+  }
+
+  // A result line as it is said: "Seiten 135 bis 136: 3 Benutzerhandbuch,
+  // 3.10 ..." for "135 - 136<tab>3 Benutzerhandbuch --- 3.10 ...".
+  function spoken(line) {
+    const range = /^(\d+)(?: - (\d+))?\t([^]*)$/.exec(line);
+    if (!range) return line.replace(/^\[(.*)\]$/, "$1");
+    const where = range[2] ? `Seiten ${range[1]} bis ${range[2]}` : `Seite ${range[1]}`;
+    return range[3] ? `${where}: ${range[3].split(" --- ").join(", ")}` : where;
+  }
+
+  // ---------------------------------------------------------------- lists
   function text(pointer, length) {
     return String.fromCharCode.apply(null, new Uint16Array(memory.buffer, pointer, length));
   }
 
   const imports = {
     page: {
-      clear(list) { filling[list] = { lines: [], message: null }; },
-      append(list, pointer, length) { filling[list].lines.push(text(pointer, length)); },
+      clear(list) { lists[list].filling = { lines: [], message: null }; },
+      append(list, pointer, length) { lists[list].filling.lines.push(text(pointer, length)); },
       message(list, pointer, length) {
-        filling[list].message = text(pointer, length);
-        filling[list].lines.unshift(filling[list].message);
+        const filling = lists[list].filling;
+        filling.message = text(pointer, length);
+        filling.lines.unshift(filling.message);
       },
     },
   };
 
-  function option(line) {
+  function setLine(list, item, line) {
+    item.textContent = line;  // lines hold book text: never markup
+    if (list === lists[RESULTS]) item.setAttribute("aria-label", spoken(line));
+    if (pdf) linkPages(list, item, line);
+  }
+
+  function option(list, line) {
     const item = document.createElement("div");
     item.setAttribute("role", "option");
-    item.setAttribute("aria-selected", "false");
-    item.textContent = line;  // lines hold book text: never markup
+    setLine(list, item, line);
     return item;
   }
 
-  // Per list: the selected option (aria-selected, as the window's list box
-  // selects), so that moving the selection touches two lines, not all; the
-  // active option, the one the keyboard is on, named by aria-activedescendant
-  // (in a hit list not the selection, since taking a word rebuilds the list);
-  // the message it shows, for the announcement.
-  const chosen = [null, null, null, null];
-  const active = [null, null, null, null];
-  const messages = [null, null, null, null];
-
-  function choose(i, item) {
-    const old = chosen[i];
+  function choose(list, item) {
+    const old = list.chosen;
     if (old === item) return;
-    if (old) old.setAttribute("aria-selected", "false");
-    chosen[i] = item;
-    if (item) item.setAttribute("aria-selected", "true");
+    if (old) old.removeAttribute("data-selected");
+    list.chosen = item;
+    if (item) item.setAttribute("data-selected", "");
   }
 
-  function activate(i, item) {
-    const old = active[i];
+  function activate(list, item) {
+    const old = list.active;
     if (old === item) return;
-    if (old) old.removeAttribute("id");
-    active[i] = item;
+    if (old) {
+      old.removeAttribute("id");
+      old.removeAttribute("aria-selected");
+    }
+    list.active = item;
     if (item) {
-      item.id = `${lists[i].id}-active`;
-      lists[i].setAttribute("aria-activedescendant", item.id);
+      item.id = `${list.element.id}-active`;
+      item.setAttribute("aria-selected", "true");
+      list.element.setAttribute("aria-activedescendant", item.id);
     } else {
-      lists[i].removeAttribute("aria-activedescendant");
+      list.element.removeAttribute("aria-activedescendant");
     }
   }
 
   // A list with the focus is on its selected line, else on its first.
-  function focusLine(i) {
-    activate(i, document.activeElement === lists[i] ? chosen[i] || lists[i].firstElementChild : null);
+  function focusLine(list) {
+    const box = list.element;
+    activate(list, document.activeElement === box ? list.chosen || box.firstElementChild : null);
   }
 
   // The list's options take the new lines in place: a line's text is set
   // only where it differs, options are added or taken away at the end, so
   // that Chromium styles, lays out and paints only the lines that changed.
-  function fill(i, lines, message) {
-    const list = lists[i];
-    const items = list.children;
+  function fill(list, lines, message) {
+    const box = list.element;
+    const items = box.children;
     const kept = Math.min(items.length, lines.length);
     for (let k = 0; k < kept; k++) {
-      if (items[k].textContent !== lines[k]) items[k].textContent = lines[k];
+      if (items[k].textContent !== lines[k]) setLine(list, items[k], lines[k]);
     }
     if (lines.length === 0) {
-      list.replaceChildren();  // a third quicker than a range for the whole list
+      box.replaceChildren();  // a third quicker than a range for the whole list
     } else if (items.length > lines.length) {
       const range = document.createRange();
       range.setStartBefore(items[lines.length]);
-      range.setEndAfter(list.lastChild);
+      range.setEndAfter(box.lastChild);
       range.deleteContents();
     } else if (items.length < lines.length) {
       const added = document.createDocumentFragment();
-      for (let k = kept; k < lines.length; k++) added.append(option(lines[k]));
-      list.append(added);
+      for (let k = kept; k < lines.length; k++) added.append(option(list, lines[k]));
+      box.append(added);
     }
-    choose(i, message === null ? null : items[0]);
-    messages[i] = message;
-    focusLine(i);
+    // The line a focused list comes to is a new option: assistive technology
+    // meets it with its own name, never the name of the line it replaced.
+    if (lines.length && document.activeElement === box) items[0].replaceWith(option(list, lines[0]));
+    choose(list, message === null ? null : items[0]);
+    list.message = message;
+    focusLine(list);
   }
 
   function show() {
     // Where the lists stand, read before any of them changes: the page's
-    // layout is up to date but for the field, so reading costs nothing.
-    const scrolled = filling.map((next, i) => next && lists[i].scrollTop !== 0);
-    filling.forEach((next, i) => {
+    // layout is up to date but for the field, so reading costs nothing (an
+    // empty list is not read: at the start the page has no layout yet).
+    const scrolled = lists.map((list) => list.filling && list.element.firstChild !== null &&
+      list.element.scrollTop !== 0);
+    lists.forEach((list, i) => {
+      const next = list.filling;
       if (!next) return;
-      filling[i] = null;
-      fill(i, next.lines, next.message);
-      changed[i] = true;
+      list.filling = null;
+      fill(list, next.lines, next.message);
+      list.changed = true;
+      counted(i);
+      shown(i, next.lines.length > 0);
       // Back to the top, as a list box filled anew; a list at the top is
       // left alone, so that no layout is forced here.
-      if (scrolled[i]) lists[i].scrollTop = 0;
+      if (scrolled[i]) list.element.scrollTop = 0;
     });
-    if (announcing) announceLater();
+    if (announcing) {
+      announceLater();
+      keepLater();
+    }
   }
 
-  // ---------------------------------------------------------------- announcements
+  // Which lists hold lines, for the phone's layout: set only when it changes.
+  function shown(i, any) {
+    if (i === RESULTS) dialog.toggleAttribute("data-results", any);
+    else lists[i].element.parentNode.classList.toggle("empty", !any);
+  }
+
+  // ---------------------------------------------------------------- counts and announcements
+  function found(list, one, many) {
+    if (list.message !== null) return list.message.replace(/^\[(.*)\]$/, "$1");
+    const n = list.element.children.length;
+    return n === 0 ? `keine ${many}` : `${n} ${n === 1 ? one : many}`;
+  }
+
+  // Above each hit list its term and what it found, above the result list
+  // the number of its places: shown, as the announcement says them.
+  function counted(i) {
+    const list = lists[i];
+    if (i === RESULTS) {
+      const n = list.element.children.length;
+      list.count.textContent = list.message !== null || n === 0 ? "" : `${n} ${n === 1 ? "Stelle" : "Stellen"}`;
+      return;
+    }
+    const term = terms[i].value;
+    list.count.textContent = term === "" ? terms[i].getAttribute("aria-label")
+      : `${terms[i].getAttribute("aria-label")} \u201E${term}\u201C: ${found(list, "Wort", "Worte")}`;
+  }
+
   // What the last change found is said once the reader pauses, in the one
   // polite live region: each changed hit list's count or message, and the
-  // result list's. Nothing is said per keystroke, and never the lines.
+  // result list's once it has lines. Nothing is said per keystroke, never
+  // the lines, and never again what was said last.
   const status = $("status");
   const PAUSE = 600;  // ms without a change
-  const changed = [false, false, false, false];
   let announcing = false;  // not for the page's own first fill
   let pending = 0;
+  let said = "";
 
   function announceLater() {
     clearTimeout(pending);
     pending = setTimeout(announce, PAUSE);
   }
 
-  function found(i, one, many) {
-    if (messages[i] !== null) return messages[i].replace(/^\[(.*)\]$/, "$1");
-    const n = lists[i].children.length;
-    return n === 0 ? `keine ${many}` : `${n} ${n === 1 ? one : many}`;
-  }
-
   function announce() {
     const parts = [];
     for (let i = 0; i < RESULTS; i++) {
-      if (changed[i]) parts.push(`${terms[i].getAttribute("aria-label")}: ${found(i, "Wort", "Worte")}`);
+      if (lists[i].changed) parts.push(`${terms[i].getAttribute("aria-label")}: ${found(lists[i], "Wort", "Worte")}`);
     }
-    parts.push(`Ergebnis: ${found(RESULTS, "Zeile", "Zeilen")}`);
-    changed.fill(false);
-    status.textContent = `${parts.join(". ")}.`;
+    const results = lists[RESULTS];
+    if (results.element.children.length) parts.push(`Ergebnis: ${found(results, "Zeile", "Zeilen")}`);
+    lists.forEach((list) => { list.changed = false; });
+    const sentence = parts.length ? `${parts.join(". ")}.` : "";
+    if (sentence === "" || sentence === said) return;
+    said = sentence;
+    status.textContent = sentence;
+  }
+
+  // ---------------------------------------------------------------- the search in the address
+  // "#t1=...&t2=...&t3=...&d=..." (UTF-8, percent-encoded): the fields as
+  // they stand, written KEEP ms after the last change, after the frame that
+  // shows it and at most ten times a second (a browser limits how often a
+  // page may change its address), and read when the page opens.
+  const KEEP = 100;  // ms
+  let firstDistance = "";
+  let keeping = 0;
+
+  function keepLater() {
+    clearTimeout(keeping);
+    keeping = setTimeout(keep, KEEP);
+  }
+
+  function keep() {
+    clearTimeout(keeping);
+    const parts = [];
+    terms.forEach((field, slot) => {
+      if (field.value !== "") parts.push(`t${slot + 1}=${encodeURIComponent(field.value)}`);
+    });
+    if (distance.value !== firstDistance) parts.push(`d=${encodeURIComponent(distance.value)}`);
+    const address = parts.length ? `#${parts.join("&")}` : location.pathname + location.search;
+    if (address === (location.hash || location.pathname + location.search)) return;
+    try {
+      history.replaceState(history.state, "", address);
+    } catch (error) {
+      // The browser refused for now; the next pause writes it.
+    }
+  }
+
+  // The fields an address names, as if typed in the dialog's order.
+  function search(hash) {
+    const given = new Map();
+    for (const part of hash.replace(/^#/, "").split("&")) {
+      const [key, value] = part.split("=", 2);
+      try {
+        if (value !== undefined && /^(t[123]|d)$/.test(key)) given.set(key, decodeURIComponent(value));
+      } catch (error) {
+        // Not percent-encoded UTF-8: the field is left as it is.
+      }
+    }
+    terms.forEach((field, slot) => {
+      const value = given.has(`t${slot + 1}`) ? given.get(`t${slot + 1}`) : "";
+      if (field.value !== value) {
+        field.value = value;
+        termChanged(slot);
+      }
+    });
+    const d = given.has("d") ? given.get("d") : firstDistance;
+    if (distance.value !== d) {
+      distance.value = d;
+      distanceChanged();
+    }
   }
 
   // ---------------------------------------------------------------- fields
-  // The exchange buffer takes 1000 code units and a terminator: the engine
-  // sees what the window's field would give it, and a longer text as too long.
+  // The exchange buffer takes the engine's text size in code units and a
+  // terminator: the engine sees what the window's field would give it, and
+  // a longer text as too long.
   function hand(value) {
-    const buffer = new Uint16Array(memory.buffer, engine.field(), 1001);
-    const n = Math.min(value.length, 1000);
+    const buffer = new Uint16Array(memory.buffer, engine.field(), textSize + 1);
+    const n = Math.min(value.length, textSize);
     for (let i = 0; i < n; i++) buffer[i] = value.charCodeAt(i);
     buffer[n] = 0;
   }
 
   // The text the engine left in the exchange buffer.
   function taken() {
-    const buffer = new Uint16Array(memory.buffer, engine.field(), 1001);
+    const buffer = new Uint16Array(memory.buffer, engine.field(), textSize + 1);
     let n = 0;
     while (buffer[n] !== 0) n++;
     return text(engine.field(), n);
@@ -200,66 +358,147 @@
   // A click, Enter or Space chooses a line: a hit list takes its word (and
   // is filled anew), the result list only highlights it.
   function select(i, item) {
-    if (item !== chosen[i]) {
-      choose(i, item);
+    const list = lists[i];
+    if (item !== list.chosen) {
+      choose(list, item);
       if (i !== RESULTS && hitSelected(i, item.textContent)) return;
     }
-    activate(i, item);
+    activate(list, item);
+  }
+
+  // Escape empties a term field, ArrowDown goes on to its hit list.
+  function fieldKey(slot, event) {
+    if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey || event.isComposing) return;
+    const field = terms[slot];
+    if (event.key === "Escape" && field.value !== "") {
+      event.preventDefault();
+      field.value = "";
+      termChanged(slot);
+    } else if (event.key === "ArrowDown" && lists[slot].element.firstElementChild) {
+      event.preventDefault();
+      lists[slot].element.focus();
+    }
   }
 
   // One line of a list's text (a line wrapped in its option takes more).
-  const lineHeight = (list) => parseFloat(getComputedStyle(list.firstElementChild).lineHeight);
+  const lineHeight = (box) => parseFloat(getComputedStyle(box.firstElementChild).lineHeight);
 
-  // The arrow keys, Home, End, PageUp and PageDown move the active line (a
-  // page: the lines the list shows, less one); in the result list the
-  // selection follows it.
+  // PageDown goes to the last line the list shows whole, and from there a
+  // list's height further; PageUp the same upwards. Lines that wrap count as
+  // what they take, so no line is skipped that was never in view.
+  function paged(list, at, down) {
+    const box = list.element;
+    const items = box.children;
+    const top = box.scrollTop;
+    const bottom = top + box.clientHeight;
+    const end = (item) => item.offsetTop + item.offsetHeight;
+    if (down) {
+      let to = at;
+      const edge = end(items[at]) <= bottom + 0.5 ? bottom : items[at].offsetTop + box.clientHeight;
+      while (to + 1 < items.length && end(items[to + 1]) <= edge + 0.5) to++;
+      if (to === at && end(items[at]) <= bottom + 0.5 && at + 1 < items.length) {
+        // The line at the bottom: a view further down, from this line.
+        const further = items[at].offsetTop + box.clientHeight;
+        while (to + 1 < items.length && end(items[to + 1]) <= further + 0.5) to++;
+      }
+      return Math.max(to, Math.min(at + 1, items.length - 1));
+    }
+    let to = at;
+    const edge = items[at].offsetTop >= top - 0.5 ? top : end(items[at]) - box.clientHeight;
+    while (to > 0 && items[to - 1].offsetTop >= edge - 0.5) to--;
+    if (to === at && items[at].offsetTop >= top - 0.5 && at > 0) {
+      const further = end(items[at]) - box.clientHeight;
+      while (to > 0 && items[to - 1].offsetTop >= further - 0.5) to--;
+    }
+    return Math.min(to, Math.max(at - 1, 0));
+  }
+
+  // The arrow keys, Home, End, PageUp and PageDown move the active line; in
+  // the result list the selection follows it. A letter goes to the next line
+  // that starts with the letters typed (the same letter again: the next line
+  // with that letter).
   const MOVES = {
-    ArrowDown: (at) => at + 1, ArrowUp: (at) => at - 1, PageDown: (at, page) => at + page,
-    PageUp: (at, page) => at - page, Home: () => 0, End: () => Infinity,
+    ArrowDown: (list, at) => at + 1, ArrowUp: (list, at) => at - 1,
+    PageDown: (list, at) => paged(list, at, true), PageUp: (list, at) => paged(list, at, false),
+    Home: () => 0, End: () => Infinity,
   };
+  const TYPED_PAUSE = 1000;  // ms after which letters start a new prefix
+  let typed = "";
+  let typedAt = 0;
+
+  function typeAhead(list, at, key) {
+    const now = performance.now();
+    typed = now - typedAt > TYPED_PAUSE ? key : typed + key;
+    typedAt = now;
+    const again = [...typed].every((c) => c === typed[0]);
+    const prefix = again ? typed[0] : typed;
+    const items = list.element.children;
+    for (let k = 0; k < items.length; k++) {
+      const index = (at + (again ? 1 : 0) + k) % items.length;
+      if (items[index].textContent.toLowerCase().startsWith(prefix)) return index;
+    }
+    return at;
+  }
+
+  function move(i, item) {
+    const list = lists[i];
+    activate(list, item);
+    if (i === RESULTS) choose(list, item);
+    item.scrollIntoView({ block: "nearest" });
+  }
 
   function keydown(i, event) {
     const list = lists[i];
-    const items = list.children;
-    const move = MOVES[event.key];
+    const items = list.element.children;
+    const moving = MOVES[event.key];
     if (event.altKey || event.ctrlKey || event.metaKey || !items.length) return;
-    if (move) {
+    const at = Math.max(0, Array.prototype.indexOf.call(items, list.active));
+    if (moving) {
       event.preventDefault();
-      const page = Math.max(1, Math.floor(list.clientHeight / lineHeight(list)) - 1);
-      const at = move(Array.prototype.indexOf.call(items, active[i]), page);
-      const item = items[Math.max(0, Math.min(items.length - 1, at))];
-      activate(i, item);
-      if (i === RESULTS) choose(i, item);
-      item.scrollIntoView({ block: "nearest" });
-    } else if (event.key === "Enter" || event.key === " ") {
+      typed = "";
+      move(i, items[Math.max(0, Math.min(items.length - 1, moving(list, at)))]);
+    } else if (event.key === "Enter" || (event.key === " " && typed === "")) {
       event.preventDefault();
-      if (active[i]) select(i, active[i]);
+      if (list.active) select(i, list.active);
+    } else if ([...event.key].length === 1) {
+      event.preventDefault();
+      move(i, items[typeAhead(list, at, event.key.toLowerCase())]);
     }
+  }
+
+  // A page number that links to the PDF opens it as a link does: here, or in
+  // a new tab with Ctrl, Shift or the middle button.
+  function follow(event) {
+    const link = event.target.closest(".page");
+    if (!link || (event.type === "auxclick" && event.button !== 1)) return false;
+    event.preventDefault();
+    const apart = event.type === "auxclick" || event.ctrlKey || event.metaKey || event.shiftKey;
+    if (apart) window.open(link.dataset.href, "_blank", "noopener");
+    else location.assign(link.dataset.href);
+    return true;
   }
 
   // The wheel scrolls a list by whole lines, as a list box scrolls; at the
   // list's end it scrolls the page instead, so a list never holds the page.
-  const wheeled = [0, 0, 0, 0];
-
-  function wheel(i, event) {
-    const list = lists[i];
-    const items = list.children;
+  function wheel(list, event) {
+    const box = list.element;
+    const items = box.children;
     if (event.ctrlKey || !items.length || Math.abs(event.deltaX) > Math.abs(event.deltaY)) return;
-    const end = list.scrollHeight - list.clientHeight;
+    const end = box.scrollHeight - box.clientHeight;
     const down = event.deltaY > 0;
-    if (event.deltaY === 0 || (down ? list.scrollTop >= end - 0.5 : list.scrollTop <= 0.5)) {
-      wheeled[i] = 0;
+    if (event.deltaY === 0 || (down ? box.scrollTop >= end - 0.5 : box.scrollTop <= 0.5)) {
+      list.wheeled = 0;
       return;
     }
     event.preventDefault();
-    const line = lineHeight(list);
-    const unit = [1, line, list.clientHeight][event.deltaMode] || 1;
-    wheeled[i] += event.deltaY * unit;
-    const n = Math.trunc(wheeled[i] / line);
+    const line = lineHeight(box);
+    const unit = [1, line, box.clientHeight][event.deltaMode] || 1;
+    list.wheeled += event.deltaY * unit;
+    const n = Math.trunc(list.wheeled / line);
     if (n === 0) return;
-    wheeled[i] -= n * line;
+    list.wheeled -= n * line;
     // The line at the top (the last one starting at or above it), found by halves.
-    const top = list.scrollTop + 0.5;
+    const top = box.scrollTop + 0.5;
     let low = 0;
     let high = items.length - 1;
     while (low < high) {
@@ -269,7 +508,7 @@
     }
     const cut = items[low].offsetTop < top - 1;  // the top line shown in part
     const to = Math.max(0, Math.min(items.length - 1, low + n + (n < 0 && cut ? 1 : 0)));
-    list.scrollTop = Math.min(items[to].offsetTop, end);
+    box.scrollTop = Math.min(items[to].offsetTop, end);
   }
 
   // The distance field takes typed digits only; pasted text goes in as it is.
@@ -279,9 +518,21 @@
     }
   });
 
+  // On a phone the hit lists of the other fields shrink while a term is
+  // typed; a tap on the caption or a label shows it whole.
+  document.addEventListener("focusin", (event) => {
+    const slot = terms.indexOf(event.target);
+    if (slot >= 0) dialog.dataset.typing = String(slot + 1);
+    else delete dialog.dataset.typing;
+  });
+  for (const shortened of document.querySelectorAll("h1, p.label")) {
+    shortened.addEventListener("click", () => shortened.classList.toggle("whole"));
+  }
+
   function start(instance) {
     engine = instance.exports;
     memory = engine.memory;
+    textSize = engine.textSize();
     const wordIndex = bytesOf("wordindex");
     const contents = bytesOf("contents");
     const base = memory.buffer.byteLength;
@@ -290,22 +541,33 @@
     new Uint8Array(memory.buffer, base + wordIndex.length, contents.length).set(contents);
     engine.bind(base, base + wordIndex.length);
 
-    terms.forEach((field, slot) => field.addEventListener("input", () => termChanged(slot)));
+    terms.forEach((field, slot) => {
+      field.addEventListener("input", () => termChanged(slot));
+      field.addEventListener("keydown", (event) => fieldKey(slot, event));
+    });
     distance.addEventListener("input", distanceChanged);
     lists.forEach((list, i) => {
-      list.addEventListener("click", (event) => {
+      const box = list.element;
+      box.addEventListener("click", (event) => {
+        if (follow(event)) return;
         const item = event.target.closest('[role="option"]');
-        if (item && item.parentNode === list) select(i, item);
+        if (item && item.parentNode === box) select(i, item);
       });
-      list.addEventListener("keydown", (event) => keydown(i, event));
-      list.addEventListener("focus", () => { if (!active[i]) focusLine(i); });
-      list.addEventListener("wheel", (event) => wheel(i, event), { passive: false });
+      box.addEventListener("auxclick", follow);
+      box.addEventListener("keydown", (event) => keydown(i, event));
+      box.addEventListener("focus", () => { if (!list.active) focusLine(list); });
+      box.addEventListener("wheel", (event) => wheel(list, event), { passive: false });
     });
     // The distance field's first text, the engine's, counts as its first change.
     engine.firstDistance();
-    distance.value = taken();
+    firstDistance = taken();
+    distance.value = firstDistance;
     distanceChanged();
+    for (let i = 0; i < RESULTS; i++) counted(i);
+    search(location.hash);
     announcing = true;
+    window.addEventListener("hashchange", () => search(location.hash));
+    window.addEventListener("pagehide", keep);
     terms[0].focus();
     document.documentElement.setAttribute("data-ready", "");
   }

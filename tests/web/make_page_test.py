@@ -6,6 +6,7 @@ decoded with the tools' code page table, and faulty inputs named.
   make_page_test.py SOURCE_DIR
 """
 import html.parser
+import json
 import os
 import subprocess
 import sys
@@ -19,7 +20,7 @@ TEMPLATE = os.path.join(SOURCE, "web", "page.html")
 RC = os.path.join(SOURCE, "data", "booksearch.rc")
 
 MARKS = ("CAPTION", "STYLE", "SCRIPT", "WASM", "WORDINDEX", "CONTENTS", "TERMS_LABEL", "AND",
-         "HITS_LABEL", "RESULTS_LABEL", "DISTANCE_LABEL", "DISTANCE_UNIT")
+         "HITS_LABEL", "RESULTS_LABEL", "DISTANCE_LABEL", "DISTANCE_UNIT", "PDF")
 
 # A template holding every placeholder once, each in an element of its own.
 SMALL_TEMPLATE = ("<!DOCTYPE html><html><head><title>@CAPTION@</title><style>@STYLE@</style></head>"
@@ -28,7 +29,7 @@ SMALL_TEMPLATE = ("<!DOCTYPE html><html><head><title>@CAPTION@</title><style>@ST
                   "<label id='d'>@DISTANCE_LABEL@</label><input id='v'>"
                   "<span id='u'>@DISTANCE_UNIT@</span><script id='e'>@WASM@</script>"
                   "<script id='w'>@WORDINDEX@</script><script id='c'>@CONTENTS@</script>"
-                  "<script id='s'>@SCRIPT@</script></body></html>")
+                  "@PDF@<script id='s'>@SCRIPT@</script></body></html>")
 
 RC_TEXT = rb'''#pragma code_page(1252)
 IDD_OTHER DIALOGEX 0, 0, 10, 10
@@ -100,11 +101,11 @@ class MakePage(unittest.TestCase):
             f.write(data)
         self.files[name] = path
 
-    def run_page(self, **changed):
+    def run_page(self, extra=(), **changed):
         for name, data in changed.items():
             self.put(name.replace("_", "-"), data)
         out = os.path.join(self.dir.name, "out.html")
-        args = [sys.executable, MAKE_PAGE, "--out", out]
+        args = [sys.executable, MAKE_PAGE, "--out", out, *extra]
         for name, path in self.files.items():
             args += ["--" + name, path]
         done = subprocess.run(args, capture_output=True, text=True)
@@ -114,8 +115,8 @@ class MakePage(unittest.TestCase):
                 page = f.read()
         return done, page
 
-    def page(self, **changed):
-        done, page = self.run_page(**changed)
+    def page(self, extra=(), **changed):
+        done, page = self.run_page(extra, **changed)
         self.assertEqual(done.returncode, 0, done.stderr)
         parsed = Elements()
         parsed.feed(page)
@@ -164,6 +165,63 @@ class MakePage(unittest.TestCase):
                          "Seitenzahlen und Kontext der verkn\u00fcpften Suchbegriffe")
         # The distance's first text is the engine's, set by the page's script.
         self.assertEqual(parsed.attrs["distance"]["value"], "")
+
+    def with_map(self, name, data):
+        self.put("pdfpages.txt", data)
+        return ["--pdf", name, "--pdfpages", self.files.pop("pdfpages.txt")]
+
+    def test_the_pdf_map_is_embedded_as_data_that_ends_no_element(self):
+        name = "Hand <script><b>&amp; <!-- \u00e4.pdf"
+        page, parsed = self.page(self.with_map(name, b"1 5\n2 6\n10 17\n1799 1800\n"))
+        self.assertEqual(parsed.attrs["book-pdf"]["type"], "application/json")
+        self.assertEqual(json.loads(parsed.text["book-pdf"]),
+                         {"file": name, "pages": {"1": 5, "2": 6, "10": 17, "1799": 1800}})
+        self.assertNotIn("b", parsed.tags)
+        self.assertEqual(parsed.tags.count("script"), 5)
+        # An empty map (a book from text pages): the element, no pages.
+        _, parsed = self.page(self.with_map("a.pdf", b""))
+        self.assertEqual(json.loads(parsed.text["book-pdf"]), {"file": "a.pdf", "pages": {}})
+        # Without --pdf the page is as before.
+        page, parsed = self.page()
+        self.assertNotIn("book-pdf", parsed.attrs)
+        self.assertNotIn("application/json", page)
+
+    def test_a_faulty_map_or_name_is_named(self):
+        cases = [
+            (b"1 5", "line 1: not \"PRINTED PDFPAGE\""),
+            (b"1 5\n2 6", "line 2: not"),
+            (b"01 5\n", "line 1: not"),
+            (b"1  5\n", "line 1: not"),
+            (b"1 5\r\n", "line 1: not"),
+            (b"1 5 \n", "line 1: not"),
+            (b"+1 5\n", "line 1: not"),
+            (b"1 0\n", "line 1: not"),
+            (b"\n", "line 1: not"),
+            (b"1 5\n\xe4 6\n", "line 2: not"),
+            (b"1800 5\n", "line 1: page 1800 is not a page of the index (1..1799)"),
+            (b"1 5\n2 5\n", "line 2: PDF page 5 after PDF page 5"),
+            (b"2 6\n1 5\n", "line 2: PDF page 5 after PDF page 6"),
+            (b"1 5\n1 6\n", "line 2: page 1 again"),
+        ]
+        for data, message in cases:
+            with self.subTest(data=data):
+                done, page = self.run_page(self.with_map("b.pdf", data))
+                self.assertIsNone(page)
+                self.assertIn("pdfpages.txt " + message, done.stderr)
+                self.assertTrue(done.stderr.startswith("make_page: "), done.stderr)
+        for extra, message in [
+            (["--pdf", "b.pdf"], "--pdf and --pdfpages go together"),
+            (["--pdfpages", self.files["caption"]], "--pdf and --pdfpages go together"),
+            (self.with_map("a/b.pdf", b""), "is not a file name beside the page"),
+            (self.with_map("..", b""), "is not a file name beside the page"),
+            (self.with_map("", b""), "is not a file name beside the page"),
+            (self.with_map("a\nb.pdf", b""), "is not a file name beside the page"),
+            (["--pdf", "b.pdf", "--pdfpages", os.path.join(self.dir.name, "none.txt")], "cannot read"),
+        ]:
+            with self.subTest(extra=extra):
+                done, page = self.run_page(extra)
+                self.assertIsNone(page)
+                self.assertIn(message, done.stderr)
 
     def test_faulty_inputs_are_named(self):
         cases = [

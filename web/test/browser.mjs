@@ -22,7 +22,9 @@ const FIREFOX_PREFS = {
   "toolkit.telemetry.enabled": false, "network.dns.disablePrefetch": true,
 };
 
-export async function launch(name = "chromium") {
+// `prefs`: Firefox preferences beyond the closed machine's, for a case that
+// needs the browser set up as a reader's may be (a contrast theme).
+export async function launch(name = "chromium", { prefs = {} } = {}) {
   const executablePath = BROWSERS[name];
   if (!executablePath) throw new Error(`no such browser: ${name}`);
   if (!fs.existsSync(executablePath)) {
@@ -33,7 +35,7 @@ export async function launch(name = "chromium") {
     defaultViewport: { width: 1200, height: 900 } };
   let browser;
   if (name === "firefox") {
-    browser = await puppeteer.launch({ ...options, browser: "firefox", extraPrefsFirefox: FIREFOX_PREFS });
+    browser = await puppeteer.launch({ ...options, browser: "firefox", extraPrefsFirefox: { ...FIREFOX_PREFS, ...prefs } });
   } else {
     const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -54,8 +56,8 @@ export async function close(browser) {
 
 // Opens the page from its file and waits until the engine is loaded (or the
 // page says it failed to). Every request the page makes is recorded: it must
-// make none but its own file.
-export async function open(browser, file, { failing = false } = {}) {
+// make none but its own file. `hash`: the address's fragment, "#..." or "".
+export async function open(browser, file, { failing = false, hash = "" } = {}) {
   const page = await browser.newPage();
   const requests = [];
   const errors = [];
@@ -65,7 +67,7 @@ export async function open(browser, file, { failing = false } = {}) {
     if (message.type() === "error") errors.push(message.text());
   });
   const url = pathToFileURL(path.resolve(file)).href;
-  await page.goto(url);
+  await page.goto(url + hash);
   await page.waitForSelector("html[data-ready]");
   const ready = await page.$eval("html", (h) => h.getAttribute("data-ready"));
   if ((ready === "failed") !== failing) throw new Error(`the page's ready state: ${JSON.stringify(ready)}`);

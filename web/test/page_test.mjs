@@ -7,17 +7,23 @@
 //
 //   node page_test.mjs --browser chromium|firefox --expect EXPECT
 //                      --book NAME,PAGE,WORDINDEX,CONTENTS,CAPTION...
-//                      [--markup PAGE,WORDINDEX,CONTENTS,CAPTION] [--screenshot FILE] [--steps N]
+//                      [--markup PAGE,WORDINDEX,CONTENTS,CAPTION]
+//                      [--pdfbook PAGE,WORDINDEX,CONTENTS,PDF] [--screenshot FILE] [--steps N]
 // EXPECT is the tests' expect command; each --book names a book's page and
-// its files; --markup a book whose caption and headings hold markup; FILE
-// receives the page after 40 keys of real typing, FILE with "-phone" before
-// its extension the same on a phone ("-zoom": at 200 %).
+// its files; --markup a book whose caption and headings hold markup;
+// --pdfbook a book whose page links its page numbers to its PDF; FILE
+// receives the page after 40 keys of real typing on a desktop of 1920x1080,
+// FILE with "-phone" before its extension after two terms on a phone with
+// its keyboard up ("-zoom": at 200 %, "-contrast": in a contrast theme,
+// "-dark": in a dark scheme, "-phone-keys": on the phone after the 40 keys).
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import { after, before, describe, test } from "node:test";
 import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
+import { execFileSync } from "node:child_process";
+import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 
 import { close, launch, open } from "./browser.mjs";
@@ -25,7 +31,7 @@ import { Book, LISTED } from "./expect.mjs";
 
 const { values: ARGS } = parseArgs({ options: {
   browser: { type: "string", default: "chromium" }, expect: { type: "string" }, book: { type: "string", multiple: true },
-  markup: { type: "string" }, screenshot: { type: "string" },
+  markup: { type: "string" }, pdfbook: { type: "string" }, screenshot: { type: "string" },
   steps: { type: "string", default: "150" } } });
 if (!ARGS.expect || !ARGS.book) throw new Error("usage: page_test.mjs --expect EXPECT --book ...");
 const EXPECT = ARGS.expect;
@@ -35,6 +41,8 @@ const BOOKS = ARGS.book.map((b) => {
 });
 const MARKUP = ARGS.markup && (([page, wordindex, contents, caption]) =>
   ({ page, wordindex, contents, caption }))(ARGS.markup.split(","));
+const PDFBOOK = ARGS.pdfbook && (([page, wordindex, contents, pdf]) =>
+  ({ page, wordindex, contents, pdf }))(ARGS.pdfbook.split(","));
 
 const BROWSER = ARGS.browser;
 const AXE = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf-8");
@@ -55,9 +63,14 @@ function state(page) {
       const options = [...$(id).children];
       out.lists[id] = {
         lines: options.map((o) => o.textContent),
-        roles: options.every((o) => o.getAttribute("role") === "option" && o.children.length === 0),
-        selected: options.map((o, i) => (o.getAttribute("aria-selected") === "true" ? i : -1))
-          .filter((i) => i >= 0),
+        // Options, holding at most the links of their page numbers.
+        roles: options.every((o) => o.getAttribute("role") === "option" &&
+          [...o.children].every((c) => c.matches("span.page") && c.children.length === 0)),
+        links: options.map((o) => [...o.querySelectorAll(".page")].map((c) => [c.textContent, c.dataset.href])),
+        // The window's selection (data-selected), and the options assistive
+        // technology is told are selected.
+        selected: options.map((o, i) => (o.hasAttribute("data-selected") ? i : -1)).filter((i) => i >= 0),
+        told: options.map((o, i) => (o.getAttribute("aria-selected") === "true" ? i : -1)).filter((i) => i >= 0),
         top: $(id).scrollTop,
         // The selected option, as the listbox names it for assistive technology.
         // -2: it names what is no option of the list.
@@ -118,6 +131,10 @@ async function assertLists(book, s, what) {
     assert.deepEqual(list.lines, expected, `${what}: hit list ${slot + 1} for ${JSON.stringify(terms[slot])}`);
     assert.ok(list.roles, `${what}: hit list ${slot + 1} holds only options`);
   }
+  // A book without its PDF: no line links anywhere.
+  if (!book.pdf) {
+    for (const id of LISTS) assert.ok(s.lists[id].links.every((l) => l.length === 0), `${what}: links in ${id}`);
+  }
   const results = await book.resultList(terms, distanceOf(s.fields.distance));
   assert.deepEqual(s.lists.results.lines, results,
     `${what}: result list for ${JSON.stringify(terms)} at ${JSON.stringify(s.fields.distance)}`);
@@ -125,7 +142,9 @@ async function assertLists(book, s, what) {
 
 // A message line is line 0 and selected; word and range lines are not. A
 // list filled anew while it has the focus is on its selected line, else on
-// its first; one without the focus has no active line.
+// its first; one without the focus has no active line. Only the line the
+// keys are on is told to be selected, so that a selection the reader did
+// not make moves no screen reader's focus.
 function assertSelection(s, what) {
   for (const id of LISTS) {
     const list = s.lists[id];
@@ -137,6 +156,7 @@ function assertSelection(s, what) {
     } else {
       assert.ok(list.active >= -1, `${what}: active descendant of ${id} is no option of it`);
     }
+    assert.deepEqual(list.told, list.active >= 0 ? [list.active] : [], `${what}: aria-selected in ${id}`);
   }
 }
 
@@ -149,11 +169,55 @@ function visible(page, list, index) {
   }, index);
 }
 
+// The first and last lines a list shows whole.
+function shownWhole(page, list) {
+  return page.$eval(`#${list}`, (l) => {
+    const top = l.getBoundingClientRect().top + l.clientTop;
+    const bottom = top + l.clientHeight;
+    const whole = [...l.children].map((o, i) => {
+      const r = o.getBoundingClientRect();
+      return r.top >= top - 0.5 && r.bottom <= bottom + 0.5 ? i : -1;
+    }).filter((i) => i >= 0);
+    return [whole[0], whole[whole.length - 1]];
+  });
+}
+
+// Presses a key in a list; PageDown goes to the last line shown whole, or
+// from there to the last line of the view that follows on from it (PageUp
+// the same upwards): no line is passed that was never in view. Gives the
+// active line.
+async function pressIn(page, list, key) {
+  const before = await shownWhole(page, list);
+  const from = (await state(page)).lists[list].active;
+  await page.keyboard.press(key);
+  const at = (await state(page)).lists[list].active;
+  if (key !== "PageDown" && key !== "PageUp") return at;
+  const after = await shownWhole(page, list);
+  const what = `${key} in ${list} from ${from} (shown whole ${before}) to ${at} (shown whole ${after})`;
+  if (key === "PageDown") {
+    if (from < before[1]) assert.equal(at, before[1], what);
+    else assert.ok(at === after[1] && after[0] <= from + 1, what);
+  } else if (from > before[0]) {
+    assert.equal(at, before[0], what);
+  } else {
+    assert.ok(at === after[0] && after[1] >= from - 1, what);
+  }
+  return at;
+}
+
+const KEYBOARD = 0.44;
+
+// Until the page's announcement after a pause of typing has run: a timer of
+// a longer delay set later runs after it (timers run by their delay and
+// then by their order), whatever the machine's speed.
+const PAUSE = 600;
+const paused = (page) => page.evaluate((ms) => new Promise((r) => setTimeout(r, ms)), PAUSE + 1);
+
 // axe-core over the whole page: no violation of any rule it runs by default.
-async function assertAxe(page, what) {
+async function assertAxe(page, what, options = {}) {
   await page.evaluate(AXE);
-  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
-    .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(" ")).join(", ")})`));
+  const violations = await page.evaluate(async (options) => (await window.axe.run(document, options)).violations
+    .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(" ")).join(", ")})`), options);
   assert.deepEqual(violations, [], `axe in ${what}`);
 }
 
@@ -203,7 +267,7 @@ async function pickTerms(book) {
     }
   }
   assert.ok(pair, "the book has no two terms whose combination depends on the distance");
-  return { term, many, pair };
+  return { term, many, pair, candidates };
 }
 
 // Windows-1252 bytes as text, on the test side (Node's own decoder takes
@@ -273,7 +337,7 @@ for (const info of BOOKS) {
       for (const id of LISTS) assert.deepEqual(s.lists[id].lines, [], id);
       assert.equal(s.focus, "term1");
       // The labels and the texts between the fields, as the window has them.
-      const labels = await page.$$eval("p.label, .and, .distance label, .distance span",
+      const labels = await page.$$eval("#terms-label, .and, #hits-label, #results-label, .distance label, .distance > span",
         (nodes) => nodes.map((n) => n.textContent));
       assert.deepEqual(labels, [
         "Suchbegriffe (ein Stern als erstes Zeichen sucht alle Worte, die den Suchbegriff an beliebiger Stelle enthalten)",
@@ -416,7 +480,6 @@ for (const info of BOOKS) {
         await page.evaluate((length) => {
           const item = document.createElement("div");
           item.setAttribute("role", "option");
-          item.setAttribute("aria-selected", "false");
           item.textContent = "a".repeat(length);
           document.getElementById("hits1").prepend(item);
         }, length);
@@ -488,18 +551,67 @@ for (const info of BOOKS) {
       }
     });
 
-    test("Enter and Escape change nothing", async () => {
+    test("Enter changes nothing; Escape empties a term field and the lists follow; ArrowDown goes into its hit list", async () => {
       const page = await fresh();
-      await typeInto(page, "term1", terms.term);
+      const [a, c] = terms.pair;
+      await typeInto(page, "term1", a);
+      await typeInto(page, "term2", c);
       const before = await state(page);
       for (const id of FIELDS) {
         await page.focus(`#${id}`);
         // Puppeteer's WebDriver BiDi keyboard knows no separate numpad Enter.
-        const keys = BROWSER === "firefox" ? ["Enter", "Escape"] : ["Enter", "Escape", "NumpadEnter"];
+        const keys = BROWSER === "firefox" ? ["Enter"] : ["Enter", "NumpadEnter"];
         for (const key of keys) await page.keyboard.press(key);
       }
+      // Escape in the distance field and in an empty term field.
+      await page.keyboard.press("Escape");
+      await page.focus("#term3");
+      await page.keyboard.press("Escape");
+      await page.focus("#distance");
       assert.deepEqual(await state(page), { ...before, focus: "distance" });
-      assert.equal(page.url(), session.url);
+      assert.equal(page.url().split("#")[0], session.url);
+      await page.focus("#term1");
+      await page.keyboard.press("Escape");
+      let s = await state(page);
+      assert.deepEqual([s.fields.term1, s.fields.term2, s.focus], ["", c, "term1"]);
+      await assertLists(book, s, "after Escape");
+      // ArrowDown leads from a field to its hit list, on its selected line;
+      // from a field whose list is empty it goes nowhere.
+      await page.keyboard.press("ArrowDown");
+      assert.equal((await state(page)).focus, "term1");
+      await page.focus("#term2");
+      await page.keyboard.press("ArrowDown");
+      s = await state(page);
+      assert.deepEqual([s.focus, s.lists.hits2.active], ["hits2", 0]);
+      await setText(page, "term3", terms.many);
+      await page.focus("#term3");
+      await page.keyboard.press("ArrowDown");
+      s = await state(page);
+      assert.deepEqual([s.focus, s.lists.hits3.active, s.lists.hits3.selected], ["hits3", 0, [0]]);
+      assertSelection(s, "ArrowDown into a list with its message");
+    });
+
+    test("type-ahead: a letter goes to the next line that starts with it", async () => {
+      const page = await fresh();
+      await setText(page, "term1", terms.many);
+      const lines = await book.hitList(terms.many);
+      await page.focus("#hits1");
+      const letter = terms.many[0].toLowerCase();
+      const starting = lines.map((l, i) => (l.toLowerCase().startsWith(letter) ? i : -1)).filter((i) => i >= 0);
+      assert.ok(starting.length >= 3, starting);
+      const seen = [];
+      for (let i = 0; i < 3; i++) {
+        await page.keyboard.press(letter);
+        const at = (await state(page)).lists.hits1.active;
+        assert.ok(await visible(page, "hits1", at), `line ${at} in view`);
+        seen.push(at);
+      }
+      assert.deepEqual(seen, starting.slice(0, 3));
+      // A letter no line starts with leaves the line; the word is taken by Enter only.
+      await page.keyboard.press("End");
+      await page.keyboard.press("~");
+      const s = await state(page);
+      assert.deepEqual([s.lists.hits1.active, s.fields.term1], [lines.length - 1, terms.many]);
     });
 
     // A hit list's selection would rebuild it: the keys move the active line
@@ -532,15 +644,15 @@ for (const info of BOOKS) {
       await page.focus("#hits2");
       const moves = [];
       for (const key of ["End", "Home", "PageDown", "PageDown", "PageUp", "ArrowUp", "ArrowUp", "End", "ArrowDown"]) {
-        await page.keyboard.press(key);
-        const at = (await state(page)).lists.hits2.active;
+        const at = await pressIn(page, "hits2", key);
         assert.ok(await visible(page, "hits2", at), `${key}: line ${at} in view`);
         moves.push(at);
       }
       const step = moves[2];
       assert.ok(step > 1 && step < lines.length - 1, `PageDown moves a page of lines: ${moves}`);
-      assert.deepEqual(moves, [lines.length - 1, 0, step, 2 * step, step, step - 1, step - 2,
-        lines.length - 1, lines.length - 1]);
+      assert.ok(moves[3] > step && moves[4] < moves[3], `PageDown and PageUp: ${moves}`);
+      assert.deepEqual([moves[0], moves[1], moves[5], moves[6], moves[7], moves[8]],
+        [lines.length - 1, 0, moves[4] - 1, moves[4] - 2, lines.length - 1, lines.length - 1]);
       await page.keyboard.press("Home");
       await page.keyboard.press("ArrowDown");
       await page.keyboard.press(" ");
@@ -611,14 +723,17 @@ for (const info of BOOKS) {
       const count = (n, one, many) => (n === 0 ? `keine ${many}` : `${n} ${n === 1 ? one : many}`);
       const hits = (lines) => (lines.length && lines[0].startsWith("[") ? spoken(lines[0]) : count(lines.length, "Wort", "Worte"));
       const results = (lines) => (lines.length && lines[0].startsWith("[") ? spoken(lines[0]) : count(lines.length, "Zeile", "Zeilen"));
+      // Nothing about result lines while there are none.
+      const ergebnis = (lines) => (lines.length ? ` Ergebnis: ${results(lines)}.` : "");
       async function saysNext(expected) {
         await page.waitForFunction((text) => document.getElementById("status").textContent === text, {}, expected)
           .catch(async () => assert.equal(await said(), expected));
       }
       // A term found.
       await typeInto(page, "term1", terms.term);
-      let expected = `Suchbegriff 1: ${hits(await book.hitList(terms.term))}. Ergebnis: ${results(await book.resultList([terms.term, "", ""], 1))}.`;
-      assert.match(expected, /^Suchbegriff 1: \d+ Worte?\. /);
+      assert.deepEqual(await book.resultList([terms.term, "", ""], 1), []);
+      let expected = `Suchbegriff 1: ${hits(await book.hitList(terms.term))}.`;
+      assert.match(expected, /^Suchbegriff 1: \d+ Worte?\.$/);
       await saysNext(expected);
       // A term found nowhere; a keystroke itself says nothing.
       let nowhere = null;
@@ -633,7 +748,7 @@ for (const info of BOOKS) {
         field.dispatchEvent(new InputEvent("input", { inputType: "insertText", bubbles: true }));
         return document.getElementById("status").textContent;
       }, nowhere), before, "said at the keystroke");
-      expected = `Suchbegriff 2: ${spoken(book.texts.not_found)}. Ergebnis: ${results(await book.resultList([terms.term, nowhere, ""], 1))}.`;
+      expected = `Suchbegriff 2: ${spoken(book.texts.not_found)}.${ergebnis(await book.resultList([terms.term, nowhere, ""], 1))}`;
       await saysNext(expected);
       // More than 100 hits and a combination: the message, and the count of result lines.
       // Changes within one task, so that no pause falls between them.
@@ -651,6 +766,32 @@ for (const info of BOOKS) {
       await saysNext(expected);
       await setText(page, "term3", terms.many);
       await saysNext(`Suchbegriff 3: ${spoken(book.texts.too_many_hits)}. Ergebnis: ${spoken(book.texts.combine_refused)}.`);
+    });
+
+    // A reader typing slowly pauses after every key: what a pause finds is
+    // said only if it differs from what was said last.
+    test("a pause that finds what the last one found says nothing", async () => {
+      const page = await fresh();
+      await page.evaluate(() => {
+        window.__said = [];
+        const status = document.getElementById("status");
+        new MutationObserver(() => window.__said.push(status.textContent))
+          .observe(status, { childList: true, characterData: true, subtree: true });
+      });
+      // The same hits for a longer prefix: a word found with the same count.
+      const [a, c] = terms.pair;
+      const wholeWord = (await book.hitList(a))[0].split(",")[0];
+      const steps = [wholeWord.slice(0, -1), wholeWord, wholeWord, wholeWord.toUpperCase()];
+      for (const text of steps) {
+        await setText(page, "term1", text);
+        await paused(page);
+      }
+      await setText(page, "term2", c);
+      await paused(page);
+      const said = await page.evaluate(() => window.__said);
+      assert.ok(said.length >= 2, said);
+      for (let i = 1; i < said.length; i++) assert.notEqual(said[i], said[i - 1], `said twice: ${said}`);
+      assert.match(said[said.length - 1], /^Suchbegriff 2: .*Ergebnis: /);
     });
 
     // A desktop, a phone and a desktop at 200 % (its CSS pixels at twice the
@@ -694,7 +835,49 @@ for (const info of BOOKS) {
       });
     }
 
-    test("phone 390x844: the first result lines on the first screen, text of 16 px, targets of 24 px, fields apart", async () => {
+    // An on-screen keyboard with its row of suggestions takes about 44 % of a
+    // phone's height in portrait: the page has the rest.
+    for (const [width, height] of [[360, 640], [375, 667], [390, 844]]) {
+      const free = Math.round(height * (1 - KEYBOARD));
+      test(`phone ${width}x${height}, keyboard up: after two terms the first result line is on the screen, each hit list under its term and count`, async () => {
+        const page = await fresh();
+        await page.setViewport({ width, height: free, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+        const [a, c] = terms.pair;
+        await typeInto(page, "term1", a);
+        await typeInto(page, "term2", c);
+        const s = await state(page);
+        assert.equal(s.focus, "term2");
+        await assertLists(book, s, "two terms on a phone");
+        const m = await page.evaluate(() => {
+          const rect = (e) => e.getBoundingClientRect();
+          const $ = (id) => document.getElementById(id);
+          const first = $("results").firstElementChild;
+          const line = parseFloat(getComputedStyle($("caption")).lineHeight);
+          const plain = (r) => ({ top: r.top, bottom: r.bottom });
+          return { screen: innerHeight, field: plain(rect($("term2"))), first: first && plain(rect(first)), caption: rect($("caption")).height / line,
+            counts: ["hits1", "hits2", "hits3", "results"].map((id) => $(`${id}-count`).textContent),
+            heads: ["hits1", "hits2"].map((id) => [rect($(`${id}-count`)).bottom, rect($(id)).top]),
+            other: rect($("hits1")).height, typed: rect($("hits2")).height };
+        });
+        assert.ok(m.field.top >= 0 && m.field.bottom <= m.screen, `the field at ${m.field.top}-${m.field.bottom}`);
+        assert.ok(m.first && m.first.top >= 0 && m.first.bottom <= m.screen,
+          `the first result line at ${m.first && m.first.top}-${m.first && m.first.bottom} of ${m.screen}`);
+        assert.ok(m.caption <= 2.5, `a caption of ${m.caption} lines`);
+        // Each hit list directly under its term and what it found.
+        const count = (n, one, many) => `${n} ${n === 1 ? one : many}`;
+        const results = s.lists.results.lines;
+        assert.deepEqual(m.counts, [
+          `Suchbegriff 1 \u201E${a}\u201C: ${count(s.lists.hits1.lines.length, "Wort", "Worte")}`,
+          `Suchbegriff 2 \u201E${c}\u201C: ${count(s.lists.hits2.lines.length, "Wort", "Worte")}`,
+          "Suchbegriff 3", results[0].startsWith("[") ? "" : count(results.length, "Stelle", "Stellen")]);
+        for (const [head, list] of m.heads) assert.ok(list - head >= 0 && list - head < 8, `head ${head}, list ${list}`);
+        // The other field's list a line tall, the typed one's up to three.
+        const tall = 24 * Math.min(3, s.lists.hits2.lines.length);
+        assert.ok(m.other < 30 && m.typed >= tall, `hit lists of ${m.other} and ${m.typed} px`);
+      });
+    }
+
+    test("phone 390x844: text of 16 px, targets of 24 px, fields apart", async () => {
       const page = await fresh();
       await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
       await page.waitForSelector("html[data-ready]");
@@ -711,7 +894,9 @@ for (const info of BOOKS) {
           .map((e) => [e.id || e.tagName, parseFloat(getComputedStyle(e).fontSize)]);
         const fields = ["term1", "term2", "term3", "distance"].map((id) => [id, rect($(id)).height]);
         const options = [...document.querySelectorAll("[role=option]")].map((o) => rect(o).height);
-        const gaps = [["term1", "term2"], ["term2", "term3"]].map(([x, y]) => rect($(y)).top - rect($(x)).bottom);
+        // Apart across or down.
+        const gaps = [["term1", "term2"], ["term2", "term3"]].map(([x, y]) =>
+          Math.max(rect($(y)).top - rect($(x)).bottom, rect($(y)).left - rect($(x)).right));
         const lists = [...document.querySelectorAll("[role=listbox]")].map((l) => [l.id, rect(l).height]);
         return { scrolled: scrollY, screen: innerHeight, lines, texts, fields, options, gaps, lists };
       });
@@ -724,6 +909,227 @@ for (const info of BOOKS) {
       assert.ok(m.gaps.every((g) => g >= 4), `fields ${m.gaps} px apart`);
       // No list covers most of the screen: the page keeps room to be scrolled.
       assert.deepEqual(m.lists.filter(([, h]) => h > 0.75 * m.screen), [], "lists taller than 3/4 of the screen");
+    });
+
+    for (const [screen, width, height, scale, mobile, wraps] of [["phone 390x844", 390, 844, 3, true, true],
+      ["desktop at 200 %", 640, 400, 2, false, false]]) {
+      test(`${screen}: PageDown and PageUp go by the lines shown, wrapped lines counted as they show`, async () => {
+        const page = await fresh();
+        await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: mobile, hasTouch: mobile });
+        // The two terms of the most result lines, of a few.
+        let [a, c] = terms.pair;
+        let most = 0;
+        for (const x of terms.candidates.slice(0, 15)) {
+          for (const y of terms.candidates.slice(0, 15)) {
+            const n = x.slice(0, 2) === y.slice(0, 2) ? 0 : (await book.resultList([x, y, ""], 1)).length;
+            if (n > most) [a, c, most] = [x, y, n];
+          }
+        }
+        await setText(page, "term1", terms.many);
+        await setText(page, "term2", a);
+        await setText(page, "term3", c);
+        for (const id of ["hits1", "results"]) {
+          // A term of more than 100 hits refuses the combination.
+          if (id === "results") await setText(page, "term1", "");
+          const lines = (await state(page)).lists[id].lines;
+          if (id === "results") assert.equal(lines.length, most);
+          await page.focus(`#${id}`);
+          // The sample book's lines wrap on the phone.
+          const wrapped = await page.$eval(`#${id}`, (l) => [...l.children].some((o) =>
+            o.getBoundingClientRect().height > 1.5 * parseFloat(getComputedStyle(o).lineHeight) + 8));
+          if (wraps && info === BOOKS[0]) assert.ok(wrapped, `no line of ${id} wraps here`);
+          const seen = [];
+          for (const key of ["PageDown", "PageDown", "PageDown", "PageUp", "End", "PageUp", "Home", "PageDown"]) {
+            const at = await pressIn(page, id, key);
+            assert.ok(await visible(page, id, at), `${key}: line ${at} of ${id} in view`);
+            if (id === "results") assert.deepEqual((await state(page)).lists.results.selected, [at], "the selection follows");
+            seen.push(at);
+          }
+          const end = lines.length - 1;
+          assert.ok((seen[0] > 0 || end === 0) && [1, 2].every((k) => seen[k] > seen[k - 1] || seen[k - 1] === end), `PageDown in ${id}: ${seen}`);
+          assert.equal(seen[4], lines.length - 1);
+        }
+      });
+    }
+
+    test("taking a word by Enter: the line the list comes to is a new option, named by its own line", async () => {
+      const page = await fresh();
+      await setText(page, "term1", terms.many);
+      await page.focus("#hits1");
+      for (let i = 0; i < 3; i++) await page.keyboard.press("ArrowDown");
+      await page.evaluate(() => { window.__before = new Set(document.getElementById("hits1").children); });
+      await page.keyboard.press("Enter");
+      const [fresh_, name, first] = await page.$eval("#hits1", (l) => {
+        const active = document.getElementById(l.getAttribute("aria-activedescendant"));
+        return [!window.__before.has(active), active.textContent, l.firstElementChild === active];
+      });
+      const s = await state(page);
+      assert.equal(s.fields.term1, (await book.hitList(terms.many))[3].split(",")[0]);
+      assert.deepEqual([fresh_, name, first], [true, s.lists.hits1.lines[0], true]);
+      assertSelection(s, "after Enter");
+    });
+
+    test("a focused list's ring leaves its text whole; a message selected in a list without focus is not told as selected", async () => {
+      const page = await fresh();
+      await setText(page, "term2", terms.many);
+      let s = await state(page);
+      assert.equal(s.focus, "term1");
+      assert.deepEqual([s.lists.hits2.selected, s.lists.hits2.told], [[0], []]);
+      assertSelection(s, "a message in a list without focus");
+      // The first letters of the lines look the same with the list focused.
+      const clip = await page.$eval("#hits2", (l) => {
+        const box = l.getBoundingClientRect();
+        const lines = [...l.children].slice(1, 4).map((o) => o.getBoundingClientRect());
+        // Inside the border, from the list's edge to past the first letters.
+        return { x: box.left + l.clientLeft, y: lines[0].top, width: 24, height: lines[2].bottom - lines[0].top };
+      });
+      const look = () => page.screenshot({ clip, encoding: "base64" });
+      const unfocused = await look();
+      await page.focus("#hits2");
+      await page.keyboard.press("Home");
+      assert.equal((await state(page)).focus, "hits2");
+      const ring = await page.$eval("#hits2", (l) => getComputedStyle(l).outlineStyle);
+      assert.notEqual(ring, "none", "a focused list shows a ring");
+      assert.equal(await look(), unfocused, "the ring covers the lines' first letters");
+      s = await state(page);
+      assert.deepEqual([s.lists.hits2.selected, s.lists.hits2.told, s.lists.hits2.active], [[0], [0], 0]);
+      await page.keyboard.press("ArrowDown");
+      s = await state(page);
+      assert.deepEqual([s.lists.hits2.selected, s.lists.hits2.told], [[0], [1]]);
+    });
+
+    test("each result line is named as it is said, its visible text unchanged", async () => {
+      const page = await fresh();
+      const [a, c] = terms.pair;
+      await setText(page, "term1", a);
+      await setText(page, "term2", c);
+      await setText(page, "distance", "5");
+      const s = await state(page);
+      await assertLists(book, s, "two terms");
+      const said = (line) => {
+        const m = /^(\d+)(?: - (\d+))?\t(.*)$/s.exec(line);
+        if (!m) return line.replace(/^\[(.*)\]$/, "$1");
+        const where = m[2] ? `Seiten ${m[1]} bis ${m[2]}` : `Seite ${m[1]}`;
+        return m[3] ? `${where}: ${m[3].replaceAll(" --- ", ", ")}` : where;
+      };
+      const names = await page.$$eval("#results > [role=option]", (os) => os.map((o) => o.getAttribute("aria-label")));
+      assert.deepEqual(names, s.lists.results.lines.map(said));
+      assert.ok(names.some((n) => /^Seiten \d+ bis \d+: /.test(n)) || names.some((n) => /^Seite \d+: /.test(n)), names);
+      assert.ok(names.every((n) => !/---|\t| - /.test(n)), names);
+      if (BROWSER === "chromium") {
+        const tree = await page.accessibility.snapshot({ root: await page.$("#results"), interestingOnly: false });
+        const told = (tree.children || []).filter((n) => n.role === "option").map((n) => n.name);
+        assert.deepEqual(told, names);
+      }
+    });
+
+    test("desktop 1920x1080: the lists take the window's height, lines and fields 24 px tall", async () => {
+      const page = await fresh();
+      await page.setViewport({ width: 1920, height: 1080, deviceScaleFactor: 1 });
+      const [a, c] = terms.pair;
+      await setText(page, "term1", a);
+      await setText(page, "term2", c);
+      const m = await page.evaluate(() => {
+        const rect = (e) => e.getBoundingClientRect();
+        return { screen: innerHeight, page: document.documentElement.scrollHeight,
+          bottom: rect(document.getElementById("distance")).bottom,
+          results: rect(document.getElementById("results")).height, hits: rect(document.getElementById("hits1")).height,
+          fields: ["term1", "term2", "term3", "distance"].map((id) => rect(document.getElementById(id)).height),
+          options: [...document.querySelectorAll("[role=option]")].map((o) => rect(o).height) };
+      });
+      assert.ok(m.page <= m.screen && m.bottom >= 0.95 * m.screen, `the page ends at ${m.bottom} of ${m.screen} (${m.page} tall)`);
+      assert.ok(m.hits >= 0.4 * m.screen && m.results >= 0.25 * m.screen, `lists of ${m.hits} and ${m.results} px`);
+      assert.ok(m.fields.every((h) => h >= 24), `fields of ${m.fields} px`);
+      assert.ok(m.options.length && m.options.every((h) => h >= 24), `lines of ${Math.min(...m.options)} px`);
+    });
+
+    // A contrast theme: Chromium emulates it, Firefox takes it from its
+    // settings, in a browser of its own.
+    for (const [what, feature, prefs] of [
+      ["forced colours", { name: "forced-colors", value: "active" }, { "browser.display.document_color_use": 2 }],
+      ["a dark scheme", { name: "prefers-color-scheme", value: "dark" }, { "layout.css.prefers-color-scheme.content-override": 0 }]]) {
+      test(`${what}: the selection and the active line stay visible; axe finds no fault`, async () => {
+        let own = null;
+        let page;
+        if (BROWSER === "firefox") {
+          own = await launch(BROWSER, { prefs });
+          page = (await open(own, info.page)).page;
+        } else {
+          page = await fresh();
+          await (await page.createCDPSession()).send("Emulation.setEmulatedMedia", { features: [feature] });
+        }
+        try {
+          assert.ok(await page.evaluate((f) => matchMedia(`(${f.name}: ${f.value})`).matches, feature), `no ${what}`);
+          await setText(page, "term1", terms.many);
+          await setText(page, "term2", terms.term);
+          await page.focus("#hits2");
+          await page.keyboard.press("ArrowDown");
+          const look = await page.evaluate(() => {
+            const style = (e) => getComputedStyle(e);
+            const selected = document.querySelector("#hits1 [data-selected]");
+            const active = document.querySelector("#hits2 [aria-selected=true]");
+            const plain = document.querySelector("#hits1 > :not([data-selected])");
+            return { selected: [style(selected).backgroundColor, style(selected).color], plain: style(plain).backgroundColor,
+              list: style(document.getElementById("hits1")).backgroundColor, page: style(document.body).backgroundColor,
+              outline: [style(active).outlineStyle, parseFloat(style(active).outlineWidth)] };
+          });
+          const opaque = (c) => !/rgba\(.*, 0\)$/.test(c) && c !== "transparent";
+          const selectedBack = opaque(look.selected[0]) ? look.selected[0] : look.list;
+          assert.notEqual(selectedBack, opaque(look.plain) ? look.plain : look.list, `the selection is not marked: ${JSON.stringify(look)}`);
+          assert.notEqual(look.selected[1], selectedBack);
+          assert.ok(look.outline[0] !== "none" && look.outline[1] >= 1, `the active line: ${look.outline}`);
+          if (feature.value === "dark") {
+            const [r, g, b] = look.page.match(/\d+/g).map(Number);
+            assert.ok(r + g + b < 3 * 80, `a page of ${look.page} in the dark`);
+          }
+          // A contrast theme's colours are the reader's own pair (Firefox's
+          // Highlight on Linux is white on light blue): not the page's to judge.
+          await assertAxe(page, what, feature.name === "forced-colors" ? { rules: { "color-contrast": { enabled: false } } } : {});
+          if (ARGS.screenshot && info === BOOKS[0] && BROWSER === "chromium") {
+            await page.setViewport({ width: 1280, height: 800 });
+            await page.screenshot({ path: ARGS.screenshot.replace(/(\.png)?$/, feature.value === "dark" ? "-dark.png" : "-contrast.png") });
+          }
+        } finally {
+          if (own) await close(own);
+        }
+      });
+    }
+
+    test("the search is in the address: kept as the fields change, shown when the page opens with it", async () => {
+      const page = await fresh();
+      const fields = await page.$$eval("#term1, #term2, #term3", (fs) => fs.map((f) =>
+        ["autocapitalize", "autocorrect", "spellcheck", "enterkeyhint"].map((a) => f.getAttribute(a))));
+      assert.deepEqual(fields, new Array(3).fill(["none", "off", "false", "search"]));
+      const [a, c] = terms.pair;
+      await typeInto(page, "term1", a);
+      await typeInto(page, "term3", c);
+      await emptyField(page, "distance");
+      await page.keyboard.type("3");
+      const hash = `#t1=${encodeURIComponent(a)}&t3=${encodeURIComponent(c)}&d=3`;
+      await page.waitForFunction((h) => location.hash === h, {}, hash).catch(async () =>
+        assert.equal(await page.evaluate(() => location.hash), hash));
+      const before = await state(page);
+      await page.reload();
+      await page.waitForSelector("html[data-ready]");
+      let s = await state(page);
+      assert.deepEqual(s.fields, before.fields);
+      await assertLists(book, s, "after a reload");
+      // Opened with a search of its own: text the address must carry encoded.
+      const odd = `K\u00fcr&b =#1%+ \u20ac`;
+      const opened = await open(browser, info.page, { hash: `#t2=${encodeURIComponent(odd)}&d=&t1=${encodeURIComponent(c)}&x=1&t3=%E0%A4` });
+      try {
+        s = await state(opened.page);
+        assert.deepEqual(s.fields, { term1: c, term2: odd, term3: "", distance: "" });
+        await assertLists(book, s, "opened with a search");
+        assertSelection(s, "opened with a search");
+        assert.deepEqual(opened.errors, []);
+        // Emptied fields leave the address without a search.
+        for (const id of ["term1", "term2"]) await setText(opened.page, id, "");
+        await setText(opened.page, "distance", "1");
+        await opened.page.waitForFunction(() => location.hash === "");
+      } finally {
+        await opened.page.close();
+      }
     });
 
     test("the wheel scrolls a list by whole lines, and the page at the list's end", async () => {
@@ -743,9 +1149,9 @@ for (const info of BOOKS) {
         assert.ok(delta > 0 ? at[0] > top : at[0] < top, `${delta}: ${top} to ${at[0]}`);
         top = at[0];
       }
-      // At 200 % the page is taller than the screen: a list at its end
-      // leaves the wheel to the page.
-      await page.setViewport({ width: 640, height: 400, deviceScaleFactor: 2 });
+      // On a short screen at 200 % the page is taller than the screen: a
+      // list at its end leaves the wheel to the page.
+      await page.setViewport({ width: 640, height: 300, deviceScaleFactor: 2 });
       const [end, y] = await page.$eval("#hits1", (l) => {
         l.scrollIntoView({ block: "center" });
         l.scrollTop = l.scrollHeight;
@@ -837,27 +1243,40 @@ for (const info of BOOKS) {
 
     if (ARGS.screenshot && info === BOOKS[0]) {
       test("40 keys of real typing of two terms, then a look at the page", async () => {
-        const page = await fresh();
-        const [a, c] = terms.pair;
-        const last = c.slice(-1);
-        const keys = [...a, "Tab", ...c];
-        while (keys.length < 39) keys.push("Backspace", last);
-        if (keys.length < 40) keys.push("End");
-        for (const key of keys) {
-          if (key.length > 1) await page.keyboard.press(key);
-          else await page.keyboard.type(key);
-        }
-        const s = await state(page);
-        assert.deepEqual([s.fields.term1, s.fields.term2, s.fields.term3], [a, c, ""]);
-        await assertLists(book, s, "after 40 keys");
-        await (await page.$("main")).screenshot({ path: ARGS.screenshot });
-        // The same on a phone's first screen and at 200 % of a desktop.
         const named = (suffix) => ARGS.screenshot.replace(/(\.png)?$/, `-${suffix}.png`);
-        for (const [suffix, width, height, scale] of [["phone", 390, 844, 1], ["zoom", 640, 400, 2]]) {
-          await page.setViewport({ width, height, deviceScaleFactor: scale });
-          await page.evaluate(() => scrollTo(0, 0));
-          await page.screenshot({ path: named(suffix) });
+        const [a, c] = terms.pair;
+        const phone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+        // A phone with its keyboard up, after two terms, the focus in the second.
+        let page = await fresh();
+        await page.setViewport({ ...phone, height: Math.round(640 * (1 - KEYBOARD)) });
+        await typeInto(page, "term1", a);
+        await typeInto(page, "term2", c);
+        await page.screenshot({ path: named("phone") });
+        // 40 keys on a desktop of 1920x1080 and on a whole phone screen (a
+        // phone's viewport is set before the keys: setting it reloads the page).
+        for (const [suffix, viewport] of [["", { width: 1920, height: 1080, deviceScaleFactor: 1 }], ["phone-keys", phone]]) {
+          page = await fresh();
+          await page.setViewport(viewport);
+          await page.focus("#term1");
+          const last = c.slice(-1);
+          const keys = [...a, "Tab", ...c];
+          while (keys.length < 39) keys.push("Backspace", last);
+          if (keys.length < 40) keys.push("End");
+          for (const key of keys) {
+            if (key.length > 1) await page.keyboard.press(key);
+            else await page.keyboard.type(key);
+          }
+          const s = await state(page);
+          assert.deepEqual([s.fields.term1, s.fields.term2, s.fields.term3], [a, c, ""]);
+          await assertLists(book, s, "after 40 keys");
+          await page.screenshot({ path: suffix ? named(suffix) : ARGS.screenshot });
         }
+        // At 200 % of a desktop: setting it reloads the page, which keeps the
+        // search in its address.
+        await page.waitForFunction((h) => location.hash === h, {}, `#t1=${encodeURIComponent(a)}&t2=${encodeURIComponent(c)}`);
+        await page.setViewport({ width: 640, height: 400, deviceScaleFactor: 2 });
+        await page.evaluate(() => scrollTo(0, 0));
+        await page.screenshot({ path: named("zoom") });
       });
     }
   });
@@ -894,6 +1313,151 @@ if (MARKUP) {
       } finally {
         await page.close();
         book.end();
+      }
+    });
+  });
+}
+
+// A book whose PDF is published beside its page: each page number of a hit
+// line and the first page of a result line opens the PDF at the page that
+// prints it. What the PDF's pages print is read from the PDF itself.
+if (PDFBOOK) {
+  describe("a book with its PDF beside the page", () => {
+    let book;
+    const printed = [];  // per PDF page, its text as pdftotext reads it
+    before(async () => {
+      book = await new Book(EXPECT, PDFBOOK.wordindex, PDFBOOK.contents).load();
+      book.pdf = path.basename(PDFBOOK.pdf);
+      const info = execFileSync("pdfinfo", [PDFBOOK.pdf], { encoding: "utf-8" });
+      const pages = Number(/^Pages:\s+(\d+)/m.exec(info)[1]);
+      for (let k = 1; k <= pages; k++) {
+        printed[k] = execFileSync("pdftotext", ["-f", String(k), "-l", String(k), PDFBOOK.pdf, "-"], { encoding: "utf-8" });
+      }
+    });
+    after(() => book && book.end());
+
+    // The number a PDF page prints: its last line, else at the end of its
+    // first (a running head).
+    function folio(text) {
+      const lines = text.split("\n").map((l) => l.trim()).filter(Boolean);
+      if (!lines.length) return null;
+      if (/^\d+$/.test(lines[lines.length - 1])) return Number(lines[lines.length - 1]);
+      const head = /\s(\d+)$/.exec(lines[0]);
+      return head ? Number(head[1]) : null;
+    }
+
+    // The PDF page that prints `page` and holds `word`: the only one.
+    function pdfPage(word, page) {
+      const found = [];
+      printed.forEach((text, k) => {
+        if (folio(text) === page && text.toLowerCase().includes(word.toLowerCase())) found.push(k);
+      });
+      assert.equal(found.length, 1, `PDF pages printing ${page} with ${word}: ${found}`);
+      return found[0];
+    }
+    const target = (k) => `${encodeURIComponent(book.pdf)}#page=${k}`;
+
+    test("every page number of every hit line and each result line's first page links to the PDF page that prints it", async () => {
+      const { page, errors } = await open(browser, PDFBOOK.page);
+      try {
+        assert.ok(book.records.length >= 4);
+        const numbered = new Set();
+        for (const { word, pages } of book.records) {
+          await setText(page, "term1", word);
+          const s = await state(page);
+          await assertLists(book, s, word);
+          const at = s.lists.hits1.lines.findIndex((l) => l.split(",")[0] === word);
+          assert.ok(at >= 0, word);
+          assert.equal(s.lists.hits1.lines[at], `${word}, ${pages.join(", ")}`);
+          assert.deepEqual(s.lists.hits1.links[at], pages.map((p) => [String(p), target(pdfPage(word, p))]), word);
+          pages.forEach((p) => numbered.add(p));
+        }
+        // Every page of the book, from 1, after the front matter's roman pages.
+        assert.deepEqual([...numbered].sort((x, y) => x - y), [1, 2, 3, 4]);
+        assert.ok(pdfPage(book.records.find((r) => r.pages.includes(1)).word, 1) > 1);
+        // Result lines: their first page, and only that, links.
+        const words = book.records.filter((r) => r.pages.length === 1);
+        let ranges = 0;
+        for (const x of words) {
+          for (const y of words) {
+            if (x === y) continue;
+            await setText(page, "term1", x.word);
+            await setText(page, "term2", y.word);
+            const s = await state(page);
+            await assertLists(book, s, `${x.word} & ${y.word}`);
+            s.lists.results.lines.forEach((line, i) => {
+              const first = /^\d+/.exec(line);
+              if (!first) return assert.deepEqual(s.lists.results.links[i], []);
+              const holder = [x, y].find((r) => r.pages[0] === Number(first[0])) || x;
+              ranges++;
+              assert.deepEqual(s.lists.results.links[i], [[first[0], target(pdfPage(holder.word, Number(first[0])))]], line);
+            });
+          }
+        }
+        assert.ok(ranges > 0, "no result line");
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+
+    test("a page the map lacks has no link; a click beside a link takes the word, on the link opens the PDF there", async () => {
+      const html = fs.readFileSync(PDFBOOK.page, "utf-8");
+      const element = /(<script type="application\/json" id="book-pdf">)([^<]*)/.exec(html);
+      assert.ok(element, "the page holds no map");
+      const map = JSON.parse(element[2]);
+      const word = book.records.find((r) => r.pages.length >= 2);
+      assert.ok(word, "no word on two pages");
+      delete map.pages[String(word.pages[1])];
+      // A file name an address must carry encoded.
+      map.file = "Das Buch #1? \u00e4%.pdf";
+      const dir = fs.mkdtempSync(path.join(path.dirname(PDFBOOK.page), "lacking-"));
+      const lacking = path.join(dir, "booksearch.html");
+      fs.writeFileSync(lacking, html.replace(element[0], element[1] + JSON.stringify(map)));
+      const { page } = await open(browser, lacking);
+      try {
+        await setText(page, "term1", word.word);
+        let s = await state(page);
+        const at = s.lists.hits1.lines.indexOf(`${word.word}, ${word.pages.join(", ")}`);
+        assert.deepEqual(s.lists.hits1.links[at].map(([p]) => p), word.pages.filter((p) => p !== word.pages[1]).map(String));
+        assert.ok(s.lists.hits1.links[at].every(([, href]) => /^Das%20Buch%20%231%3F%20%C3%A4%25\.pdf#page=\d+$/.test(href)),
+          s.lists.hits1.links[at]);
+        // The word's own text, left of its first page number.
+        const option = (await page.$$("#hits1 > [role=option]"))[at];
+        const box = await option.boundingBox();
+        await page.mouse.click(box.x + 6, box.y + box.height / 2);
+        s = await state(page);
+        assert.equal(s.fields.term1, word.word);
+        assert.deepEqual(s.lists.hits1.lines, await book.hitList(word.word));
+      } finally {
+        await page.close();
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+      // The link: the browser goes to the PDF at the page; Firefox's own
+      // viewer says which page it shows, and that page holds the word.
+      const opened = await open(browser, PDFBOOK.page);
+      try {
+        const last = book.records.find((r) => r.pages.includes(Math.max(...book.records.flatMap((x) => x.pages))));
+        const p = Math.max(...last.pages);
+        const k = pdfPage(last.word, p);
+        await setText(opened.page, "term1", last.word);
+        const at = (await state(opened.page)).lists.hits1.lines.findIndex((l) => l.split(",")[0] === last.word);
+        const link = (await opened.page.$$(`#hits1 > [role=option]:nth-child(${at + 1}) .page`)).at(-1);
+        assert.equal(await link.evaluate((e) => e.textContent), String(p));
+        await link.click();
+        const url = `${pathToFileURL(path.resolve(path.dirname(PDFBOOK.page), book.pdf)).href}#page=${k}`;
+        await opened.page.waitForFunction((u) => location.href === u, {}, url);
+        if (BROWSER === "firefox") {
+          await opened.page.waitForFunction((k) => window.PDFViewerApplication && PDFViewerApplication.pdfDocument &&
+            PDFViewerApplication.page === k, {}, k);
+          const shown = await opened.page.waitForFunction((k) => {
+            const layer = document.querySelector(`.page[data-page-number="${k}"] .textLayer`);
+            return layer && layer.textContent.trim() && layer.textContent;
+          }, {}, k);
+          assert.ok((await shown.jsonValue()).toLowerCase().includes(last.word.toLowerCase()));
+        }
+      } finally {
+        await opened.page.close();
       }
     });
   });
