@@ -252,12 +252,19 @@ std::map<std::string, std::vector<int>> Words(const std::vector<uint8_t>& block)
   return out;
 }
 
-std::vector<std::pair<int, std::string>> Headings(const std::vector<uint8_t>& block) {
+std::vector<std::tuple<int, int, std::string>> LevelledHeadings(const std::vector<uint8_t>& block) {
   std::vector<blocks::Heading> headings;
   std::string error;
   EXPECT_TRUE(blocks::DecodeContents(block.data(), block.size(), headings, error)) << error;
+  std::vector<std::tuple<int, int, std::string>> out;
+  for (const blocks::Heading& h : headings)
+    out.push_back({h.page, h.level, blocks::Cp1252ToUtf8(h.text)});
+  return out;
+}
+
+std::vector<std::pair<int, std::string>> Headings(const std::vector<uint8_t>& block) {
   std::vector<std::pair<int, std::string>> out;
-  for (const blocks::Heading& h : headings) out.push_back({h.page, blocks::Cp1252ToUtf8(h.text)});
+  for (const auto& [page, level, text] : LevelledHeadings(block)) out.push_back({page, text});
   return out;
 }
 
@@ -1307,6 +1314,120 @@ TEST(Pdf, WhatIsNoReadablePdfIsRefusedNamingIt) {
     EXPECT_FALSE(file.Open(path, error)) << path;
     EXPECT_NE(error.find(path + message), std::string::npos) << error;
   }
+}
+
+/* ------------------------------------ running lines, headings as printed */
+
+// Books as printed books are set: running heads that follow the chapter or
+// section, a browser's header just above the body, words broken at a page
+// turn under such a head, line-end hyphens beside punctuation, separate
+// pieces of text set close together. Each word on the pages its text
+// prints it on, and the heads' words only where their heading stands.
+INSTANTIATE_TEST_SUITE_P(
+    RealBooks, PrintedBookTest,
+    testing::ValuesIn(std::vector<PrintedBook>{
+        // Left heads the chapter's title, right heads the section's; a
+        // chapter's first page has none. The edition line in every foot is
+        // a running line of the whole book, shown in UTF-8.
+        {"runheads.pdf",
+         {{"Balkonpflanzen", {1}},
+          {"K\xC3\xBC"
+           "belpflege",
+           {1}},
+          {"\xC3\x9C"
+           "berwinterung",
+           {3}},
+          {"Gem\xC3\xBC"
+           "sebeete",
+           {5}},
+          {"Mischkultur", {7}},
+          {"Obstgeh\xC3\xB6lze", {9}},
+          {"Viertwort", {4}}},
+         {"Gartenratgeber", "Ausgabe"},
+         {},
+         {"\"Gartenratgeber \xE2\x80\x93 Ausgabe #\" (foot, 10 pages)", "book-wide",
+          "per chapter"}},
+        // The header 3 points above the first line, in small type: a
+        // running line near the body, as the footer is one in the margin.
+        {"browserhead.pdf",
+         {{"Wasserrad", {1}}, {"Mehlsack", {4}}, {"Satz", {1, 2, 3, 4}}},
+         {"M\xC3\xBC"
+          "hlenbuch",
+          "07", "27", "file", "muehle", "html"},
+         {},
+         {"near the body"}},
+        // "Beschrei-" at the end of page 3, "bung" after the head
+        // "Buchungen 4" of the next.
+        {"turnhead.pdf",
+         {{"Beschreibung", {3}}, {"folgt", {4}}, {"Buchungen", {3}}},
+         {"Beschrei-Buchungen", "Beschrei", "bung"},
+         {},
+         {}},
+        // "(dep-" / "recated)" of a definition list whose next line lies
+        // under its term; "(over-" / "ridden)"; ".../soft-" / "ware/...";
+        // "64-Bit-" / "als auch" where "als" stands nowhere else.
+        {"hyphenpunct.pdf",
+         {{"deprecated", {1}},
+          {"overridden", {1}},
+          {"software", {1}},
+          {"GSettings", {1}},
+          {"64-Bit", {1}},
+          {"16-Bit", {1}},
+          {"als", {1}},
+          {"und", {1}}},
+         {"dep", "recated", "over", "ridden", "soft", "ware", "16-Bitals", "Bitals", "64-Bitund"},
+         {},
+         {}},
+        // Two columns side by side (page 1) and a table (page 2): no word
+        // across them.
+        {"glued.pdf",
+         {{"Document", {1}}, {"Insen", {2}}, {"not", {2}}, {"Konten", {2}}, {"Schuhkar", {2}}},
+         {"public-Document", "publicDocument", "Insennot", "Schuhkar-Konten", "SchuhkarKonten"},
+         {},
+         {}},
+    }),
+    [](const testing::TestParamInfo<PrintedBook>& i) {
+      std::string name = i.param.pdf;
+      return name.substr(0, name.find('.'));
+    });
+
+TEST(HeadingsAsPrinted, SpeltLevelledAndNumberedAsThePagesPrintThem) {
+  const std::vector<std::pair<const char*, std::vector<std::tuple<int, int, std::string>>>> cases =
+      {
+          // Bookmarks without umlauts, one in capitals with a double space;
+          // the pages print the umlauts; "3.0 source format" is section 1.3.
+          {"outlinespell.pdf",
+           {{1, 1, "1 Notenschl\xC3\xBCssel"},
+            {1, 2, "1.1 Tonh\xC3\xB6hen"},
+            {1, 2, "1.2 Rhythmus und Takt"},
+            {1, 2, "1.3 3.0 source format"},
+            {2, 1,
+             "2 \xC3\x9C"
+             "bungen"}}},
+          // No outline, a contents page without numbers: levels by its
+          // indentation.
+          {"contentsindent.pdf",
+           {{2, 1, "Textverarbeitung"},
+            {2, 2, "Toolbar"},
+            {3, 2, "Absatzformate"},
+            {4, 1, "Tabellenkalkulation"},
+            {4, 2, "Toolbar"},
+            {5, 1, "Zeichnen"},
+            {5, 2, "Toolbar"}}},
+      };
+  for (const auto& [pdf, headings] : cases)
+    EXPECT_EQ(LevelledHeadings(Build(Read(pdf)).contents), headings) << pdf;
+}
+
+TEST(HeadingsAsPrinted, ATitleInTheTitlePagesCommonSizeIsStillItsTitle) {
+  // Title and a shorter subtitle: the title holds most of the page's
+  // letters, yet it is larger than the book's body text.
+  const PdfBook book = Read("subtitle.pdf");
+  EXPECT_EQ(book.titleText, "Der kleine Gartenratgeber");
+  std::string from;
+  EXPECT_EQ(
+      bookindex::DefaultCaption(book, "1 Boden und Standort", Fixture("subtitle.pdf"), from, 2),
+      "Volltextsuche im Buch: Der kleine Gartenratgeber");
 }
 
 }  // namespace
