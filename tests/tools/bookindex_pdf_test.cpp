@@ -1040,8 +1040,9 @@ INSTANTIATE_TEST_SUITE_P(
          {"Gartenfibel", "Ausgabe", "2024", "Inhaltswort", "Vorwortwort", "Hinweiswort", "ii",
           "iii", "Gartenratgeber"},
          {},
-         {"running heads        15 lines taken out as running heads and footers: \"Seite # von "
-          "#\" (foot, 6 pages); \"Gartenfibel Ausgabe #\" (head, 9 pages)",
+         {"running heads        15 lines taken out as running heads and footers (15 book-wide, 0 "
+          "per chapter or section, 0 near the body): \"Seite # von #\" (foot, 6 pages); "
+          "\"Gartenfibel Ausgabe #\" (head, 9 pages)",
           "first pages          1 left out, 2 \"i\" left out, 3 \"ii\" left out, 4 \"iii\" "
           "left out, 5 \"1\" is page 1"}},
     }),

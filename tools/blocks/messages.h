@@ -18,4 +18,7 @@ std::string Format(const char* format, ...) BLOCKS_PRINTF_FORMAT;
 // bytes shown as \xNN and long texts shortened in the middle.
 std::string Quote(const std::string& cp1252);
 
+// The same for UTF-8 text (a PDF's running lines and labels), as it is.
+std::string QuoteUtf8(const std::string& utf8);
+
 }  // namespace blocks

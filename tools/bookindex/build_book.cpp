@@ -76,7 +76,7 @@ bool BuildWordIndex(const MarginReading& margins, const std::vector<std::string>
       const bool roman = out.numbering == Numbering::kFolios && margins.folios[i].roman;
       if ((out.numbering == Numbering::kLabels && ArabicLabel(labels[i]) == 0) || roman) {
         out.pagesOtherLabel++;
-        if (otherLabels.size() < 3) otherLabels.push_back(Quote(labels[i]));
+        if (otherLabels.size() < 3) otherLabels.push_back(blocks::QuoteUtf8(labels[i]));
       } else {
         out.pagesBeforeFirst++;
       }

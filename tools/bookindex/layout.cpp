@@ -365,6 +365,9 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
       const bool sameLine = k > 0 && p.line == pieces[b.pieces[k - 1]].line;
       if (k > 0) t.text += sameLine ? " " : "\n";
       if (!sameLine) t.lines++;
+      if (!sameLine) t.lineBoxes.push_back({p.top, p.bottom});
+      t.lineBoxes.back().first = std::min(t.lineBoxes.back().first, p.top);
+      t.lineBoxes.back().second = std::max(t.lineBoxes.back().second, p.bottom);
       t.text += p.text;
       t.bottom = std::max(t.bottom, p.bottom);
       t.right = std::max(t.right, p.x2);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdf.h"
@@ -30,6 +31,8 @@ struct TextBlock {
   std::string text;
   size_t lines = 0;
   double top = 0, bottom = 0, left = 0, right = 0;
+  // Each line's top and bottom, from the top: the height of its type.
+  std::vector<std::pair<double, double>> lineBoxes;
 };
 
 // The blocks AssembleText joins by empty lines, in its order.

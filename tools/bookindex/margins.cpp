@@ -23,6 +23,17 @@ constexpr int kLargestFolio = 9999;
 constexpr size_t kFolioDigits = 4;
 // A line repeating on fewer pages is no running line, however short the book.
 constexpr int kLeastRunning = 3;
+// A head that follows the chapter repeats with at most this many pages
+// between (left and right heads of different texts alternate).
+constexpr int kRunStep = 2;
+// Fewer letters are no running line of a run (a brace ending listings).
+constexpr size_t kRunLetters = 3;
+// A run's line stands in the head (foot) band: this close to where the
+// book's other running lines stand, in points.
+constexpr double kBand = 2.0;
+// A line near the body is set in type at most this share of the next
+// line's height (a browser's print header: 0.7; a heading is taller).
+constexpr double kNearBodyType = 0.8;
 
 // A margin line's words, split at blanks and line ends.
 std::vector<std::string> Tokens(const std::string& text) {
@@ -142,28 +153,88 @@ PageMargins MarginBlocks(const std::vector<TextBlock>& blocks, double height) {
   bool below = last.lines <= kMarginLines && last.top >= (1 - kMarginShare) * height;
   for (size_t i = 1; i < blocks.size(); i++) above = above && blocks[i].top >= first.bottom;
   for (size_t i = 0; i + 1 < blocks.size(); i++) below = below && blocks[i].bottom <= last.top;
-  if (above) m.head = first.text;
-  if (below && (blocks.size() > 1 || !above)) m.foot = last.text;
+  if (above) {
+    m.head = first.text;
+    m.headTop = first.top;
+  }
+  if (below && (blocks.size() > 1 || !above)) {
+    m.foot = last.text;
+    m.footBottom = last.bottom;
+  }
   return m;
 }
 
-MarginReading ReadMargins(const std::vector<LaidOutPage>& pages) {
+namespace {
+
+// A margin line or title as compared: its MatchKey without digits, and
+// without a first word that names the heading's kind ("Kapitel 3: ...").
+std::string LineKey(const std::string& text) {
+  std::string key;
+  for (char c : MatchKey(text)) {
+    if (c < '0' || c > '9') key += c;
+  }
+  for (const std::string word : {"kapitel", "teil", "anhang", "chapter", "part", "appendix"}) {
+    if (key.size() > word.size() + 3 && key.compare(0, word.size(), word) == 0) {
+      return key.substr(word.size());
+    }
+  }
+  return key;
+}
+
+size_t Letters(const std::string& text) {
+  size_t n = 0;
+  for (unsigned char c : text) {
+    n += ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c >= 0xC0 ? 1 : 0;
+  }
+  return n;
+}
+
+// The first (last) line of a block that is a small line of its own set
+// near the body: in the top (bottom) fifth, in smaller type than the line
+// next to it. Empty for none.
+std::string NearLine(const TextBlock& b, double height, bool head) {
+  const size_t n = b.lineBoxes.size();
+  if (n < 2 || n != b.lines || height <= 0) return "";
+  const auto& line = head ? b.lineBoxes[0] : b.lineBoxes[n - 1];
+  const auto& next = head ? b.lineBoxes[1] : b.lineBoxes[n - 2];
+  const bool inMargin =
+      head ? line.second <= kMarginShare * height : line.first >= (1 - kMarginShare) * height;
+  if (!inMargin || line.second - line.first > kNearBodyType * (next.second - next.first)) {
+    return "";
+  }
+  return head ? b.text.substr(0, b.text.find('\n')) : b.text.substr(b.text.rfind('\n') + 1);
+}
+
+// A block without its first (last) line.
+TextBlock WithoutLine(TextBlock b, bool head) {
+  if (head) {
+    b.text.erase(0, b.text.find('\n') + 1);
+    b.lineBoxes.erase(b.lineBoxes.begin());
+    b.top = b.lineBoxes.front().first;
+  } else {
+    b.text.erase(b.text.rfind('\n'));
+    b.lineBoxes.pop_back();
+    b.bottom = b.lineBoxes.back().second;
+  }
+  b.lines--;
+  return b;
+}
+
+}  // namespace
+
+MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
+                          const std::vector<OutlineEntry>& titles) {
   MarginReading r;
   const int n = static_cast<int>(pages.size());
   // Each page's head and foot by where they stand, and its whole text:
   // head, body and the lines read turned, and foot, joined by empty lines.
   std::vector<PageMargins> margins(pages.size());
-  std::vector<std::string> bodies(pages.size());
   for (int i = 0; i < n; i++) {
     const LaidOutPage& p = pages[i];
     margins[i] = MarginBlocks(p.blocks, p.height);
-    const bool hasHead = !margins[i].head.empty(), hasFoot = !margins[i].foot.empty();
-    std::vector<TextBlock> body(p.blocks.begin() + (hasHead ? 1 : 0),
-                                p.blocks.end() - (hasFoot ? 1 : 0));
-    body.insert(body.end(), p.turned.begin(), p.turned.end());
-    bodies[i] = JoinBlocks(body);
-    std::vector<TextBlock> whole = body;
-    if (hasHead) whole.insert(whole.begin(), p.blocks.front());
+    const bool hasFoot = !margins[i].foot.empty();
+    std::vector<TextBlock> whole(p.blocks.begin(), p.blocks.end() - (hasFoot ? 1 : 0));
+    whole.insert(whole.end(), p.turned.begin(), p.turned.end());
     if (hasFoot) whole.push_back(p.blocks.back());
     r.whole.push_back(JoinBlocks(whole));
   }
@@ -215,8 +286,10 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages) {
     if (folio[i] != nullptr) r.folios[i] = folio[i]->folio;
   }
 
-  // Running lines: the same pattern at the same edge on most pages, or on
-  // most pages of one side.
+  // Running lines. Each page's head and foot as patterns (numbers as '#'),
+  // and the small lines near the body, which are compared among
+  // themselves; edge 0 is the head, 1 the foot, 2 and 3 the lines near the
+  // body at the head and the foot.
   int withText[2] = {0, 0};
   for (int i = 0; i < n; i++) {
     if (texts[i].find_first_not_of(" \n") != std::string::npos) withText[i % 2]++;
@@ -224,53 +297,193 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages) {
   struct Seen {
     int pages[2] = {0, 0};
     std::string first;
+    std::vector<int> where;
   };
-  std::map<std::pair<bool, std::string>, Seen> seen;
-  std::vector<std::string> patterns[2];  // per page: head's and foot's
-  patterns[0].resize(texts.size());
-  patterns[1].resize(texts.size());
+  std::map<std::pair<int, std::string>, Seen> seen;
+  std::vector<std::string> patterns[4];
+  std::vector<std::string> lines[4];
+  for (auto& p : patterns) p.resize(texts.size());
+  for (auto& l : lines) l.resize(texts.size());
   for (int i = 0; i < n; i++) {
-    for (bool head : {true, false}) {
-      const std::string& line = head ? margins[i].head : margins[i].foot;
+    const LaidOutPage& page = pages[i];
+    for (int edge = 0; edge < 4; edge++) {
+      const bool head = edge % 2 == 0;
+      std::string line;
+      const Candidate* f = nullptr;
+      if (edge < 2) {
+        line = head ? margins[i].head : margins[i].foot;
+        f = folio[i] != nullptr && folio[i]->head == head ? folio[i] : nullptr;
+      } else if (!page.blocks.empty() &&
+                 (page.blocks.size() > 1 || (head ? margins[i].foot : margins[i].head).empty())) {
+        // (not from a block that is the other edge's line)
+        line = NearLine(head ? page.blocks.front() : page.blocks.back(), page.height, head);
+      }
       if (line.empty()) continue;
-      const Candidate* f = folio[i] != nullptr && folio[i]->head == head ? folio[i] : nullptr;
+      lines[edge][i] = line;
       const std::string p = Pattern(line, f);
-      patterns[head ? 0 : 1][i] = p;
-      Seen& s = seen[{head, p}];
+      patterns[edge][i] = p;
+      Seen& s = seen[{edge, p}];
       if (s.first.empty()) s.first = p;
       s.pages[i % 2]++;
+      s.where.push_back(i);
     }
   }
-  auto running = [&](const Seen& s) {
+  auto bookWide = [&](const Seen& s) {
     const int all = s.pages[0] + s.pages[1];
     if (all < kLeastRunning) return false;
     return 2 * all > withText[0] + withText[1] || 2 * s.pages[0] > withText[0] ||
            2 * s.pages[1] > withText[1];
   };
+  // The pages of a pattern that lie in a run of it.
+  std::map<std::pair<int, std::string>, std::vector<char>> inRun;
   for (const auto& [key, s] : seen) {
-    if (running(s) && key.second != "#") {
-      r.running.push_back({s.first, key.first, s.pages[0] + s.pages[1]});
+    std::vector<char>& run = inRun[key];
+    run.assign(texts.size(), 0);
+    if (Letters(key.second) < kRunLetters) continue;
+    size_t from = 0;
+    for (size_t k = 1; k <= s.where.size(); k++) {
+      if (k < s.where.size() && s.where[k] - s.where[k - 1] <= kRunStep) continue;
+      if (static_cast<int>(k - from) >= kLeastRunning) {
+        for (size_t j = from; j < k; j++) run[s.where[j]] = 1;
+      }
+      from = k;
     }
+  }
+  // The titles in force on each page (printed on an earlier one), and the
+  // titles printed on it, as LineKeys.
+  std::vector<std::vector<std::string>> inForce(texts.size()), printedHere(texts.size());
+  {
+    constexpr int kLevels = 3;
+    std::string level[kLevels];
+    size_t e = 0;
+    for (int i = 0; i < n; i++) {
+      for (const std::string& t : level) {
+        if (!t.empty()) inForce[i].push_back(t);
+      }
+      for (; e < titles.size() && titles[e].page <= i + 1; e++) {
+        const OutlineEntry& t = titles[e];
+        if (t.level < 1 || t.level > kLevels) continue;
+        const std::string key = LineKey(t.title);
+        if (t.page == i + 1) printedHere[i].push_back(key);
+        level[t.level - 1] = key;
+        for (int k = t.level; k < kLevels; k++) level[k].clear();
+      }
+    }
+  }
+  auto titled = [&](int i, const std::string& p) {
+    const std::string key = LineKey(p);
+    if (key.size() < kRunLetters) return false;
+    for (const std::string& t : inForce[i]) {
+      if (t == key) return true;
+    }
+    for (const std::string& t : printedHere[i]) {
+      if (t != key) continue;
+      const std::string page = MatchKey(texts[i]);
+      const size_t at = page.find(key);
+      if (at != std::string::npos && page.find(key, at + key.size()) != std::string::npos)
+        return true;
+    }
+    return false;
+  };
+  // Where the book's running lines stand, from those of the whole book and
+  // of the titles: a run's line must stand there too, or carry the folio.
+  std::vector<double> band[2];
+  for (int i = 0; i < n; i++) {
+    for (int edge = 0; edge < 2; edge++) {
+      const std::string& p = patterns[edge][i];
+      if (p.empty() || p == "#") continue;
+      if (bookWide(seen[{edge, p}]) || titled(i, p)) {
+        band[edge].push_back(edge == 0 ? margins[i].headTop : margins[i].footBottom);
+      }
+    }
+  }
+  auto inBand = [&](int edge, int i) {
+    if (folio[i] != nullptr && folio[i]->head == (edge == 0)) return true;
+    const double at = edge == 0 ? margins[i].headTop : margins[i].footBottom;
+    for (double b : band[edge]) {
+      if (std::abs(b - at) <= kBand) return true;
+    }
+    return false;
+  };
+  // Each page's verdict per edge.
+  std::vector<int> verdict[4];  // -1 none, else a RunningKind
+  for (auto& v : verdict) v.assign(texts.size(), -1);
+  for (int i = 0; i < n; i++) {
+    for (int edge = 0; edge < 4; edge++) {
+      const std::string& p = patterns[edge][i];
+      if (p.empty() || p == "#") continue;
+      const std::pair<int, std::string> key = {edge, p};
+      const bool run = inRun[key][i] != 0;
+      if (edge >= 2) {
+        if (bookWide(seen[key]) || run) verdict[edge][i] = static_cast<int>(RunningKind::kNearBody);
+      } else if (bookWide(seen[key])) {
+        verdict[edge][i] = static_cast<int>(RunningKind::kBookWide);
+      } else if (titled(i, p) || (run && inBand(edge, i))) {
+        verdict[edge][i] = static_cast<int>(RunningKind::kPerChapter);
+      }
+    }
+    // A line near the body that is taken out is not the head's to judge.
+    for (int edge = 0; edge < 2; edge++) {
+      if (verdict[edge + 2][i] >= 0) verdict[edge][i] = -1;
+    }
+  }
+  {
+    std::map<std::pair<int, std::string>, std::pair<int, int>> counted;  // pages, kind
+    for (int i = 0; i < n; i++) {
+      for (int edge = 0; edge < 4; edge++) {
+        if (verdict[edge][i] < 0) continue;
+        auto& c = counted[{edge, patterns[edge][i]}];
+        c.first++;
+        c.second = std::max(c.second, verdict[edge][i]);
+      }
+    }
+    for (const auto& [key, c] : counted) {
+      r.running.push_back(
+          {seen[key].first, key.first % 2 == 0, c.first, static_cast<RunningKind>(c.second)});
+    }
+    std::stable_sort(r.running.begin(), r.running.end(),
+                     [](const RunningLine& a, const RunningLine& b) {
+                       return std::make_pair(a.kind, a.head) < std::make_pair(b.kind, b.head);
+                     });
   }
 
   for (int i = 0; i < n; i++) {
+    const LaidOutPage& p = pages[i];
+    std::vector<TextBlock> blocks = p.blocks;
     std::string head = margins[i].head, foot = margins[i].foot;
-    std::string& body = bodies[i];
-    while (body.size() >= 2 && body.compare(body.size() - 2, 2, "\n\n") == 0)
-      body.resize(body.size() - 2);
-    for (bool isHead : {true, false}) {
+    for (int edge = 0; edge < 2; edge++) {
+      const bool isHead = edge == 0;
       std::string& line = isHead ? head : foot;
+      const int near = verdict[edge + 2][i];
+      if (near >= 0) {
+        r.linesOut++;
+        r.linesOutBy[near]++;
+        TextBlock& b = isHead ? blocks.front() : blocks.back();
+        b = WithoutLine(b, isHead);
+        // The rest of a head block stays text of the page.
+        if (!line.empty()) line.clear();
+        continue;
+      }
       if (line.empty()) continue;
-      const std::string& p = patterns[isHead ? 0 : 1][i];
-      if (running(seen[{isHead, p}])) {
-        if (p != "#") r.linesOut++;
+      isHead ? blocks.erase(blocks.begin()) : blocks.erase(blocks.end() - 1);
+      const int kind = verdict[edge][i];
+      if (kind >= 0) {
+        r.linesOut++;
+        r.linesOutBy[kind]++;
         line.clear();
+      } else if (patterns[edge][i] == "#" && bookWide(seen[{edge, "#"}])) {
+        line.clear();  // a folio alone
       } else if (folio[i] != nullptr && folio[i]->head == isHead) {
         line = WithoutToken(line, folio[i]->token);
       }
     }
+    std::vector<TextBlock> body = blocks;
+    body.insert(body.end(), p.turned.begin(), p.turned.end());
+    std::string text = JoinBlocks(body);
+    while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\n\n") == 0)
+      text.resize(text.size() - 2);
     std::string out;
-    for (const std::string* part : {&head, &body, &foot}) {
+    for (const std::string* part : {&head, &text, &foot}) {
       if (part->empty()) continue;
       if (!out.empty()) out += "\n\n";
       out += *part;

@@ -63,9 +63,14 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
   std::string error;
 
   // The margins: heads, feet, folios and running lines, then each page's text.
-  const MarginReading margins = pdf ? ReadMargins(input.laidOut) : PlainPages(input.pages);
+  // The outline's titles tell running heads that follow the chapter.
+  const std::vector<OutlineEntry> none;
+  const MarginReading margins =
+      pdf ? ReadMargins(input.laidOut, input.headingsFile.empty() ? input.headings : none)
+          : PlainPages(input.pages);
   out.running = margins.running;
   out.runningLinesOut = margins.linesOut;
+  for (int k = 0; k < 3; k++) out.runningLinesOutBy[k] = margins.linesOutBy[k];
   std::vector<std::string> labels;
   for (const LaidOutPage& p : input.laidOut) {
     labels.push_back(p.label);

@@ -157,11 +157,17 @@ static std::string NumberingText(const BookOutput& book) {
 
 // The running lines taken out, the first few quoted.
 static std::string RunningText(const BookOutput& book) {
-  std::string s = Format("%d lines taken out as running heads and footers", book.runningLinesOut);
+  const int* by = book.runningLinesOutBy;
+  std::string s = Format(
+      "%d lines taken out as running heads and footers (%d book-wide, %d per chapter or section, "
+      "%d near the body)",
+      book.runningLinesOut, by[static_cast<int>(RunningKind::kBookWide)],
+      by[static_cast<int>(RunningKind::kPerChapter)], by[static_cast<int>(RunningKind::kNearBody)]);
   const size_t kShown = 6;
   for (size_t i = 0; i < book.running.size() && i < kShown; i++) {
     const RunningLine& r = book.running[i];
-    s += Format("%s%s (%s, %d pages)", i == 0 ? ": " : "; ", Quote(r.text).c_str(),
+    // UTF-8 as the PDF gives it.
+    s += Format("%s%s (%s, %d pages)", i == 0 ? ": " : "; ", blocks::QuoteUtf8(r.text).c_str(),
                 r.head ? "head" : "foot", r.pages);
   }
   if (book.running.size() > kShown) s += Format(" and %zu others", book.running.size() - kShown);
