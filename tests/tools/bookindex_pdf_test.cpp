@@ -1003,13 +1003,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::ValuesIn(std::vector<PrintedBook>{
         // No hyperref: an unnumbered title page, roman front matter, then
         // chapters from 1 (PDF page 5); a folio in the foot, and in the
-        // head beside the chapter's running head.
+        // head beside the chapter's running head, which is the title of the
+        // chapter in force ("GRUNDLAGEN" on page 3): its word is the
+        // heading's page's only.
         {"romanfront.pdf",
          {{"Einleitungswort", {1}},
           {"Grundwort", {2}},
           {"Folgewort", {3}},
           {"Anhangswort", {4}},
-          {"GRUNDLAGEN", {2, 3}}},
+          {"Grundlagen", {2}}},
          {"Titelblattwort", "Vorwortwort", "Hinweiswort", "ii", "iii", "iv", "3"},
          {{1, "1 Einleitung"}, {2, "2 Grundlagen"}, {4, "3 Anhang"}},
          // Each page shown by the number it prints, the title page by none.

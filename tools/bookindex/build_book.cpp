@@ -63,10 +63,10 @@ bool BuildWordIndex(const MarginReading& margins, const std::vector<std::string>
   // pieces of a word broken at a page turn are none of them, as within a
   // page.
   std::vector<std::string> texts = margins.texts;
-  JoinAcrossPageTurns(texts, nullptr);
+  JoinAcrossPageTurns(texts, nullptr, &margins.turnGoesOn);
   const Vocabulary vocabulary = BookVocabulary(texts);
   texts = margins.texts;
-  JoinAcrossPageTurns(texts, &vocabulary);
+  JoinAcrossPageTurns(texts, &vocabulary, &margins.turnGoesOn);
   for (size_t i = 0; i < margins.texts.size(); i++) {
     const int index = static_cast<int>(i) + 1;
     const int page = numbers[i];

@@ -34,6 +34,12 @@ constexpr double kBand = 2.0;
 // A line near the body is set in type at most this share of the next
 // line's height (a browser's print header: 0.7; a heading is taller).
 constexpr double kNearBodyType = 0.8;
+// A word broken at a page's end goes on in a block of the next page that
+// begins where the block it was broken in begins, give or take this share
+// of its width (left and right pages' margins differ).
+constexpr double kColumnShift = 0.2;
+// A block shares that line where it shares this part of its height.
+constexpr double kSameBand = 0.5;
 
 // A margin line's words, split at blanks and line ends.
 std::vector<std::string> Tokens(const std::string& text) {
@@ -166,17 +172,47 @@ PageMargins MarginBlocks(const std::vector<TextBlock>& blocks, double height) {
 
 namespace {
 
-// A margin line or title as compared: its MatchKey without digits, and
-// without a first word that names the heading's kind ("Kapitel 3: ...").
-std::string LineKey(const std::string& text) {
-  std::string key;
-  for (char c : MatchKey(text)) {
-    if (c < '0' || c > '9') key += c;
+// A number of a head line with its digits as '#': "#", "#.#.", "A.#".
+bool NumberToken(const std::string& t) {
+  size_t from = t.size() >= 2 && t[0] >= 'A' && t[0] <= 'Z' && t[1] == '.' ? 2 : 0;
+  bool digit = from > 0;
+  for (size_t k = from; k < t.size(); k++) {
+    if (t[k] == '#') digit = true;
+    if (t[k] != '#' && t[k] != '.' && t[k] != ':') return false;
   }
-  for (const std::string word : {"kapitel", "teil", "anhang", "chapter", "part", "appendix"}) {
-    if (key.size() > word.size() + 3 && key.compare(0, word.size(), word) == 0) {
-      return key.substr(word.size());
+  return digit;
+}
+
+// A margin line or title as compared: without the numbers at either end
+// and a first word that names the heading's kind ("Kapitel 3: ...",
+// "A.1. Vokale 31"), as its MatchKey without digits.
+std::string LineKey(const std::string& text) {
+  std::vector<std::string> tokens;
+  for (const std::string& t : Tokens(text)) {
+    std::string hashed;
+    for (char c : t) {
+      if (c < '0' || c > '9') {
+        hashed += c;
+      } else if (hashed.empty() || hashed.back() != '#') {
+        hashed += '#';
+      }
     }
+    tokens.push_back(hashed);
+  }
+  size_t from = 0, to = tokens.size();
+  if (to - from > 1) {
+    std::string first = MatchKey(tokens[0]);
+    for (const char* kind : {"kapitel", "teil", "anhang", "chapter", "part", "appendix"}) {
+      if (first == kind) from++;
+    }
+  }
+  while (from < to && NumberToken(tokens[from])) from++;
+  while (to > from && NumberToken(tokens[to - 1])) to--;
+  std::string joined;
+  for (size_t k = from; k < to; k++) joined += tokens[k] + " ";
+  std::string key;
+  for (char c : MatchKey(joined)) {
+    if (c < '0' || c > '9') key += c;
   }
   return key;
 }
@@ -189,19 +225,19 @@ size_t Letters(const std::string& text) {
   return n;
 }
 
-// The first (last) line of a block that is a small line of its own set
-// near the body: in the top (bottom) fifth, in smaller type than the line
-// next to it. Empty for none.
-std::string NearLine(const TextBlock& b, double height, bool head) {
+// The first (last) line of a block, where it stands in the top (bottom)
+// fifth and is not the block's only line; `small` where it is set in
+// smaller type than the line next to it. Empty for none.
+std::string EdgeLine(const TextBlock& b, double height, bool head, char& small) {
   const size_t n = b.lineBoxes.size();
+  small = 0;
   if (n < 2 || n != b.lines || height <= 0) return "";
   const auto& line = head ? b.lineBoxes[0] : b.lineBoxes[n - 1];
   const auto& next = head ? b.lineBoxes[1] : b.lineBoxes[n - 2];
   const bool inMargin =
       head ? line.second <= kMarginShare * height : line.first >= (1 - kMarginShare) * height;
-  if (!inMargin || line.second - line.first > kNearBodyType * (next.second - next.first)) {
-    return "";
-  }
+  if (!inMargin) return "";
+  small = line.second - line.first <= kNearBodyType * (next.second - next.first);
   return head ? b.text.substr(0, b.text.find('\n')) : b.text.substr(b.text.rfind('\n') + 1);
 }
 
@@ -302,6 +338,10 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
   std::map<std::pair<int, std::string>, Seen> seen;
   std::vector<std::string> patterns[4];
   std::vector<std::string> lines[4];
+  std::vector<std::vector<size_t>> beside[2];  // blocks beside the lines near the body
+  std::vector<char> small[2];                  // those lines in smaller type
+  for (auto& v : small) v.assign(texts.size(), 0);
+  for (auto& b : beside) b.resize(texts.size());
   for (auto& p : patterns) p.resize(texts.size());
   for (auto& l : lines) l.resize(texts.size());
   for (int i = 0; i < n; i++) {
@@ -316,7 +356,24 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
       } else if (!page.blocks.empty() &&
                  (page.blocks.size() > 1 || (head ? margins[i].foot : margins[i].head).empty())) {
         // (not from a block that is the other edge's line)
-        line = NearLine(head ? page.blocks.front() : page.blocks.back(), page.height, head);
+        const TextBlock& b = head ? page.blocks.front() : page.blocks.back();
+        line = EdgeLine(b, page.height, head, small[edge - 2][i]);
+        // Pieces of that line that are blocks of their own (a header's
+        // title beside its date) are of it, from left to right.
+        const auto& box = head ? b.lineBoxes.front() : b.lineBoxes.back();
+        const size_t last = page.blocks.size() - 1;
+        for (size_t k = head ? 1 : 0; !line.empty() && k < (head ? page.blocks.size() : last);
+             k++) {
+          const TextBlock& o = page.blocks[k];
+          if ((k == last && !margins[i].foot.empty()) || (k == 0 && !margins[i].head.empty()) ||
+              o.lines != 1 ||
+              std::min(o.bottom, box.second) - std::max(o.top, box.first) <
+                  kSameBand * (box.second - box.first)) {
+            continue;
+          }
+          line = o.left < b.left ? o.text + " " + line : line + " " + o.text;
+          beside[edge - 2][i].push_back(k);
+        }
       }
       if (line.empty()) continue;
       lines[edge][i] = line;
@@ -354,36 +411,40 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
   std::vector<std::vector<std::string>> inForce(texts.size()), printedHere(texts.size());
   {
     constexpr int kLevels = 3;
-    std::string level[kLevels];
+    std::vector<std::string> level[kLevels];
     size_t e = 0;
     for (int i = 0; i < n; i++) {
-      for (const std::string& t : level) {
-        if (!t.empty()) inForce[i].push_back(t);
+      for (const std::vector<std::string>& keys : level) {
+        inForce[i].insert(inForce[i].end(), keys.begin(), keys.end());
       }
       for (; e < titles.size() && titles[e].page <= i + 1; e++) {
         const OutlineEntry& t = titles[e];
         if (t.level < 1 || t.level > kLevels) continue;
-        const std::string key = LineKey(t.title);
-        if (t.page == i + 1) printedHere[i].push_back(key);
-        level[t.level - 1] = key;
+        // As the outline gives it, without its number, and without a
+        // letter first that may be an appendix's ("A Kommentierte Liste").
+        const std::string bare = TitleWithoutNumber(t.title);
+        std::vector<std::string> keys = {LineKey(t.title), LineKey(bare)};
+        if (bare.size() > 2 && bare[0] >= 'A' && bare[0] <= 'Z' && bare[1] == ' ') {
+          keys.push_back(LineKey(bare.substr(2)));
+        }
+        if (t.page == i + 1) printedHere[i].insert(printedHere[i].end(), keys.begin(), keys.end());
+        level[t.level - 1] = keys;
         for (int k = t.level; k < kLevels; k++) level[k].clear();
       }
     }
   }
+  // A line is the title in force; on a page that prints a heading of that
+  // title only where the page prints it twice, so the heading keeps its words.
   auto titled = [&](int i, const std::string& p) {
     const std::string key = LineKey(p);
     if (key.size() < kRunLetters) return false;
-    for (const std::string& t : inForce[i]) {
-      if (t == key) return true;
-    }
-    for (const std::string& t : printedHere[i]) {
-      if (t != key) continue;
-      const std::string page = MatchKey(texts[i]);
-      const size_t at = page.find(key);
-      if (at != std::string::npos && page.find(key, at + key.size()) != std::string::npos)
-        return true;
-    }
-    return false;
+    const auto has = [&key](const std::vector<std::string>& keys) {
+      return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    if (!has(printedHere[i])) return has(inForce[i]);
+    const std::string page = MatchKey(texts[i]);
+    const size_t at = page.find(key);
+    return at != std::string::npos && page.find(key, at + key.size()) != std::string::npos;
   };
   // Where the book's running lines stand, from those of the whole book and
   // of the titles: a run's line must stand there too, or carry the folio.
@@ -415,7 +476,13 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
       const std::pair<int, std::string> key = {edge, p};
       const bool run = inRun[key][i] != 0;
       if (edge >= 2) {
-        if (bookWide(seen[key]) || run) verdict[edge][i] = static_cast<int>(RunningKind::kNearBody);
+        // A small line set close to the body where it repeats; a line of
+        // the body's type only where it is the title in force.
+        if (small[edge - 2][i] != 0 && (bookWide(seen[key]) || run)) {
+          verdict[edge][i] = static_cast<int>(RunningKind::kNearBody);
+        } else if (titled(i, p)) {
+          verdict[edge][i] = static_cast<int>(RunningKind::kPerChapter);
+        }
       } else if (bookWide(seen[key])) {
         verdict[edge][i] = static_cast<int>(RunningKind::kBookWide);
       } else if (titled(i, p) || (run && inBand(edge, i))) {
@@ -447,9 +514,22 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
                      });
   }
 
+  std::vector<std::string> heads(texts.size()), feet(texts.size());
+  std::vector<std::vector<TextBlock>> bodies(texts.size());
   for (int i = 0; i < n; i++) {
     const LaidOutPage& p = pages[i];
     std::vector<TextBlock> blocks = p.blocks;
+    // Blocks beside a line near the body go with it; never the head or
+    // foot block, so those stay first and last.
+    std::vector<size_t> gone;
+    for (int edge = 0; edge < 2; edge++) {
+      if (verdict[edge + 2][i] >= 0)
+        gone.insert(gone.end(), beside[edge][i].begin(), beside[edge][i].end());
+    }
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    for (size_t k = gone.size(); k-- > 0;)
+      blocks.erase(blocks.begin() + static_cast<long>(gone[k]));
     std::string head = margins[i].head, foot = margins[i].foot;
     for (int edge = 0; edge < 2; edge++) {
       const bool isHead = edge == 0;
@@ -477,13 +557,48 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
         line = WithoutToken(line, folio[i]->token);
       }
     }
-    std::vector<TextBlock> body = blocks;
-    body.insert(body.end(), p.turned.begin(), p.turned.end());
+    heads[i] = head;
+    feet[i] = foot;
+    bodies[i] = std::move(blocks);
+  }
+
+  // A word broken at a page's end goes on in the block of the next page
+  // that lies under its column (a table's cell, not the table's head row
+  // across it): that block is read first there. Where the next page holds
+  // none, the word ends at the hyphen. A head or foot line that stays text
+  // and lines read turned keep the join as the texts give it.
+  r.turnGoesOn.assign(texts.size(), 1);
+  for (int i = 0; i + 1 < n; i++) {
+    std::vector<TextBlock>& next = bodies[i + 1];
+    if (bodies[i].empty() || next.empty() || !feet[i].empty() || !pages[i].turned.empty() ||
+        !heads[i + 1].empty()) {
+      continue;
+    }
+    const TextBlock& last = bodies[i].back();
+    const size_t end = last.text.find_last_not_of(" \n");
+    if (end == std::string::npos || last.text[end] != '-') continue;
+    const double width = last.right - last.left;
+    size_t k = 0;
+    while (k < next.size() && (std::abs(next[k].left - last.left) > kColumnShift * width ||
+                               next[k].left >= last.right)) {
+      k++;
+    }
+    if (k == next.size()) {
+      r.turnGoesOn[i] = 0;
+    } else if (k > 0) {
+      std::rotate(next.begin(), next.begin() + static_cast<long>(k),
+                  next.begin() + static_cast<long>(k) + 1);
+    }
+  }
+
+  for (int i = 0; i < n; i++) {
+    std::vector<TextBlock> body = bodies[i];
+    body.insert(body.end(), pages[i].turned.begin(), pages[i].turned.end());
     std::string text = JoinBlocks(body);
     while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\n\n") == 0)
       text.resize(text.size() - 2);
     std::string out;
-    for (const std::string* part : {&head, &text, &foot}) {
+    for (const std::string* part : {&heads[i], &text, &feet[i]}) {
       if (part->empty()) continue;
       if (!out.empty()) out += "\n\n";
       out += *part;
@@ -498,6 +613,7 @@ MarginReading PlainPages(const std::vector<std::string>& pages) {
   r.folios.resize(pages.size());
   r.whole = pages;
   r.texts = pages;
+  r.turnGoesOn.assign(pages.size(), 1);
   return r;
 }
 

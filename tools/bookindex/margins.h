@@ -54,6 +54,7 @@ struct MarginReading {
   std::vector<RunningLine> running;  // running heads and footers, folio lines not among them
   int linesOut = 0;                  // running lines taken out, over all pages
   int linesOutBy[3] = {0, 0, 0};     // of them, by RunningKind
+  std::vector<char> turnGoesOn;      // per page: a word broken at its end may go on the next
 };
 
 // The third stage: the margins of a book's laid-out pages. A page's head
