@@ -185,19 +185,22 @@ bool NumberToken(const std::string& t) {
 
 // A margin line or title as compared: without the numbers at either end
 // and a first word that names the heading's kind ("Kapitel 3: ...",
-// "A.1. Vokale 31"), as its MatchKey without digits.
-std::string LineKey(const std::string& text) {
-  std::vector<std::string> tokens;
+// "A.1. Vokale 31"), as its MatchKey without digits. `exact` keeps the
+// digits and a number at the end, so that two titles that differ only in
+// their numbers ("TeX Live 2011", "TeX Live 2012") stay apart.
+std::string LineKey(const std::string& text, bool exact = false) {
+  std::vector<std::string> tokens, hashed;
   for (const std::string& t : Tokens(text)) {
-    std::string hashed;
+    std::string h;
     for (char c : t) {
       if (c < '0' || c > '9') {
-        hashed += c;
-      } else if (hashed.empty() || hashed.back() != '#') {
-        hashed += '#';
+        h += c;
+      } else if (h.empty() || h.back() != '#') {
+        h += '#';
       }
     }
-    tokens.push_back(hashed);
+    tokens.push_back(t);
+    hashed.push_back(h);
   }
   size_t from = 0, to = tokens.size();
   if (to - from > 1) {
@@ -206,13 +209,13 @@ std::string LineKey(const std::string& text) {
       if (first == kind) from++;
     }
   }
-  while (from < to && NumberToken(tokens[from])) from++;
-  while (to > from && NumberToken(tokens[to - 1])) to--;
+  while (from < to && NumberToken(hashed[from])) from++;
+  while (!exact && to > from && NumberToken(hashed[to - 1])) to--;
   std::string joined;
-  for (size_t k = from; k < to; k++) joined += tokens[k] + " ";
+  for (size_t k = from; k < to; k++) joined += (exact ? tokens[k] : hashed[k]) + " ";
   std::string key;
   for (char c : MatchKey(joined)) {
-    if (c < '0' || c > '9') key += c;
+    if (exact || c < '0' || c > '9') key += c;
   }
   return key;
 }
@@ -434,17 +437,31 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
     }
   }
   // A line is the title in force; on a page that prints a heading of that
-  // title only where the page prints it twice, so the heading keeps its words.
-  auto titled = [&](int i, const std::string& p) {
-    const std::string key = LineKey(p);
+  // title only where the page prints it twice, so the heading keeps its
+  // words: as another block, or the first line of one, spelt as the line
+  // is without its folio, digits and all (not the last line of a paragraph).
+  auto titled = [&](int i, int edge) {
+    const std::string key = LineKey(patterns[edge][i]);
     if (key.size() < kRunLetters) return false;
     const auto has = [&key](const std::vector<std::string>& keys) {
       return std::find(keys.begin(), keys.end(), key) != keys.end();
     };
     if (!has(printedHere[i])) return has(inForce[i]);
-    const std::string page = MatchKey(texts[i]);
-    const size_t at = page.find(key);
-    return at != std::string::npos && page.find(key, at + key.size()) != std::string::npos;
+    const bool head = edge % 2 == 0;
+    std::string line = lines[edge][i];
+    if (edge < 2 && folio[i] != nullptr && folio[i]->head == head) {
+      line = WithoutToken(line, folio[i]->token);
+    }
+    const std::string exact = LineKey(line, true);
+    const std::vector<TextBlock>& blocks = pages[i].blocks;
+    for (size_t k = 0; k < blocks.size(); k++) {
+      if (k == (head ? 0 : blocks.size() - 1)) continue;  // the line's own block
+      const std::string& t = blocks[k].text;
+      if (LineKey(t, true) == exact || LineKey(t.substr(0, t.find('\n')), true) == exact) {
+        return true;
+      }
+    }
+    return false;
   };
   // Where the book's running lines stand, from those of the whole book and
   // of the titles: a run's line must stand there too, or carry the folio.
@@ -453,7 +470,7 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
     for (int edge = 0; edge < 2; edge++) {
       const std::string& p = patterns[edge][i];
       if (p.empty() || p == "#") continue;
-      if (bookWide(seen[{edge, p}]) || titled(i, p)) {
+      if (bookWide(seen[{edge, p}]) || titled(i, edge)) {
         band[edge].push_back(edge == 0 ? margins[i].headTop : margins[i].footBottom);
       }
     }
@@ -480,12 +497,12 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
         // the body's type only where it is the title in force.
         if (small[edge - 2][i] != 0 && (bookWide(seen[key]) || run)) {
           verdict[edge][i] = static_cast<int>(RunningKind::kNearBody);
-        } else if (titled(i, p)) {
+        } else if (titled(i, edge)) {
           verdict[edge][i] = static_cast<int>(RunningKind::kPerChapter);
         }
       } else if (bookWide(seen[key])) {
         verdict[edge][i] = static_cast<int>(RunningKind::kBookWide);
-      } else if (titled(i, p) || (run && inBand(edge, i))) {
+      } else if (titled(i, edge) || (run && inBand(edge, i))) {
         verdict[edge][i] = static_cast<int>(RunningKind::kPerChapter);
       }
     }
