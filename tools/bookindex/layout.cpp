@@ -48,6 +48,12 @@ constexpr double kSameLineGlyph = 0.3;
 // most this far apart (a line step is about 1.35 heights).
 constexpr double kLineStep = 1.6;
 
+// A hanging line begins where its term begins, to this many points, and
+// follows the line it goes on at most this many of that line's heights
+// below it.
+constexpr double kTouchIndent = 1.0;
+constexpr double kHangingStep = 1.5;
+
 // A raised number is a mark set in smaller type, such as a footnote's,
 // when its font size (or, where sizes are not known, its box) is below this
 // share of its word's, and its box ends this share of the word's height
@@ -330,6 +336,56 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
     if (pieces[i].line != pieces[i - 1].line) continue;
     const size_t a = Root(parent, i - 1), b = Root(parent, i);
     if (a != b && oneLine[a] && oneLine[b]) parent[b] = a;
+  }
+
+  // A definition list's description whose first line ends in a hyphen,
+  // with its last word's rest set on the next line under the term (a
+  // hanging indent: "Paket.upstart (dep-" / "recated)"): the description's
+  // line, a block of its own, goes with the term's block, so the word is
+  // joined. Only a line alone in its block, beside a narrower term: a
+  // column or a table cell that goes on below its own line keeps to itself,
+  // and so does a line's last piece set apart by a wide space.
+  {
+    std::vector<size_t> count(pieces.size(), 0);
+    for (size_t i = 0; i < pieces.size(); i++) count[Root(parent, i)]++;
+    for (size_t i = 1; i < pieces.size(); i++) {
+      const Piece& p = pieces[i];
+      if (p.text.empty() || p.text.back() != '-') continue;
+      // The description's pieces on this line, all of its block.
+      const size_t root = Root(parent, i);
+      size_t first = i, own = 1;
+      for (size_t k = i; k-- > 0 && pieces[k].line == p.line;) {
+        if (Root(parent, k) != root) break;
+        first = k;
+        own++;
+      }
+      if (count[root] != own || first == 0) continue;
+      // The term before it, on its line or set in other type beside it (a
+      // line of its own that shares most of its height), which may be
+      // pieces of its own ("Paket.upstart" "-x3").
+      const Piece& t = pieces[first - 1];
+      const double h = p.bottom - p.top;
+      if (t.line != p.line &&
+          (t.x2 >= pieces[first].x1 ||
+           std::min(t.bottom, p.bottom) - std::max(t.top, p.top) < kSameLine * h)) {
+        continue;
+      }
+      const size_t term = Root(parent, first - 1);
+      double termX1 = t.x1;
+      for (size_t k = first - 1; k-- > 0 && pieces[k].line == t.line;) {
+        if (Root(parent, k) == term) termX1 = pieces[k].x1;
+      }
+      if (t.x2 - termX1 >= p.x2 - pieces[first].x1) continue;
+      for (size_t k = i + 1; k < pieces.size() && pieces[k].line <= p.line + 1; k++) {
+        const Piece& q = pieces[k];
+        if (q.line != p.line + 1) continue;
+        if (Root(parent, k) == term && std::abs(q.x1 - termX1) <= kTouchIndent &&
+            q.x2 < pieces[first].x1 && q.top - p.bottom < kHangingStep * h) {
+          parent[root] = term;
+        }
+        break;
+      }
+    }
   }
 
   struct Block {
