@@ -471,20 +471,37 @@ constexpr double kBesideGap = 0.3;
 constexpr size_t kTitleLetters = 3;
 constexpr long kTitleLength = 160;
 
-std::string LargestText(const std::vector<Glyph>& glyphs) {
-  // Sizes to a tenth of a point, counted by glyphs that are letters.
-  std::map<long, size_t> sizes;
+namespace {
+
+// Letter sizes to a tenth of a point, counted by glyphs that are letters.
+void CountSizes(const std::vector<Glyph>& glyphs, std::map<long, size_t>& sizes) {
   for (const Glyph& g : glyphs) {
     if (g.size > 0 && g_unichar_isalpha(g_utf8_get_char(g.text.c_str()))) {
       sizes[std::lround(g.size * 10)]++;
     }
   }
-  if (sizes.size() < 2) return "";
+}
+
+long MostCommon(const std::map<long, size_t>& sizes) {
+  if (sizes.empty()) return 0;
+  return std::max_element(sizes.begin(), sizes.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
+      ->first;
+}
+
+}  // namespace
+
+std::string LargestText(const std::vector<Glyph>& glyphs, double bodySize) {
+  std::map<long, size_t> sizes;
+  CountSizes(glyphs, sizes);
+  if (sizes.empty()) return "";
   const long largest = sizes.rbegin()->first;
-  const long common =
-      std::max_element(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
-        return a.second < b.second;
-      })->first;
+  // Larger than the page's common type, or than the book's body text where
+  // the title is the page's common type (a title page of a title and a
+  // shorter subtitle).
+  long common = sizes.size() < 2 ? largest : MostCommon(sizes);
+  const long body = std::lround(bodySize * 10);
+  if (body > 0) common = std::min(common, body);
   if (largest * 10 < common * kTitleSizeTenths) return "";
   // The glyphs in the largest type, and the smaller ones set beside them on
   // their line, as a logo's raised letter is.
@@ -530,6 +547,10 @@ LaidOutBook LayOut(const PdfFile& pdf) {
   const int count = book.info.pages;
   book.pages.resize(static_cast<size_t>(count));
   const size_t firstPart = FirstPartPages(static_cast<size_t>(count));
+  // The book's body text size, from its first pages.
+  constexpr size_t kBodyPages = 50;
+  std::map<long, size_t> sizes;
+  std::vector<Glyph> titleGlyphs;
   for (int i = 0; i < count; i++) {
     const PdfPage read = pdf.Page(i);
     if (!read.read) continue;
@@ -549,8 +570,12 @@ LaidOutBook LayOut(const PdfFile& pdf) {
     if (static_cast<size_t>(i) < firstPart) p.across = LinesAcross(turned.glyphs[0]);
     if (book.titlePage == 0 && !turned.glyphs[0].empty()) {
       book.titlePage = i + 1;
-      book.titleText = LargestText(turned.glyphs[0]);
+      titleGlyphs = turned.glyphs[0];
     }
+    if (static_cast<size_t>(i) < kBodyPages) CountSizes(turned.glyphs[0], sizes);
+  }
+  if (book.titlePage > 0) {
+    book.titleText = LargestText(titleGlyphs, static_cast<double>(MostCommon(sizes)) / 10);
   }
   return book;
 }

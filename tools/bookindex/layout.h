@@ -48,9 +48,10 @@ std::string JoinBlocks(const std::vector<TextBlock>& blocks);
 std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs);
 
 // The title page's title: the text set in the page's largest type, one
-// line, where that type is larger than the page's most common one; empty
+// line, where that type is larger than the page's most common one or than
+// `bodySize`, the book's body text size in points (0 for unknown); empty
 // otherwise (a page of body text, a page without letters).
-std::string LargestText(const std::vector<Glyph>& glyphs);
+std::string LargestText(const std::vector<Glyph>& glyphs, double bodySize = 0);
 
 // A page laid out: its upright blocks with their boxes, from the top, and
 // the lines read turned upright, one block for each direction, in the order
