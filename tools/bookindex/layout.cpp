@@ -446,13 +446,17 @@ std::string AssembleText(const std::vector<Glyph>& glyphs) {
   return JoinBlocks(AssembleBlocks(glyphs));
 }
 
-std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs) {
+std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs, std::vector<double>* lefts) {
   const std::vector<Word> words = Words(glyphs);
   const std::vector<Line> lines = Lines(glyphs, words);
   std::vector<Piece> pieces;
   for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines[k], k, pieces);
   std::vector<std::string> out(lines.size());
-  for (const Piece& p : pieces) out[p.line] += (out[p.line].empty() ? "" : "\t") + p.text;
+  if (lefts != nullptr) lefts->assign(lines.size(), 0);
+  for (const Piece& p : pieces) {
+    if (lefts != nullptr && out[p.line].empty()) (*lefts)[p.line] = p.x1;
+    out[p.line] += (out[p.line].empty() ? "" : "\t") + p.text;
+  }
   return out;
 }
 
@@ -567,7 +571,7 @@ LaidOutBook LayOut(const PdfFile& pdf) {
       p.rotated += turned.glyphs[d].size();
     }
     p.slanted = turned.slanted;
-    if (static_cast<size_t>(i) < firstPart) p.across = LinesAcross(turned.glyphs[0]);
+    if (static_cast<size_t>(i) < firstPart) p.across = LinesAcross(turned.glyphs[0], &p.acrossLeft);
     if (book.titlePage == 0 && !turned.glyphs[0].empty()) {
       book.titlePage = i + 1;
       titleGlyphs = turned.glyphs[0];

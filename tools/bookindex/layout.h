@@ -45,7 +45,9 @@ std::string JoinBlocks(const std::vector<TextBlock>& blocks);
 // pieces as AssembleText cuts them, from left to right, separated by a tab.
 // A printed contents page is read from these, where an entry's number, its
 // title and its right-aligned page number stand apart.
-std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs);
+// `lefts`, where given, gets each line's left edge (its first piece's).
+std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs,
+                                     std::vector<double>* lefts = nullptr);
 
 // The title page's title: the text set in the page's largest type, one
 // line, where that type is larger than the page's most common one or than
@@ -64,6 +66,7 @@ struct LaidOutPage {
   std::vector<TextBlock> turned;    // their text only
   std::vector<std::string> across;  // LinesAcross, only in the book's first part
                                     // (FirstPartPages), where a contents page stands
+  std::vector<double> acrossLeft;   // each of those lines' left edge
   size_t rotated = 0;               // glyphs read in lines at 90, 180 or 270 degrees
   size_t slanted = 0;               // glyphs at other angles, left out
 };
