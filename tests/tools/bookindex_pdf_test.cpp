@@ -1208,7 +1208,8 @@ TEST(PrintedNumbers, ABookOfRunningLinesOnlyIsRefusedSayingSo) {
   EXPECT_EQ(error,
             "laufend.pdf: word index: no index word in the text: a block needs at least one "
             "record, and the only words were those of the 6 lines taken out as running heads and "
-            "footers (a line in the top or bottom margin of most pages)");
+            "footers (a line in the top or bottom margin of most pages or of a run of pages, or "
+            "the title of the chapter in force)");
 }
 
 // Without labels: folios going back, too few folios, an offset beside

@@ -47,7 +47,7 @@ static void NoWordMessage(const MarginReading& margins, const std::vector<std::s
         "word index: no index word in the text: a block needs at least one "
         "record, and the only words were those of the %d lines taken out as "
         "running heads and footers (a line in the top or bottom margin of most "
-        "pages)",
+        "pages or of a run of pages, or the title of the chapter in force)",
         out.runningLinesOut);
   } else {
     error = "word index: no index word in the text: a block needs at least one record";
