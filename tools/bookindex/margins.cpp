@@ -363,10 +363,11 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
         line = EdgeLine(b, page.height, head, small[edge - 2][i]);
         // Pieces of that line that are blocks of their own (a header's
         // title beside its date) are of it, from left to right.
-        const auto& box = head ? b.lineBoxes.front() : b.lineBoxes.back();
+        // (EdgeLine gives a line only of a block with its line boxes.)
         const size_t last = page.blocks.size() - 1;
         for (size_t k = head ? 1 : 0; !line.empty() && k < (head ? page.blocks.size() : last);
              k++) {
+          const auto& box = head ? b.lineBoxes.front() : b.lineBoxes.back();
           const TextBlock& o = page.blocks[k];
           if ((k == last && !margins[i].foot.empty()) || (k == 0 && !margins[i].head.empty()) ||
               o.lines != 1 ||
