@@ -252,12 +252,19 @@ std::map<std::string, std::vector<int>> Words(const std::vector<uint8_t>& block)
   return out;
 }
 
-std::vector<std::pair<int, std::string>> Headings(const std::vector<uint8_t>& block) {
+std::vector<std::tuple<int, int, std::string>> LevelledHeadings(const std::vector<uint8_t>& block) {
   std::vector<blocks::Heading> headings;
   std::string error;
   EXPECT_TRUE(blocks::DecodeContents(block.data(), block.size(), headings, error)) << error;
+  std::vector<std::tuple<int, int, std::string>> out;
+  for (const blocks::Heading& h : headings)
+    out.push_back({h.page, h.level, blocks::Cp1252ToUtf8(h.text)});
+  return out;
+}
+
+std::vector<std::pair<int, std::string>> Headings(const std::vector<uint8_t>& block) {
   std::vector<std::pair<int, std::string>> out;
-  for (const blocks::Heading& h : headings) out.push_back({h.page, blocks::Cp1252ToUtf8(h.text)});
+  for (const auto& [page, level, text] : LevelledHeadings(block)) out.push_back({page, text});
   return out;
 }
 
@@ -997,13 +1004,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::ValuesIn(std::vector<PrintedBook>{
         // No hyperref: an unnumbered title page, roman front matter, then
         // chapters from 1 (PDF page 5); a folio in the foot, and in the
-        // head beside the chapter's running head.
+        // head beside the chapter's running head, which is the title of the
+        // chapter in force ("GRUNDLAGEN" on page 3): its word is the
+        // heading's page's only.
         {"romanfront.pdf",
          {{"Einleitungswort", {1}},
           {"Grundwort", {2}},
           {"Folgewort", {3}},
           {"Anhangswort", {4}},
-          {"GRUNDLAGEN", {2, 3}}},
+          {"Grundlagen", {2}}},
          {"Titelblattwort", "Vorwortwort", "Hinweiswort", "ii", "iii", "iv", "3"},
          {{1, "1 Einleitung"}, {2, "2 Grundlagen"}, {4, "3 Anhang"}},
          // Each page shown by the number it prints, the title page by none.
@@ -1034,8 +1043,9 @@ INSTANTIATE_TEST_SUITE_P(
          {"Gartenfibel", "Ausgabe", "2024", "Inhaltswort", "Vorwortwort", "Hinweiswort", "ii",
           "iii", "Gartenratgeber"},
          {},
-         {"running heads        15 lines taken out as running heads and footers: \"Seite # von "
-          "#\" (foot, 6 pages); \"Gartenfibel Ausgabe #\" (head, 9 pages)",
+         {"running heads        15 lines taken out as running heads and footers (15 book-wide, 0 "
+          "per chapter or section, 0 near the body): \"Seite # von #\" (foot, 6 pages); "
+          "\"Gartenfibel Ausgabe #\" (head, 9 pages)",
           "first pages          1 left out, 2 \"i\" left out, 3 \"ii\" left out, 4 \"iii\" "
           "left out, 5 \"1\" is page 1"}},
     }),
@@ -1199,7 +1209,8 @@ TEST(PrintedNumbers, ABookOfRunningLinesOnlyIsRefusedSayingSo) {
   EXPECT_EQ(error,
             "laufend.pdf: word index: no index word in the text: a block needs at least one "
             "record, and the only words were those of the 6 lines taken out as running heads and "
-            "footers (a line in the top or bottom margin of most pages)");
+            "footers (a line in the top or bottom margin of most pages or of a run of pages, or "
+            "the title of the chapter in force)");
 }
 
 // Without labels: folios going back, too few folios, an offset beside
@@ -1308,6 +1319,120 @@ TEST(Pdf, WhatIsNoReadablePdfIsRefusedNamingIt) {
     EXPECT_FALSE(file.Open(path, error)) << path;
     EXPECT_NE(error.find(path + message), std::string::npos) << error;
   }
+}
+
+/* ------------------------------------ running lines, headings as printed */
+
+// Books as printed books are set: running heads that follow the chapter or
+// section, a browser's header just above the body, words broken at a page
+// turn under such a head, line-end hyphens beside punctuation, separate
+// pieces of text set close together. Each word on the pages its text
+// prints it on, and the heads' words only where their heading stands.
+INSTANTIATE_TEST_SUITE_P(
+    RealBooks, PrintedBookTest,
+    testing::ValuesIn(std::vector<PrintedBook>{
+        // Left heads the chapter's title, right heads the section's; a
+        // chapter's first page has none. The edition line in every foot is
+        // a running line of the whole book, shown in UTF-8.
+        {"runheads.pdf",
+         {{"Balkonpflanzen", {1}},
+          {"K\xC3\xBC"
+           "belpflege",
+           {1}},
+          {"\xC3\x9C"
+           "berwinterung",
+           {3}},
+          {"Gem\xC3\xBC"
+           "sebeete",
+           {5}},
+          {"Mischkultur", {7}},
+          {"Obstgeh\xC3\xB6lze", {9}},
+          {"Viertwort", {4}}},
+         {"Gartenratgeber", "Ausgabe"},
+         {},
+         {"\"Gartenratgeber \xE2\x80\x93 Ausgabe #\" (foot, 10 pages)", "book-wide",
+          "per chapter"}},
+        // The header 3 points above the first line, in small type: a
+        // running line near the body, as the footer is one in the margin.
+        {"browserhead.pdf",
+         {{"Wasserrad", {1}}, {"Mehlsack", {4}}, {"Satz", {1, 2, 3, 4}}},
+         {"M\xC3\xBC"
+          "hlenbuch",
+          "07", "27", "file", "muehle", "html"},
+         {},
+         {"near the body"}},
+        // "Beschrei-" at the end of page 3, "bung" after the head
+        // "Buchungen 4" of the next.
+        {"turnhead.pdf",
+         {{"Beschreibung", {3}}, {"folgt", {4}}, {"Buchungen", {3}}},
+         {"Beschrei-Buchungen", "Beschrei", "bung"},
+         {},
+         {}},
+        // "(dep-" / "recated)" of a definition list whose next line lies
+        // under its term; "(over-" / "ridden)"; ".../soft-" / "ware/...";
+        // "64-Bit-" / "als auch" where "als" stands nowhere else.
+        {"hyphenpunct.pdf",
+         {{"deprecated", {1}},
+          {"overridden", {1}},
+          {"software", {1}},
+          {"GSettings", {1}},
+          {"64-Bit", {1}},
+          {"16-Bit", {1}},
+          {"als", {1}},
+          {"und", {1}}},
+         {"dep", "recated", "over", "ridden", "soft", "ware", "16-Bitals", "Bitals", "64-Bitund"},
+         {},
+         {}},
+        // Two columns side by side (page 1) and a table (page 2): no word
+        // across them.
+        {"glued.pdf",
+         {{"Document", {1}}, {"Insen", {2}}, {"not", {2}}, {"Konten", {2}}, {"Schuhkar", {2}}},
+         {"public-Document", "publicDocument", "Insennot", "Schuhkar-Konten", "SchuhkarKonten"},
+         {},
+         {}},
+    }),
+    [](const testing::TestParamInfo<PrintedBook>& i) {
+      std::string name = i.param.pdf;
+      return name.substr(0, name.find('.'));
+    });
+
+TEST(HeadingsAsPrinted, SpeltLevelledAndNumberedAsThePagesPrintThem) {
+  const std::vector<std::pair<const char*, std::vector<std::tuple<int, int, std::string>>>> cases =
+      {
+          // Bookmarks without umlauts, one in capitals with a double space;
+          // the pages print the umlauts; "3.0 source format" is section 1.3.
+          {"outlinespell.pdf",
+           {{1, 1, "1 Notenschl\xC3\xBCssel"},
+            {1, 2, "1.1 Tonh\xC3\xB6hen"},
+            {1, 2, "1.2 Rhythmus und Takt"},
+            {1, 2, "1.3 3.0 source format"},
+            {2, 1,
+             "2 \xC3\x9C"
+             "bungen"}}},
+          // No outline, a contents page without numbers: levels by its
+          // indentation.
+          {"contentsindent.pdf",
+           {{2, 1, "Textverarbeitung"},
+            {2, 2, "Toolbar"},
+            {3, 2, "Absatzformate"},
+            {4, 1, "Tabellenkalkulation"},
+            {4, 2, "Toolbar"},
+            {5, 1, "Zeichnen"},
+            {5, 2, "Toolbar"}}},
+      };
+  for (const auto& [pdf, headings] : cases)
+    EXPECT_EQ(LevelledHeadings(Build(Read(pdf)).contents), headings) << pdf;
+}
+
+TEST(HeadingsAsPrinted, ATitleInTheTitlePagesCommonSizeIsStillItsTitle) {
+  // Title and a shorter subtitle: the title holds most of the page's
+  // letters, yet it is larger than the book's body text.
+  const PdfBook book = Read("subtitle.pdf");
+  EXPECT_EQ(book.titleText, "Der kleine Gartenratgeber");
+  std::string from;
+  EXPECT_EQ(
+      bookindex::DefaultCaption(book, "1 Boden und Standort", Fixture("subtitle.pdf"), from, 2),
+      "Volltextsuche im Buch: Der kleine Gartenratgeber");
 }
 
 }  // namespace

@@ -23,12 +23,13 @@ std::string Format(const char* format, ...) {
   return out;
 }
 
-std::string Quote(const std::string& cp1252) {
-  const size_t kKeep = 40;
-  std::string text = cp1252;
-  if (text.size() > 2 * kKeep + 3) {
-    text = text.substr(0, kKeep) + "..." + text.substr(text.size() - kKeep);
-  }
+namespace {
+
+// Quotes are cut to their first and last 40 bytes.
+constexpr size_t kKeep = 40;
+
+// Control bytes shown as \xNN.
+std::string Escaped(const std::string& text) {
   std::string shown;
   for (unsigned char b : text) {
     if (b < 0x20 || b == 0x7F) {
@@ -37,7 +38,17 @@ std::string Quote(const std::string& cp1252) {
       shown += static_cast<char>(b);
     }
   }
-  return "\"" + Cp1252ToUtf8(shown) + "\"";
+  return shown;
+}
+
+}  // namespace
+
+std::string Quote(const std::string& cp1252) {
+  std::string text = cp1252;
+  if (text.size() > 2 * kKeep + 3) {
+    text = text.substr(0, kKeep) + "..." + text.substr(text.size() - kKeep);
+  }
+  return "\"" + Cp1252ToUtf8(Escaped(text)) + "\"";
 }
 
 std::string QuoteRaw(const std::string& bytes) {

@@ -47,7 +47,7 @@ static void NoWordMessage(const MarginReading& margins, const std::vector<std::s
         "word index: no index word in the text: a block needs at least one "
         "record, and the only words were those of the %d lines taken out as "
         "running heads and footers (a line in the top or bottom margin of most "
-        "pages)",
+        "pages or of a run of pages, or the title of the chapter in force)",
         out.runningLinesOut);
   } else {
     error = "word index: no index word in the text: a block needs at least one record";
@@ -63,10 +63,10 @@ bool BuildWordIndex(const MarginReading& margins, const std::vector<std::string>
   // pieces of a word broken at a page turn are none of them, as within a
   // page.
   std::vector<std::string> texts = margins.texts;
-  JoinAcrossPageTurns(texts, nullptr);
+  JoinAcrossPageTurns(texts, nullptr, &margins.turnGoesOn);
   const Vocabulary vocabulary = BookVocabulary(texts);
   texts = margins.texts;
-  JoinAcrossPageTurns(texts, &vocabulary);
+  JoinAcrossPageTurns(texts, &vocabulary, &margins.turnGoesOn);
   for (size_t i = 0; i < margins.texts.size(); i++) {
     const int index = static_cast<int>(i) + 1;
     const int page = numbers[i];
@@ -76,7 +76,7 @@ bool BuildWordIndex(const MarginReading& margins, const std::vector<std::string>
       const bool roman = out.numbering == Numbering::kFolios && margins.folios[i].roman;
       if ((out.numbering == Numbering::kLabels && ArabicLabel(labels[i]) == 0) || roman) {
         out.pagesOtherLabel++;
-        if (otherLabels.size() < 3) otherLabels.push_back(Quote(labels[i]));
+        if (otherLabels.size() < 3) otherLabels.push_back(blocks::QuoteRaw(labels[i]));
       } else {
         out.pagesBeforeFirst++;
       }

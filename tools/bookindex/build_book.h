@@ -34,7 +34,8 @@ struct BookOutput : PageNumbering {
   // What the margins gave: running lines taken out.
   std::vector<RunningLine> running;
   int runningLinesOut = 0;
-  std::vector<std::string> notes;  // for the user: what was cut to fit
+  int runningLinesOutBy[3] = {0, 0, 0};  // by RunningKind
+  std::vector<std::string> notes;        // for the user: what was cut to fit
   size_t rotated = 0, slanted = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -20,6 +21,7 @@ struct ContentsLine {
   std::string title;   // with its number, pieces joined by spaces
   int page = 0;        // the printed page; 0 for a line without one
   bool roman = false;  // the page is a roman one, of the front matter
+  double left = 0;     // the left edge of its first line, relative to the page's leftmost entry
 };
 
 std::string Trim(const std::string& s) {
@@ -39,6 +41,10 @@ constexpr long kContentsEntries = 3;
 // How far a printed page number may stand from its PDF position (front
 // matter, plates without numbers), looked at where the labels do not say.
 constexpr int kOffsetReach = 30;
+// Entries whose left edges are this close, in points, are indented alike;
+// deeper indents than the third are level 3.
+constexpr double kSameIndent = 3.0;
+constexpr int kIndentLevels = 3;
 
 // The dots a leader character at the end of `s[0, end)` stands for (a
 // full stop, a middle dot, the one- and two-dot leaders, an ellipsis), and
@@ -115,22 +121,34 @@ std::string JoinLines(const std::string& first, const std::string& second) {
 }
 
 // The entries of one page in order, each with its printed page.
-std::vector<ContentsLine> PageEntries(const std::vector<std::string>& lines) {
+std::vector<ContentsLine> PageEntries(const std::vector<std::string>& lines,
+                                      const std::vector<double>* lefts) {
   std::vector<ContentsLine> entries;
   std::string pending;  // a line without a page number that the next may complete
-  for (const std::string& line : lines) {
-    ContentsLine c = ParseContentsLine(line);
+  double pendingLeft = 0;
+  for (size_t k = 0; k < lines.size(); k++) {
+    ContentsLine c = ParseContentsLine(lines[k]);
+    c.left = lefts != nullptr && k < lefts->size() ? (*lefts)[k] : 0;
     if (c.page == 0) {
       pending = c.title;
+      pendingLeft = c.left;
       continue;
     }
     if (!pending.empty() && !LeadingNumber(pending).empty() && LeadingNumber(c.title).empty()) {
       c.title = JoinLines(pending, c.title);
+      c.left = pendingLeft;
     }
     pending.clear();
     if (IsContentsHead(c.title) || MatchKey(c.title).empty()) continue;
     entries.push_back(std::move(c));
   }
+  // Indents from the page's leftmost entry (left and right pages' margins
+  // differ).
+  double leftmost = 0;
+  for (size_t k = 0; k < entries.size(); k++) {
+    if (k == 0 || entries[k].left < leftmost) leftmost = entries[k].left;
+  }
+  for (ContentsLine& c : entries) c.left -= leftmost;
   return entries;
 }
 
@@ -148,14 +166,16 @@ int LevelOf(const std::string& title) {
 std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::string>>& lines,
                                             const std::vector<std::string>& texts,
                                             const std::vector<std::string>& labels, int& first,
-                                            int& last, int* frontMatter) {
+                                            int& last, int* frontMatter,
+                                            const std::vector<std::vector<double>>* lefts) {
   first = last = 0;
   int roman = 0;
   const size_t pages = lines.size();
   const size_t searched = FirstPartPages(pages);
   std::vector<ContentsLine> found;
   for (size_t i = 0; i < pages && i < searched; i++) {
-    std::vector<ContentsLine> entries = PageEntries(lines[i]);
+    std::vector<ContentsLine> entries =
+        PageEntries(lines[i], lefts != nullptr && i < lefts->size() ? &(*lefts)[i] : nullptr);
     const auto arabic = std::count_if(entries.begin(), entries.end(),
                                       [](const ContentsLine& c) { return !c.roman; });
     if (arabic < kContentsEntries) {
@@ -207,6 +227,28 @@ std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::s
       }
     }
   }
+  // Without numbers, the levels by indentation: indents within 3 points
+  // are one (leaders and justified lines move an entry less; an office
+  // suite indents by half a centimetre, LaTeX by 1.5 em or more).
+  bool numbered = false;
+  for (const ContentsLine& c : found) numbered = numbered || !LeadingNumber(c.title).empty();
+  std::vector<double> indents;
+  if (!numbered && lefts != nullptr) {
+    for (const ContentsLine& c : found) {
+      bool known = false;
+      for (double d : indents) known = known || std::abs(d - c.left) <= kSameIndent;
+      if (!known) indents.push_back(c.left);
+    }
+    std::sort(indents.begin(), indents.end());
+  }
+  auto levelOf = [&](const ContentsLine& c) {
+    if (indents.size() < 2) return LevelOf(c.title);
+    int level = 1;
+    for (size_t k = 0; k < indents.size(); k++) {
+      if (std::abs(indents[k] - c.left) <= kSameIndent) level = static_cast<int>(k) + 1;
+    }
+    return std::min(level, kIndentLevels);
+  };
   int before = 0;
   for (const ContentsLine& c : found) {
     if (c.roman) {
@@ -219,7 +261,7 @@ std::vector<OutlineEntry> ReadContentsPages(const std::vector<std::vector<std::s
     before = page;
     // Letters and their marks composed, as an outline's titles come.
     gchar* composed = g_utf8_normalize(c.title.c_str(), -1, G_NORMALIZE_NFC);
-    out.push_back({LevelOf(c.title), page, composed != nullptr ? composed : c.title});
+    out.push_back({levelOf(c), page, composed != nullptr ? composed : c.title});
     g_free(composed);
   }
   if (frontMatter != nullptr) *frontMatter = roman;

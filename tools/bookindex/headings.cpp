@@ -118,14 +118,16 @@ HeadingsChoice ChooseHeadings(const std::vector<OutlineEntry>& outline,
 HeadingsChoice PdfHeadings(const std::vector<OutlineEntry>& outline,
                            const std::vector<LaidOutPage>& pages, const MarginReading& margins) {
   std::vector<std::vector<std::string>> lines;
+  std::vector<std::vector<double>> lefts;
   std::vector<std::string> labels;
   for (const LaidOutPage& p : pages) {
     lines.push_back(p.across);
+    lefts.push_back(p.acrossLeft);
     labels.push_back(p.label);
   }
   int first = 0, last = 0, frontMatter = 0;
   const std::vector<OutlineEntry> printed =
-      ReadContentsPages(lines, margins.whole, labels, first, last, &frontMatter);
+      ReadContentsPages(lines, margins.whole, labels, first, last, &frontMatter, &lefts);
   return ChooseHeadings(outline, printed, first, last, frontMatter);
 }
 

@@ -33,10 +33,21 @@ LineEndHyphen DecideLineEndHyphen(const std::string& head, const std::string& ta
   const bool joined = v.Has(head + tail);
   if (v.Has(head + "-" + tail) && !joined) return LineEndHyphen::kKeep;
   if (joined) return LineEndHyphen::kJoin;
+  // A suspended compound before a conjunction ("64-Bit-" "und 32-Bit"),
+  // whether or not the conjunction stands elsewhere in a short book.
+  for (const char* conjunction : {"und", "oder", "als", "bis", "sowie", "wie", "bzw"}) {
+    if (tail == conjunction) return LineEndHyphen::kEndsWord;
+  }
   const size_t inner = head.find_last_of("-/");
   if (inner == std::string::npos) return LineEndHyphen::kJoin;
   const std::string last = head.substr(inner + 1);
   if (v.Has(last + tail)) return LineEndHyphen::kJoin;
+  // A path or compound broken inside its part: "soft-" "ware/GSettings"
+  // goes on as "software".
+  const std::string first = tail.substr(0, tail.find_first_of("-/"));
+  if (last.size() >= 2 && first.size() >= 2 && first.size() < tail.size() && v.Has(last + first)) {
+    return LineEndHyphen::kJoin;
+  }
   if (v.Has(tail)) return LineEndHyphen::kEndsWord;
   // A part in capitals goes on in lower case only where it was hyphenated
   // ("Font-Lademecha-" "nismus"); a part in lower case is a name's.

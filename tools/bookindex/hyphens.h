@@ -6,17 +6,21 @@
 // unbroken (its vocabulary):
 //   1. "head-tail" stands in the book and "headtail" does not: the hyphen
 //      is real and stays ("e-mail").
-//   2. "headtail" stands in the book, or the part after head's own last
-//      hyphen joined with tail does ("BibLaTeX-Ver-" "sion", as Version
-//      stands): a word broken by hyphenation, joined.
-//   3. head holds a hyphen already. Where tail is a word of the book by
-//      itself, the compound is a suspended one ("64-Bit-" before "als
-//      auch"): the word ends at its hyphen and tail is a word of its own.
-//      Otherwise, where head's last part begins with a capital, that part
-//      was hyphenated ("Font-Lademecha-" "nismus"): joined; where it is in
-//      lower case the break is at the compound's own hyphen, which stays
+//   2. "headtail" stands in the book: a word broken by hyphenation, joined.
+//   3. tail is a conjunction (und, oder, als, bis, sowie, wie, bzw.): a
+//      suspended compound ("64-Bit-" before "und 32-Bit"); the word ends
+//      at its hyphen, even where the conjunction stands nowhere else.
+//   4. head holds a hyphen or slash already. Where the part after it
+//      joined with tail stands in the book ("BibLaTeX-Ver-" "sion", as
+//      Version stands), or joined with tail's first part up to tail's own
+//      hyphen or slash (".../soft-" "ware/GSettings", as software stands):
+//      joined. Where tail is a word of the book by itself, the compound is
+//      a suspended one: the word ends at its hyphen. Otherwise, where
+//      head's last part begins with a capital, that part was hyphenated
+//      ("Font-Lademecha-" "nismus"): joined; where it is in lower case the
+//      break is at the compound's own hyphen, which stays
 //      ("foreign-area-code-" "sep").
-//   4. Otherwise the word was hyphenated by the typesetter: joined.
+//   5. Otherwise the word was hyphenated by the typesetter: joined.
 // Before a capital the hyphen is a compound's own and stays, joined
 // ("Daten-" "Bank"); that is decided by the tokeniser alone.
 #pragma once

@@ -48,6 +48,12 @@ constexpr double kSameLineGlyph = 0.3;
 // most this far apart (a line step is about 1.35 heights).
 constexpr double kLineStep = 1.6;
 
+// A hanging line begins where its term begins, to this many points, and
+// follows the line it goes on at most this many of that line's heights
+// below it.
+constexpr double kTouchIndent = 1.0;
+constexpr double kHangingStep = 1.5;
+
 // A raised number is a mark set in smaller type, such as a footnote's,
 // when its font size (or, where sizes are not known, its box) is below this
 // share of its word's, and its box ends this share of the word's height
@@ -332,6 +338,56 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
     if (a != b && oneLine[a] && oneLine[b]) parent[b] = a;
   }
 
+  // A definition list's description whose first line ends in a hyphen,
+  // with its last word's rest set on the next line under the term (a
+  // hanging indent: "Paket.upstart (dep-" / "recated)"): the description's
+  // line, a block of its own, goes with the term's block, so the word is
+  // joined. Only a line alone in its block, beside a narrower term: a
+  // column or a table cell that goes on below its own line keeps to itself,
+  // and so does a line's last piece set apart by a wide space.
+  {
+    std::vector<size_t> count(pieces.size(), 0);
+    for (size_t i = 0; i < pieces.size(); i++) count[Root(parent, i)]++;
+    for (size_t i = 1; i < pieces.size(); i++) {
+      const Piece& p = pieces[i];
+      if (p.text.empty() || p.text.back() != '-') continue;
+      // The description's pieces on this line, all of its block.
+      const size_t root = Root(parent, i);
+      size_t first = i, own = 1;
+      for (size_t k = i; k-- > 0 && pieces[k].line == p.line;) {
+        if (Root(parent, k) != root) break;
+        first = k;
+        own++;
+      }
+      if (count[root] != own || first == 0) continue;
+      // The term before it, on its line or set in other type beside it (a
+      // line of its own that shares most of its height), which may be
+      // pieces of its own ("Paket.upstart" "-x3").
+      const Piece& t = pieces[first - 1];
+      const double h = p.bottom - p.top;
+      if (t.line != p.line &&
+          (t.x2 >= pieces[first].x1 ||
+           std::min(t.bottom, p.bottom) - std::max(t.top, p.top) < kSameLine * h)) {
+        continue;
+      }
+      const size_t term = Root(parent, first - 1);
+      double termX1 = t.x1;
+      for (size_t k = first - 1; k-- > 0 && pieces[k].line == t.line;) {
+        if (Root(parent, k) == term) termX1 = pieces[k].x1;
+      }
+      if (t.x2 - termX1 >= p.x2 - pieces[first].x1) continue;
+      for (size_t k = i + 1; k < pieces.size() && pieces[k].line <= p.line + 1; k++) {
+        const Piece& q = pieces[k];
+        if (q.line != p.line + 1) continue;
+        if (Root(parent, k) == term && std::abs(q.x1 - termX1) <= kTouchIndent &&
+            q.x2 < pieces[first].x1 && q.top - p.bottom < kHangingStep * h) {
+          parent[root] = term;
+        }
+        break;
+      }
+    }
+  }
+
   struct Block {
     double top, left;
     std::vector<size_t> pieces;
@@ -365,6 +421,9 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
       const bool sameLine = k > 0 && p.line == pieces[b.pieces[k - 1]].line;
       if (k > 0) t.text += sameLine ? " " : "\n";
       if (!sameLine) t.lines++;
+      if (!sameLine) t.lineBoxes.push_back({p.top, p.bottom});
+      t.lineBoxes.back().first = std::min(t.lineBoxes.back().first, p.top);
+      t.lineBoxes.back().second = std::max(t.lineBoxes.back().second, p.bottom);
       t.text += p.text;
       t.bottom = std::max(t.bottom, p.bottom);
       t.right = std::max(t.right, p.x2);
@@ -387,13 +446,17 @@ std::string AssembleText(const std::vector<Glyph>& glyphs) {
   return JoinBlocks(AssembleBlocks(glyphs));
 }
 
-std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs) {
+std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs, std::vector<double>* lefts) {
   const std::vector<Word> words = Words(glyphs);
   const std::vector<Line> lines = Lines(glyphs, words);
   std::vector<Piece> pieces;
   for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines[k], k, pieces);
   std::vector<std::string> out(lines.size());
-  for (const Piece& p : pieces) out[p.line] += (out[p.line].empty() ? "" : "\t") + p.text;
+  if (lefts != nullptr) lefts->assign(lines.size(), 0);
+  for (const Piece& p : pieces) {
+    if (lefts != nullptr && out[p.line].empty()) (*lefts)[p.line] = p.x1;
+    out[p.line] += (out[p.line].empty() ? "" : "\t") + p.text;
+  }
   return out;
 }
 
@@ -412,20 +475,37 @@ constexpr double kBesideGap = 0.3;
 constexpr size_t kTitleLetters = 3;
 constexpr long kTitleLength = 160;
 
-std::string LargestText(const std::vector<Glyph>& glyphs) {
-  // Sizes to a tenth of a point, counted by glyphs that are letters.
-  std::map<long, size_t> sizes;
+namespace {
+
+// Letter sizes to a tenth of a point, counted by glyphs that are letters.
+void CountSizes(const std::vector<Glyph>& glyphs, std::map<long, size_t>& sizes) {
   for (const Glyph& g : glyphs) {
     if (g.size > 0 && g_unichar_isalpha(g_utf8_get_char(g.text.c_str()))) {
       sizes[std::lround(g.size * 10)]++;
     }
   }
-  if (sizes.size() < 2) return "";
+}
+
+long MostCommon(const std::map<long, size_t>& sizes) {
+  if (sizes.empty()) return 0;
+  return std::max_element(sizes.begin(), sizes.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
+      ->first;
+}
+
+}  // namespace
+
+std::string LargestText(const std::vector<Glyph>& glyphs, double bodySize) {
+  std::map<long, size_t> sizes;
+  CountSizes(glyphs, sizes);
+  if (sizes.empty()) return "";
   const long largest = sizes.rbegin()->first;
-  const long common =
-      std::max_element(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
-        return a.second < b.second;
-      })->first;
+  // Larger than the page's common type, or than the book's body text where
+  // the title is the page's common type (a title page of a title and a
+  // shorter subtitle).
+  long common = sizes.size() < 2 ? largest : MostCommon(sizes);
+  const long body = std::lround(bodySize * 10);
+  if (body > 0) common = std::min(common, body);
   if (largest * 10 < common * kTitleSizeTenths) return "";
   // The glyphs in the largest type, and the smaller ones set beside them on
   // their line, as a logo's raised letter is.
@@ -471,6 +551,10 @@ LaidOutBook LayOut(const PdfFile& pdf) {
   const int count = book.info.pages;
   book.pages.resize(static_cast<size_t>(count));
   const size_t firstPart = FirstPartPages(static_cast<size_t>(count));
+  // The book's body text size, from its first pages.
+  constexpr size_t kBodyPages = 50;
+  std::map<long, size_t> sizes;
+  std::vector<Glyph> titleGlyphs;
   for (int i = 0; i < count; i++) {
     const PdfPage read = pdf.Page(i);
     if (!read.read) continue;
@@ -487,11 +571,15 @@ LaidOutBook LayOut(const PdfFile& pdf) {
       p.rotated += turned.glyphs[d].size();
     }
     p.slanted = turned.slanted;
-    if (static_cast<size_t>(i) < firstPart) p.across = LinesAcross(turned.glyphs[0]);
+    if (static_cast<size_t>(i) < firstPart) p.across = LinesAcross(turned.glyphs[0], &p.acrossLeft);
     if (book.titlePage == 0 && !turned.glyphs[0].empty()) {
       book.titlePage = i + 1;
-      book.titleText = LargestText(turned.glyphs[0]);
+      titleGlyphs = turned.glyphs[0];
     }
+    if (static_cast<size_t>(i) < kBodyPages) CountSizes(turned.glyphs[0], sizes);
+  }
+  if (book.titlePage > 0) {
+    book.titleText = LargestText(titleGlyphs, static_cast<double>(MostCommon(sizes)) / 10);
   }
   return book;
 }

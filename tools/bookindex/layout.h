@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdf.h"
@@ -30,6 +31,8 @@ struct TextBlock {
   std::string text;
   size_t lines = 0;
   double top = 0, bottom = 0, left = 0, right = 0;
+  // Each line's top and bottom, from the top: the height of its type.
+  std::vector<std::pair<double, double>> lineBoxes;
 };
 
 // The blocks AssembleText joins by empty lines, in its order.
@@ -42,12 +45,15 @@ std::string JoinBlocks(const std::vector<TextBlock>& blocks);
 // pieces as AssembleText cuts them, from left to right, separated by a tab.
 // A printed contents page is read from these, where an entry's number, its
 // title and its right-aligned page number stand apart.
-std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs);
+// `lefts`, where given, gets each line's left edge (its first piece's).
+std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs,
+                                     std::vector<double>* lefts = nullptr);
 
 // The title page's title: the text set in the page's largest type, one
-// line, where that type is larger than the page's most common one; empty
+// line, where that type is larger than the page's most common one or than
+// `bodySize`, the book's body text size in points (0 for unknown); empty
 // otherwise (a page of body text, a page without letters).
-std::string LargestText(const std::vector<Glyph>& glyphs);
+std::string LargestText(const std::vector<Glyph>& glyphs, double bodySize = 0);
 
 // A page laid out: its upright blocks with their boxes, from the top, and
 // the lines read turned upright, one block for each direction, in the order
@@ -60,6 +66,7 @@ struct LaidOutPage {
   std::vector<TextBlock> turned;    // their text only
   std::vector<std::string> across;  // LinesAcross, only in the book's first part
                                     // (FirstPartPages), where a contents page stands
+  std::vector<double> acrossLeft;   // each of those lines' left edge
   size_t rotated = 0;               // glyphs read in lines at 90, 180 or 270 degrees
   size_t slanted = 0;               // glyphs at other angles, left out
 };

@@ -14,7 +14,8 @@ namespace bookindex {
 // The texts of a page's first and last blocks where they stand in its
 // margins, apart from everything else on the page; empty for none.
 struct PageMargins {
-  std::string head, foot;  // empty for none
+  std::string head, foot;              // empty for none
+  double headTop = 0, footBottom = 0;  // where they stand, y growing downwards
 };
 
 // The head and foot among a page's upright blocks (AssembleBlocks) on a
@@ -33,10 +34,17 @@ struct Folio {
 // The folio as printed ("7", "iv", "IV"); empty when none was read.
 std::string FolioText(const Folio& folio);
 
+// Why a line is a running line: it repeats over the whole book (or one
+// side of it), over a run of pages or as the title of the chapter or
+// section in force, or it is a small line set close above (below) the
+// body that repeats as either of those.
+enum class RunningKind { kBookWide, kPerChapter, kNearBody };
+
 struct RunningLine {
-  std::string text;  // as printed on its first page, a changing number as '#'
+  std::string text;  // UTF-8 as printed on its first page, a changing number as '#'
   bool head = true;  // in the top margin; otherwise in the bottom one
   int pages = 0;     // the pages it was taken out of
+  RunningKind kind = RunningKind::kBookWide;
 };
 
 struct MarginReading {
@@ -45,19 +53,31 @@ struct MarginReading {
   std::vector<std::string> texts;    // each page's text without its running lines and folio
   std::vector<RunningLine> running;  // running heads and footers, folio lines not among them
   int linesOut = 0;                  // running lines taken out, over all pages
+  int linesOutBy[3] = {0, 0, 0};     // of them, by RunningKind
+  std::vector<char> turnGoesOn;      // per page: a word broken at its end may go on the next
 };
 
 // The third stage: the margins of a book's laid-out pages. A page's head
 // and foot are its first and last blocks where they stand in its margins
 // (MarginBlocks). A folio is a number (arabic, or roman in either case) on
 // a head or foot line that goes on by one from page to page: the same
-// number less the PDF position on a page close by. A head or foot line
-// that stands on most pages, or on most of the left-hand or of the
-// right-hand pages, with the same text once its numbers are set aside, is
-// a running head or footer: it is left out of those pages' texts. A folio
-// is taken out of its line wherever it stands. The texts are put together
-// after that, from the blocks: head, body, the lines read turned, foot.
-MarginReading ReadMargins(const std::vector<LaidOutPage>& pages);
+// number less the PDF position on a page close by. A head or foot line is
+// a running line, left out of the pages' texts, when with its numbers set
+// aside it stands
+// - on most pages, or on most of the left-hand or of the right-hand pages;
+// - on a run of at least three pages, each within two of the one before
+//   (left and right heads), where it holds three letters and stands in
+//   the book's head (foot) band or carries the folio;
+// - where it is the title of the chapter or a section in force, of
+//   `titles` (an outline, pages as PDF positions); on the title's own page
+//   only where that page prints it twice, so the heading keeps its words.
+// A small first (last) line of the first (last) block in the top (bottom)
+// fifth, in type at most 0.8 times the next line's, is a line of its own
+// near the body, running by either of the first two. A folio is taken out
+// of its line wherever it stands. The texts are put together after that,
+// from the blocks: head, body, the lines read turned, foot.
+MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
+                          const std::vector<OutlineEntry>& titles = {});
 
 // Text pages, which have no margins: their texts as they are.
 MarginReading PlainPages(const std::vector<std::string>& pages);

@@ -209,6 +209,121 @@ static std::vector<std::string> PageLines(const std::string& page) {
   return lines;
 }
 
+// The title as the page prints it from line k (`first`, its number cut
+// off), with the lines of its block that complete it, one space between.
+static std::string TitleText(const std::vector<std::string>& lines, size_t k,
+                             const std::string& first, const std::string& titleKey) {
+  std::string text = first, key = MatchKey(first);
+  for (size_t next = k + 1; key.size() < titleKey.size() && next < lines.size() &&
+                            !lines[next].empty() && titleKey.compare(0, key.size(), key) == 0;
+       next++) {
+    key += MatchKey(lines[next]);
+    text += " " + lines[next];
+  }
+  return PrintedTitle(text);
+}
+
+// A title's letters as compared for spelling: decomposed, without
+// combining marks and blanks, each with its case folded, one per letter of
+// the title; empty where a letter folds into more than one (so that the
+// two spellings are not aligned letter by letter).
+static std::vector<std::string> BareLetters(const std::string& utf8) {
+  std::vector<std::string> out;
+  for (const gchar* p = utf8.c_str(); *p != 0; p = g_utf8_next_char(p)) {
+    const gunichar c = g_utf8_get_char(p);
+    if (g_unichar_isspace(c)) continue;
+    gunichar d[8];
+    const gsize n = g_unichar_fully_decompose(c, TRUE, d, 8);
+    std::string base;
+    for (gsize k = 0; k < n && k < 8; k++) {
+      if (g_unichar_ismark(d[k])) continue;
+      char buf[6];
+      base.append(buf, static_cast<size_t>(g_unichar_to_utf8(g_unichar_tolower(d[k]), buf)));
+    }
+    if (base.empty()) continue;  // a mark alone
+    if (g_utf8_strlen(base.c_str(), -1) != 1) return {};
+    out.push_back(base);
+  }
+  return out;
+}
+
+// The title spelt as the page prints it where the two differ only in
+// diacritics, case or spacing: the page's diacritics and spacing, and its
+// case only where the outline's title is in one case throughout (a logo
+// in capitals or small capitals on the page keeps the outline's case).
+// A character that is a letter once its marks are set aside.
+static bool IsLetter(gunichar c) {
+  gunichar d[8];
+  const gsize n = g_unichar_fully_decompose(c, TRUE, d, 8);
+  for (gsize k = 0; k < n && k < 8; k++) {
+    if (!g_unichar_ismark(d[k])) return true;
+  }
+  return false;
+}
+
+static std::string Composed(const std::string& utf8) {
+  gchar* nfc = g_utf8_normalize(utf8.c_str(), -1, G_NORMALIZE_NFC);
+  if (nfc == nullptr) return utf8;
+  std::string out = nfc;
+  g_free(nfc);
+  return out;
+}
+
+static std::string AsPrinted(const std::string& title, const std::string& printed) {
+  if (printed.empty() || printed == title) return title;
+  const std::vector<std::string> a = BareLetters(title), b = BareLetters(printed);
+  if (a.empty() || a != b) return title;
+  bool upper = false, lower = false;
+  for (const gchar* p = title.c_str(); *p != 0; p = g_utf8_next_char(p)) {
+    upper = upper || g_unichar_isupper(g_utf8_get_char(p));
+    lower = lower || g_unichar_islower(g_utf8_get_char(p));
+  }
+  // The page's letters, in the outline's case where the outline mixes
+  // cases; the page's blanks, unless it has more than the outline (type
+  // spaced out letter by letter: "L i t e r at u r"), then the outline's.
+  std::vector<gunichar> cases;
+  std::vector<bool> blankBefore;  // the outline's, by letter
+  bool blank = false;
+  for (const gchar* p = title.c_str(); *p != 0; p = g_utf8_next_char(p)) {
+    const gunichar c = g_utf8_get_char(p);
+    if (g_unichar_isspace(c)) {
+      blank = true;
+      continue;
+    }
+    if (!IsLetter(c)) continue;
+    cases.push_back(c);
+    blankBefore.push_back(blank);
+    blank = false;
+  }
+  size_t pageBlanks = 0, ownBlanks = 0;
+  for (char c : printed) pageBlanks += c == ' ' ? 1 : 0;
+  for (char c : title) ownBlanks += c == ' ' ? 1 : 0;
+  const bool ownSpacing = pageBlanks > ownBlanks;
+  std::string out;
+  size_t at = 0;
+  for (const gchar* p = printed.c_str(); *p != 0; p = g_utf8_next_char(p)) {
+    gunichar c = g_utf8_get_char(p);
+    if (g_unichar_isspace(c)) {
+      if (!ownSpacing) out += ' ';
+      continue;
+    }
+    if (IsLetter(c) && at < cases.size()) {
+      if (ownSpacing && blankBefore[at] && !out.empty()) out += ' ';
+      if (upper && lower) {
+        c = g_unichar_isupper(cases[at]) ? g_unichar_toupper(c) : g_unichar_tolower(c);
+      }
+      at++;
+    }
+    char buf[6];
+    out.append(buf, static_cast<size_t>(g_unichar_to_utf8(c, buf)));
+  }
+  // Only a spelling Windows-1252 shows as the outline's is shown.
+  out = Composed(out);
+  std::string a1, b1;
+  if (blocks::Utf8ToCp1252(out, b1, '?') > blocks::Utf8ToCp1252(title, a1, '?')) return title;
+  return out;
+}
+
 // How the page an entry leads to prints its title: with a number (as
 // "1.5 Title", or with "1" on the line above the title, or "Kapitel 1"
 // above it, also in the block before), without one, or not at all.
@@ -219,7 +334,8 @@ enum class Printed { kNumbered, kPlain, kNotFound };
 // title, so that "Bibliothek libapt-pkg-perl" does not take the number of
 // "Bibliothek libapt-pkg" printed above it.
 static Printed FindOnPage(const std::string& page, const std::string& title,
-                          const std::vector<std::string>& others, std::string& number) {
+                          const std::vector<std::string>& others, std::string& number,
+                          std::string* as = nullptr, bool* oneLine = nullptr) {
   const std::string titleKey = MatchKey(title);
   if (titleKey.empty()) return Printed::kNotFound;
   const std::vector<std::string> lines = PageLines(page);
@@ -239,6 +355,8 @@ static Printed FindOnPage(const std::string& page, const std::string& title,
         const std::string rest = lines[k].substr(lead.size() + 1);
         if (TitleAt(lines, k, rest, titleKey, loose) && !(loose && another(k, rest))) {
           number = lead;
+          if (as != nullptr) *as = TitleText(lines, k, rest, titleKey);
+          if (oneLine != nullptr) *oneLine = true;
           return Printed::kNumbered;
         }
       }
@@ -264,9 +382,11 @@ static Printed FindOnPage(const std::string& page, const std::string& title,
                                kWords.count(line.substr(0, space)) > 0;
         if (!lead.empty() && lead.size() == last.size() && (alone || afterWord)) {
           number = lead;
+          if (as != nullptr) *as = TitleText(lines, k, lines[k], titleKey);
           return Printed::kNumbered;
         }
       }
+      if (!plain && as != nullptr) *as = TitleText(lines, k, lines[k], titleKey);
       plain = true;
     }
     if (plain) return Printed::kPlain;
@@ -318,6 +438,28 @@ std::vector<OutlineEntry> NumberOutline(const std::vector<OutlineEntry>& entries
     if (plain) continue;
     std::string found = LeadingNumber(e.title);
     const bool onAPage = e.page >= 1 && e.page <= static_cast<int>(pages.size());
+    if (onAPage) {
+      // The title spelt as printed; a title that begins with a number
+      // ("3.0 source format") printed after another number on one line
+      // has that number as the heading's.
+      std::string printed, as;
+      bool oneLine = false;
+      const Printed how =
+          FindOnPage(pages[e.page - 1], e.title, onPage[e.page], printed, &as, &oneLine);
+      if (how != Printed::kNotFound) {
+        e.title = AsPrinted(e.title, as);
+        out.back().title = e.title;
+      }
+      if (!found.empty() && !IsLetterNumber(found) && how == Printed::kNumbered && oneLine &&
+          printed != found) {
+        found = printed;
+        out.back().title = printed + " " + e.title;
+        report.numbered++;
+        number[e.level - 1] = found;
+        for (int k = e.level; k < 3; k++) number[k].clear();
+        continue;
+      }
+    }
     if (IsLetterNumber(found) && !letters) {
       // One letter first ("A Different Approach") numbers an appendix
       // only where the book numbers so: its page prints no other number

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -65,9 +66,27 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
   std::string error;
 
   // The margins: heads, feet, folios and running lines, then each page's text.
-  const MarginReading margins = pdf ? ReadMargins(input.laidOut) : PlainPages(input.pages);
+  // The titles tell running heads that follow the chapter: the outline's,
+  // or where the printed contents gives the headings (which it reads from
+  // the whole texts, running lines and all), theirs.
+  const std::vector<OutlineEntry> none;
+  const bool outline = pdf && input.headingsFile.empty();
+  MarginReading margins =
+      pdf ? ReadMargins(input.laidOut, outline ? input.headings : none) : PlainPages(input.pages);
+  HeadingsChoice choice;
+  if (outline) {
+    choice = PdfHeadings(input.headings, input.laidOut, margins);
+    if (choice.headings.size() != input.headings.size() ||
+        !std::equal(choice.headings.begin(), choice.headings.end(), input.headings.begin(),
+                    [](const OutlineEntry& a, const OutlineEntry& b) {
+                      return a.level == b.level && a.page == b.page && a.title == b.title;
+                    })) {
+      margins = ReadMargins(input.laidOut, choice.headings);
+    }
+  }
   out.running = margins.running;
   out.runningLinesOut = margins.linesOut;
+  for (int k = 0; k < 3; k++) out.runningLinesOutBy[k] = margins.linesOutBy[k];
   std::vector<std::string> labels;
   for (const LaidOutPage& p : input.laidOut) {
     labels.push_back(p.label);
@@ -85,8 +104,7 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
   out.headingsFrom = !input.headingsFile.empty() ? "the headings file " + input.headingsFile
                      : pdf                       ? "the PDF's outline"
                                                  : "none given";
-  if (pdf && input.headingsFile.empty()) {
-    HeadingsChoice choice = PdfHeadings(input.headings, input.laidOut, margins);
+  if (outline) {
     headings = std::move(choice.headings);
     out.headingsBeforeFirst = choice.leftOut;
     out.headingsFrom = choice.from;

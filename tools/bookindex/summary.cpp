@@ -169,12 +169,19 @@ static std::string NumberingText(const BookOutput& book) {
 
 // The running lines taken out, the first few quoted.
 static std::string RunningText(const BookOutput& book) {
+  const int* by = book.runningLinesOutBy;
   std::string s = Count(static_cast<size_t>(book.runningLinesOut), "line") +
-                  " taken out as running heads and footers";
+                  Format(
+                      " taken out as running heads and footers (%d book-wide, %d per chapter or "
+                      "section, %d near the body)",
+                      by[static_cast<int>(RunningKind::kBookWide)],
+                      by[static_cast<int>(RunningKind::kPerChapter)],
+                      by[static_cast<int>(RunningKind::kNearBody)]);
   const size_t kShown = 6;
   for (size_t i = 0; i < book.running.size() && i < kShown; i++) {
     const RunningLine& r = book.running[i];
-    s += Format("%s%s (%s, %s)", i == 0 ? ": " : "; ", Quote(r.text).c_str(),
+    // UTF-8 as the PDF gives it.
+    s += Format("%s%s (%s, %s)", i == 0 ? ": " : "; ", blocks::QuoteRaw(r.text).c_str(),
                 r.head ? "head" : "foot", Count(static_cast<size_t>(r.pages), "page").c_str());
   }
   if (book.running.size() > kShown) s += Format(" and %zu others", book.running.size() - kShown);

@@ -276,8 +276,10 @@ static size_t TurnedWord(const std::string& page, const std::string& next, size_
   return IsCapital(t[at].byte) ? end : 0;
 }
 
-void JoinAcrossPageTurns(std::vector<std::string>& texts, const Vocabulary* vocabulary) {
+void JoinAcrossPageTurns(std::vector<std::string>& texts, const Vocabulary* vocabulary,
+                         const std::vector<char>* goesOn) {
   for (size_t i = 0; i + 1 < texts.size(); i++) {
+    if (goesOn != nullptr && i < goesOn->size() && (*goesOn)[i] == 0) continue;
     size_t begin = 0;
     const size_t end = TurnedWord(texts[i], texts[i + 1], begin, vocabulary);
     if (end == 0) continue;

@@ -61,6 +61,8 @@ Vocabulary BookVocabulary(const std::vector<std::string>& pages);
 // word is the page's where it begins; the fragment is no word of the next.
 // A suspended compound (DecideLineEndHyphen by `vocabulary`) keeps its
 // following word on its own page.
-void JoinAcrossPageTurns(std::vector<std::string>& texts, const Vocabulary* vocabulary);
+// Where `goesOn` is given, a page whose entry is 0 keeps its last word.
+void JoinAcrossPageTurns(std::vector<std::string>& texts, const Vocabulary* vocabulary,
+                         const std::vector<char>* goesOn = nullptr);
 
 }  // namespace bookindex
