@@ -107,6 +107,13 @@ async function typeInto(page, id, text) {
   await page.keyboard.type(text);
 }
 
+// The key that opens the PDF at a line's page.
+async function altEnter(page) {
+  await page.keyboard.down("Alt");
+  await page.keyboard.press("Enter");
+  await page.keyboard.up("Alt");
+}
+
 async function emptyField(page, id) {
   await page.click(`#${id}`);
   await page.keyboard.press("End");
@@ -703,9 +710,7 @@ for (const info of BOOKS) {
         await page.focus(`#${id}`);
         await page.keyboard.press("ArrowDown");
         const before = await state(page);
-        await page.keyboard.down("Alt");
-        await page.keyboard.press("Enter");
-        await page.keyboard.up("Alt");
+        await altEnter(page);
         assert.deepEqual(await state(page), before, id);
       }
       assert.deepEqual(await page.evaluate(() => window.__altEnter), [false, false]);
@@ -1435,11 +1440,6 @@ if (PDFBOOK) {
 
     // The line's first linked page, opened by Alt+Enter on the line the keys
     // are on: a hit line of a word on several pages opens its first one.
-    async function altEnter(page) {
-      await page.keyboard.down("Alt");
-      await page.keyboard.press("Enter");
-      await page.keyboard.up("Alt");
-    }
     const opens = (page, k) => page.waitForFunction((u) => location.href === u, {},
       `${pathToFileURL(path.resolve(path.dirname(PDFBOOK.page), book.pdf)).href}#page=${k}`);
 
