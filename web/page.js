@@ -451,6 +451,7 @@
     const list = lists[i];
     const items = list.element.children;
     const moving = MOVES[event.key];
+    if (pdfKey(list, event)) return;
     if (event.altKey || event.ctrlKey || event.metaKey || !items.length) return;
     const at = Math.max(0, Array.prototype.indexOf.call(items, list.active));
     if (moving) {
@@ -476,6 +477,39 @@
     if (apart) window.open(link.dataset.href, "_blank", "noopener");
     else location.assign(link.dataset.href);
     return true;
+  }
+
+  // The keyboard's way to a line's page: Alt+Enter opens the PDF at the
+  // first linked page of the line the keys are on, as a click on it does.
+  // Alt is the one modifier a list box leaves free: Enter and Space take the
+  // word, letters go to lines, Shift and Ctrl with Enter mean a new window
+  // to a browser, and no browser binds Alt+Enter inside a page.
+  const PDF_KEY = "Alt+Enter";
+
+  function pdfKey(list, event) {
+    if (!pdf || event.key !== "Enter" || !event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return false;
+    const link = list.active && list.active.querySelector(".page");
+    if (!link) return false;
+    event.preventDefault();
+    location.assign(link.dataset.href);
+    return true;
+  }
+
+  // The key is told to assistive technology as the lists' shortcut and their
+  // description, and shown beside the result list's label (not on a phone,
+  // which has no such key).
+  function offerPdfKey() {
+    const hint = document.createElement("span");
+    hint.id = "pdf-key";
+    hint.className = "keyhint";
+    hint.textContent = "Alt+Eingabe \u00F6ffnet die erste Seite einer Zeile im PDF";
+    $("results-count").after(hint);
+    for (const list of lists) {
+      const box = list.element;
+      box.setAttribute("aria-keyshortcuts", PDF_KEY);
+      const described = box.getAttribute("aria-describedby");
+      box.setAttribute("aria-describedby", described ? `${described} ${hint.id}` : hint.id);
+    }
   }
 
   // The wheel scrolls a list by whole lines, as a list box scrolls; at the
@@ -564,6 +598,7 @@
     distance.value = firstDistance;
     distanceChanged();
     for (let i = 0; i < RESULTS; i++) counted(i);
+    if (pdf) offerPdfKey();
     search(location.hash);
     announcing = true;
     window.addEventListener("hashchange", () => search(location.hash));

@@ -107,6 +107,13 @@ async function typeInto(page, id, text) {
   await page.keyboard.type(text);
 }
 
+// The key that opens the PDF at a line's page.
+async function altEnter(page) {
+  await page.keyboard.down("Alt");
+  await page.keyboard.press("Enter");
+  await page.keyboard.up("Alt");
+}
+
 async function emptyField(page, id) {
   await page.click(`#${id}`);
   await page.keyboard.press("End");
@@ -678,6 +685,36 @@ for (const info of BOOKS) {
         assert.deepEqual([s.lists.results.selected, s.lists.results.active], [[line], line], key);
       }
       assert.deepEqual(s.lists.results.lines, results);
+    });
+
+    // Without the book's PDF the lists have no key to it: the attribute, the
+    // hint and the key's effect are all absent.
+    test("without the PDF no list offers Alt+Enter, and the key changes nothing", async () => {
+      const page = await fresh();
+      assert.deepEqual(await page.evaluate((lists) => ({
+        shortcuts: lists.filter((id) => document.getElementById(id).hasAttribute("aria-keyshortcuts")),
+        described: lists.map((id) => document.getElementById(id).getAttribute("aria-describedby")),
+        hints: document.querySelectorAll("#pdf-key, .keyhint").length,
+      }), LISTS), { shortcuts: [], described: ["hits-label", "hits-label", "hits-label", null], hints: 0 });
+      const [a, c] = terms.pair;
+      await setText(page, "term1", a);
+      await setText(page, "term2", c);
+      // What became of each Alt+Enter: the browser's own, or taken by the page.
+      await page.evaluate(() => {
+        window.__altEnter = [];
+        window.addEventListener("keydown", (e) => {
+          if (e.key === "Enter" && e.altKey) window.__altEnter.push(e.defaultPrevented);
+        });
+      });
+      for (const id of ["hits1", "results"]) {
+        await page.focus(`#${id}`);
+        await page.keyboard.press("ArrowDown");
+        const before = await state(page);
+        await altEnter(page);
+        assert.deepEqual(await state(page), before, id);
+      }
+      assert.deepEqual(await page.evaluate(() => window.__altEnter), [false, false]);
+      assert.equal(page.url().split("#")[0], session.url);
     });
 
     test("each field and list has a name of its own", async () => {
@@ -1395,6 +1432,73 @@ if (PDFBOOK) {
           }
         }
         assert.ok(ranges > 0, "no result line");
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+
+    // The line's first linked page, opened by Alt+Enter on the line the keys
+    // are on: a hit line of a word on several pages opens its first one.
+    const opens = (page, k) => page.waitForFunction((u) => location.href === u, {},
+      `${pathToFileURL(path.resolve(path.dirname(PDFBOOK.page), book.pdf)).href}#page=${k}`);
+
+    test("Alt+Enter opens the PDF at the first page of the line the keys are on, in a hit list and in the result list", async () => {
+      let { page, errors } = await open(browser, PDFBOOK.page);
+      try {
+        // Told to assistive technology and shown on a desktop, not on a phone.
+        const told = await page.evaluate((lists) => lists.map((id) => {
+          const box = document.getElementById(id);
+          return [box.getAttribute("aria-keyshortcuts"), box.getAttribute("aria-describedby").split(" ").at(-1)];
+        }), LISTS);
+        assert.deepEqual(told, LISTS.map(() => ["Alt+Enter", "pdf-key"]));
+        const hint = await page.$eval("#pdf-key", (e) => [e.textContent, e.getBoundingClientRect().width > 0]);
+        assert.deepEqual(hint, ["Alt+Eingabe \u00f6ffnet die erste Seite einer Zeile im PDF", true]);
+        if (BROWSER === "chromium") {
+          const tree = await page.accessibility.snapshot();
+          const boxes = [];
+          (function walk(node) {
+            if (node.role === "listbox") boxes.push([node.keyshortcuts, node.description.endsWith(hint[0])]);
+            for (const child of node.children || []) walk(child);
+          })(tree);
+          assert.deepEqual(boxes, LISTS.map(() => ["Alt+Enter", true]));
+        }
+        await assertAxe(page, "the page with its PDF");
+        await page.setViewport({ width: 390, height: 844 });
+        assert.equal(await page.$eval("#pdf-key", (e) => getComputedStyle(e).display), "none");
+        await page.setViewport({ width: 1280, height: 800 });
+
+        // A hit line of several pages: the first opens, not the line's word.
+        const word = book.records.find((r) => r.pages.length >= 2);
+        assert.ok(word && pdfPage(word.word, word.pages[0]) !== pdfPage(word.word, word.pages.at(-1)), "no word on two PDF pages");
+        await setText(page, "term1", word.word);
+        let s = await state(page);
+        const at = s.lists.hits1.lines.findIndex((l) => l.split(",")[0] === word.word);
+        await page.focus("#hits1");
+        for (let i = 0; i < at; i++) await page.keyboard.press("ArrowDown");
+        assert.equal((await state(page)).lists.hits1.active, at);
+        await altEnter(page);
+        await opens(page, pdfPage(word.word, word.pages[0]));
+        assert.deepEqual(errors, []);
+        await page.close();
+
+        // A result line: the first page of a range, on the last line (End).
+        ({ page, errors } = await open(browser, PDFBOOK.page));
+        const single = book.records.filter((r) => r.pages.length === 1);
+        const x = single.find((r) => single.some((q) => q.pages[0] === r.pages[0] + 1));
+        const y = x && single.find((q) => q.pages[0] === x.pages[0] + 1);
+        assert.ok(x && y, "no two words on pages one apart");
+        await setText(page, "term1", y.word);
+        await setText(page, "term2", x.word);
+        s = await state(page);
+        await assertLists(book, s, `${y.word} & ${x.word}`);
+        const line = s.lists.results.lines.at(-1);
+        assert.ok(line.startsWith(`${x.pages[0]} - ${y.pages[0]}`), s.lists.results.lines);
+        await page.focus("#results");
+        await page.keyboard.press("End");
+        assert.equal((await state(page)).lists.results.active, s.lists.results.lines.length - 1);
+        await altEnter(page);
+        await opens(page, pdfPage(x.word, x.pages[0]));
         assert.deepEqual(errors, []);
       } finally {
         await page.close();
