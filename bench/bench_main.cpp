@@ -158,8 +158,8 @@ uint64_t NextRandom(uint64_t& state) {
 void CheckAgreement(Setup& s) {
   const Terms& t = s.terms;
   for (const std::string* typed :
-       {&t.prefix1, &t.prefix2, &t.prefixLong, &t.star2None, &t.star3None, &t.star2Many,
-        &t.star3Many, &t.star2Full, &t.combine[0], &t.combine[1], &t.combine[2]}) {
+       {&t.prefix1, &t.prefix2, &t.prefixLong, &t.star2None, &t.star3None, &t.star4None,
+        &t.star2Many, &t.star3Many, &t.star2Full, &t.combine[0], &t.combine[1], &t.combine[2]}) {
     CheckSearch(s, *typed);
   }
   // Random terms: beginnings and inner pieces of keys, capitals included.
@@ -417,8 +417,8 @@ void Register(Setup* s) {
       {"prefix_1code", t.prefix1},          {"prefix_2codes", t.prefix2},
       {"prefix_long_mid", t.prefixMid},     {"prefix_long_worst", t.prefixLong},
       {"star_2codes_none", t.star2None},    {"star_3codes_none", t.star3None},
-      {"star_2codes_over100", t.star2Many}, {"star_3codes_over100", t.star3Many},
-      {"star_2codes_full", t.star2Full},
+      {"star_4codes_none", t.star4None},    {"star_2codes_over100", t.star2Many},
+      {"star_3codes_over100", t.star3Many}, {"star_2codes_full", t.star2Full},
   };
   for (const auto& [name, typed] : searches) {
     std::string op = std::string("search/") + name;

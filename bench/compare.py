@@ -104,7 +104,8 @@ def main():
             failures.append(f"{book}/{op}: only {ratio:.1f}x faster than the peer (target 10x)")
         if op == "search/star_3codes_none" and ours and peer and peer < ours:
             failures.append(f"{book}/{op}: {ratio:.2f}x the peer's speed (target 1x)")
-        full_scan = op in ("search/star_2codes_none", "search/star_2codes_full")
+        full_scan = op in ("search/star_2codes_none", "search/star_4codes_none",
+                           "search/star_2codes_full")
         if full_scan and ours and walk and ours > 2 * walk:
             failures.append(f"{book}/{op}: {ours / walk:.2f}x the record walk (target 2x)")
         if op == "startup" and ours and walk and ours > 4 * walk:
