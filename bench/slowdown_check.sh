@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shows that scripts/bench.sh tells a slow program from a fast one: the
 # committed tree copied to a throwaway folder, bench/slowdown.patch applied
-# there (a busy wait of some 10 to 20 ms at the start of every term search,
+# there (a busy wait of some 20 ms natively at the start of every term search,
 # on the keystroke's path in the program, the page and the engine's
 # benchmarks), and the whole benchmark run on that copy. Exits 0 when
 # bench.sh exits 1 on the copy, 1 when it passes it.
