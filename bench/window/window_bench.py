@@ -16,8 +16,9 @@ case is timed in both programs, one repetition in the floor and one in the
 program in turn, and so are the typing runs. Prints one table row per case and
 program: median, p95 and max of "handled" (the message returned) and
 "painted" (the repaint it caused done), in milliseconds, and the program's
-p95 painted over the floor's; then the typing runs. The exit code is 1 when
-a target is missed, when typing lost or reordered a key, when the lists
+p95 painted over the floor's; then the typing runs (their times beside the
+floor's, for reading: too noisy to judge by). The exit code is 1 when a case
+misses its target, when typing lost or reordered a key, when the lists
 ended in a state other than the one the text gives, or when a screenshot
 showed a list in a state that is no whole state of the typing.
 """
@@ -286,10 +287,10 @@ def main():
                 print("  " + failure)
             if failures:
                 status = 1
-            if median > 1.5 * floor_median:
-                print("MISSED: typing %s at %d ms: %.2fx the floor (target 1.5x)" % (
-                    name, delay, median / floor_median))
-                status = 1
+            # The time from the last key is not held to a target: it is mostly
+            # xdotool's start and Wine's handling of the X events, and it did
+            # not tell a program slowed by some 20 ms a search from the program
+            # (bench/README.md). The checks above are what typing must pass.
         print("load average: %s" % " ".join(open("/proc/loadavg").read().split()[:3]))
     finally:
         for p in (floor, program):
