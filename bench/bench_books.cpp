@@ -212,6 +212,23 @@ static void ChooseStarTerms(const std::vector<blocks::RawRecord>& records, Terms
       }
     }
   }
+  // Four letters in no key whose two runs of three both occur: the triple
+  // table cannot rule the term out, so the whole block is scanned.
+  std::set<std::string> quads;
+  for (const auto& r : records) {
+    for (size_t i = 0; i + 4 <= r.key.size(); i++) quads.insert(r.key.substr(i, 4));
+  }
+  for (const auto& [q, n] : triples) {
+    const std::string typed = TypedTerm(q);
+    if (!t.star4None.empty() || typed.find_first_not_of(letters) != std::string::npos) continue;
+    for (char c : letters) {
+      std::string four = q + code(c);
+      if (triples.count(four.substr(1)) && !quads.count(four)) {
+        t.star4None = TypedTerm(four, true);
+        break;
+      }
+    }
+  }
   t.star2Many = TypedTerm(Largest(pairs), true);
   t.star3Many = TypedTerm(Largest(triples), true);
   // A pair held by at most 100 keys is scanned for to the block's end; the

@@ -45,6 +45,7 @@ struct Terms {
   std::string prefixMid;   // a long key in the middle of that group: a typical walk
   std::string star2None;   // two codes that no key holds: the whole block scanned
   std::string star3None;   // three codes that no key holds
+  std::string star4None;   // four codes no key holds, each run of three held: a full scan
   std::string star2Many;   // two codes held by more than 100 keys
   std::string star3Many;   // three codes held by more than 100 keys
   std::string star2Full;   // two codes held by 50..100 keys, the last near the end: a full scan

@@ -158,8 +158,8 @@ uint64_t NextRandom(uint64_t& state) {
 void CheckAgreement(Setup& s) {
   const Terms& t = s.terms;
   for (const std::string* typed :
-       {&t.prefix1, &t.prefix2, &t.prefixLong, &t.star2None, &t.star3None, &t.star2Many,
-        &t.star3Many, &t.star2Full, &t.combine[0], &t.combine[1], &t.combine[2]}) {
+       {&t.prefix1, &t.prefix2, &t.prefixLong, &t.star2None, &t.star3None, &t.star4None,
+        &t.star2Many, &t.star3Many, &t.star2Full, &t.combine[0], &t.combine[1], &t.combine[2]}) {
     CheckSearch(s, *typed);
   }
   // Random terms: beginnings and inner pieces of keys, capitals included.
@@ -225,6 +225,17 @@ void OursSearch(benchmark::State& state, Setup* s, std::string typed) {
     benchmark::DoNotOptimize(hits);
   }
   state.counters["hits"] = hits;
+  // A prefix search walks from its start table cell to its first hit, then
+  // steps once a hit: its cost grows with those records.
+  std::string codes = typed;
+  if (typed[0] != '*' && NormalizeTerm(&codes[0]) && codes.size() >= 2) {
+    const IndexRecord* cell = searchWorkspace.startTable[codes[0] - 1][codes[1] - 1];
+    std::memcpy(searchWorkspace.termText, typed.c_str(), typed.size() + 1);
+    const IndexRecord* first = FindFirstHit(searchWorkspace, 0);
+    if (cell != nullptr && first != nullptr) {
+      state.counters["walked"] = RecordIndex(s->book, first) - RecordIndex(s->book, cell) + hits;
+    }
+  }
   state.SetLabel(Shown(typed));
 }
 
@@ -242,6 +253,25 @@ void PeerSearch(benchmark::State& state, Setup* s, std::string typed) {
 void FloorBytes(benchmark::State& state, const std::vector<uint8_t>* block) {
   for (auto _ : state) benchmark::DoNotOptimize(ByteSum(block->data(), block->size()));
   state.SetBytesProcessed(state.iterations() * block->size());
+}
+
+// The least any walk over the word index does per record: find the key's
+// end and step over the page numbers. A star scan's cost grows with the
+// records, not the bytes (the page numbers are stepped over unread).
+size_t RecordWalk(const uint8_t* p) {
+  size_t records = 0;
+  while (*p != 0) {
+    size_t n = std::strlen(reinterpret_cast<const char*>(p));
+    p += 2 * n + 4 + 2 * (p[2 * n + 2] | p[2 * n + 3] << 8);
+    records++;
+  }
+  return records;
+}
+
+void FloorRecords(benchmark::State& state, const std::vector<uint8_t>* block) {
+  size_t records = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(records = RecordWalk(block->data()));
+  state.counters["records"] = static_cast<double>(records);
 }
 
 void FloorBytesWide(benchmark::State& state, const std::vector<uint8_t>* block) {
@@ -387,14 +417,16 @@ void Register(Setup* s) {
       {"prefix_1code", t.prefix1},          {"prefix_2codes", t.prefix2},
       {"prefix_long_mid", t.prefixMid},     {"prefix_long_worst", t.prefixLong},
       {"star_2codes_none", t.star2None},    {"star_3codes_none", t.star3None},
-      {"star_2codes_over100", t.star2Many}, {"star_3codes_over100", t.star3Many},
-      {"star_2codes_full", t.star2Full},
+      {"star_4codes_none", t.star4None},    {"star_2codes_over100", t.star2Many},
+      {"star_3codes_over100", t.star3Many}, {"star_2codes_full", t.star2Full},
   };
   for (const auto& [name, typed] : searches) {
     std::string op = std::string("search/") + name;
     benchmark::RegisterBenchmark(("ours" + b + op).c_str(), OursSearch, s, typed);
     benchmark::RegisterBenchmark(("fts5" + b + op).c_str(), PeerSearch, s, typed);
   }
+  benchmark::RegisterBenchmark(("floor" + b + "wordindex_recordwalk").c_str(), FloorRecords,
+                               &s->book.wordIndex);
   benchmark::RegisterBenchmark(("floor" + b + "wordindex_bytesum").c_str(), FloorBytes,
                                &s->book.wordIndex);
   benchmark::RegisterBenchmark(("floor" + b + "wordindex_bytesum_sse2").c_str(), FloorBytesWide,

@@ -15,6 +15,8 @@ constexpr int kMarkCount = 1800;   // pages 0..1799 in every mark array
 constexpr int kAlphabetSize = 43;  // character codes 1..43
 constexpr int kListedHits = 100;   // hits delivered per term
 constexpr int kSlotCount = 3;      // term slots 0..2
+// One bit for each run of three codes (43 x 43 x 43).
+constexpr int kTripleCount = kAlphabetSize * kAlphabetSize * kAlphabetSize;
 
 typedef int TermSlot;  // 0, 1 or 2
 
@@ -82,6 +84,10 @@ struct SearchWorkspace {
   const ContentsRecord* contentsCursor;
   const char* headings[3];
   const IndexRecord* startTable[kAlphabetSize][kAlphabetSize];
+  // Bit ((a-1) * 43 + b-1) * 43 + c-1 set when some key holds the codes a,
+  // b, c one after the other: a star term with a run of three codes that no
+  // key holds is answered without a scan.
+  unsigned char tripleTable[(kTripleCount + 7) / 8];
   int32_t hitCounts[kSlotCount];
   unsigned char pageMarks[kSlotCount][kMarkCount];
   unsigned char combinedMarks[kMarkCount];
@@ -103,8 +109,14 @@ extern char distanceText[3];
 void BindBookBlocks(const void* wordIndex, const void* contents);
 
 // Fills searchWorkspace.startTable from searchWorkspace.indexStart: each cell
-// the first record whose key begins with its two codes, or none.
+// the first record whose key begins with its two codes, or none; and, in the
+// same pass, searchWorkspace.tripleTable from every key's runs of three codes.
 void BuildStartTable();
+
+// False when no key of the bound block holds the three codes at `codes`
+// (each 1..43) one after the other; true when some key may (a code outside
+// 1..43 is never ruled out).
+bool TripleOccurs(const SearchWorkspace& ws, const unsigned char* codes);
 
 /* --------------------------------------------------------- term search */
 // A slot's hit count: 0 no term, -1 a term without hits (message set),

@@ -56,3 +56,10 @@ inline const IndexRecord* StepOver(const unsigned char* record, uint32_t n) {
   if (next[0] == 0) return nullptr;
   return reinterpret_cast<const IndexRecord*>(next);
 }
+
+// The bit of the triple table for the three codes at p. A byte above 43 (in
+// no block that passed its check) gives a bit beyond the table or another
+// triple's bit: a bit set too many only costs a scan.
+inline uint32_t TripleIndex(const unsigned char* p) {
+  return ((p[0] - 1u) * kAlphabetSize + (p[1] - 1u)) * kAlphabetSize + (p[2] - 1u);
+}

@@ -1,5 +1,6 @@
 // Term search: prefix search through the start table, star search by a
-// forward scan, at most 100 hits delivered per term.
+// forward scan unless the triple table rules the term out, at most 100 hits
+// delivered per term.
 
 #include <cstring>
 
@@ -100,6 +101,11 @@ const IndexRecord* FindFirstHit(SearchWorkspace& ws, TermSlot slot) {
   const IndexRecord* candidate = nullptr;
   if (ws.starMode) {
     if (ws.termLength == 1) return Refuse(ws, slot, kMsgShortStarTerm);
+    // A run of three of the term's codes that no key holds: the scan would
+    // find nothing.
+    for (uint32_t i = 0; i + 3 <= ws.termLength; i++) {
+      if (!TripleOccurs(ws, term + i)) return Refuse(ws, slot, kMsgNotFound);
+    }
     candidate = FindSubstring(ws.indexStart, ws.termText, ws.termLength);
   } else {
     const IndexRecord* const* row = ws.startTable[term[0] - 1];

@@ -1,5 +1,7 @@
 // The one search workspace, the messages, and binding the book's blocks.
 
+#include <cstring>
+
 #include "engine.h"
 #include "records.h"
 
@@ -33,26 +35,39 @@ void BindBookBlocks(const void* wordIndex, const void* contents) {
   BuildStartTable();
 }
 
-// One forward pass: the scan position rests on the first record whose
-// two-code prefix is not below the cell being filled, so every record is
-// stepped over at most once.
+// One forward pass over the records. The keys ascend, so the first record of
+// each two-code prefix is the one whose prefix differs from the record's
+// before it; every key's runs of three codes go into the triple table on the
+// way, as its bytes are read to find its end.
 void BuildStartTable() {
   SearchWorkspace& ws = searchWorkspace;
-  const IndexRecord* scan = ws.indexStart;
-  for (int a = 1; a <= kAlphabetSize; a++) {
-    for (int b = 1; b <= kAlphabetSize; b++) {
-      const IndexRecord* cell = nullptr;
-      while (scan != nullptr) {
-        const unsigned char* key = Bytes(scan);
-        // A one-code key has its terminator as second byte: below every prefix.
-        int order = key[0] != a ? key[0] - a : key[1] - b;
-        if (order >= 0) {
-          if (order == 0) cell = scan;
-          break;
+  std::memset(ws.startTable, 0, sizeof ws.startTable);
+  std::memset(ws.tripleTable, 0, sizeof ws.tripleTable);
+  unsigned char* bits = ws.tripleTable;
+  unsigned a = 0, b = 0;  // the prefix of the record before, none at first
+  for (const IndexRecord* record = ws.indexStart; record != nullptr;) {
+    const unsigned char* key = Bytes(record);
+    uint32_t n = 1;
+    // A one-code key has its terminator as second byte: it begins no cell.
+    if (key[1] != 0) {
+      if (key[0] != a || key[1] != b) {
+        a = key[0], b = key[1];
+        // Codes outside 1..43 are in no checked block; they fill no cell.
+        if (a - 1 < kAlphabetSize && b - 1 < kAlphabetSize) {
+          const IndexRecord*& cell = ws.startTable[a - 1][b - 1];
+          if (cell == nullptr) cell = record;  // a checked block has each prefix once
         }
-        scan = NextIndexRecord(scan);
       }
-      ws.startTable[a - 1][b - 1] = cell;
+      for (n = 2; key[n] != 0; n++) {
+        uint32_t t = TripleIndex(key + n - 2);
+        if (t < kTripleCount) bits[t >> 3] |= static_cast<unsigned char>(1u << (t & 7));
+      }
     }
+    record = StepOver(key, n);
   }
+}
+
+bool TripleOccurs(const SearchWorkspace& ws, const unsigned char* codes) {
+  uint32_t t = TripleIndex(codes);
+  return t >= kTripleCount || (ws.tripleTable[t >> 3] >> (t & 7) & 1) != 0;
 }

@@ -57,8 +57,11 @@ for book in synthetic sample; do
     --caption "$caption" --terms $dir/terms.json --work $dir/window-bench || status=1
 done
 echo "== the whole keystroke in the web page in Chromium (web/bench)"
+# Each input at a random point between two frames, as a reader's keys come:
+# given just after a frame, a few tenths of a millisecond decide whether an
+# input waits for the next frame, and the p95 of either page jumps by one.
 node web/bench/page_bench.mjs --book synthetic --page build/bench/bench/synthetic/booksearch.html \
-  --terms build/bench-win32-synthetic/terms.json || status=1
+  --terms build/bench-win32-synthetic/terms.json --phase uniform || status=1
 node web/bench/page_bench.mjs --book sample --page build/bench/booksearch.html \
-  --terms build/bench-win32/terms.json || status=1
+  --terms build/bench-win32/terms.json --phase uniform || status=1
 exit $status

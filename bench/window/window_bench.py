@@ -12,11 +12,13 @@ the X server into both.
 terms.json is what window_bench_terms prints for the book. First every case
 is run once in booksearch.exe and the four lists are read after each step:
 those states are what the floor shows for the same field texts. Then each
-case is timed in both programs in turn. Prints one table row per case and
+case is timed in both programs, one repetition in the floor and one in the
+program in turn, and so are the typing runs. Prints one table row per case and
 program: median, p95 and max of "handled" (the message returned) and
 "painted" (the repaint it caused done), in milliseconds, and the program's
-p95 painted over the floor's; then the typing runs. The exit code is 1 when
-a target is missed, when typing lost or reordered a key, when the lists
+p95 painted over the floor's; then the typing runs (their times beside the
+floor's, for reading: too noisy to judge by). The exit code is 1 when a case
+misses its target, when typing lost or reordered a key, when the lists
 ended in a state other than the one the text gives, or when a screenshot
 showed a list in a state that is no whole state of the typing.
 """
@@ -165,41 +167,55 @@ def prepare_typing(program, t):
     return scene, prepared
 
 
-def typing(program, scene, prepared, runs, floor=False):
-    """Each prepared typing run, runs times: the times from the last key, and
-    the checks (booksearch.exe only: the floor's screenshots are not read)."""
+def typing_run(program, keys, final, rects, delay, expected, valid, run, floor):
+    """One typing run: the time from the last key, the screenshots taken and
+    what the checks found (booksearch.exe only: the floor's screenshots are
+    not read)."""
+    failures = []
+    program.set((ws.IDC_TERM1, ""))
+    ms, shots = ws.type_watched(program, ws.IDC_TERM1, keys, final, rects, delay)
+    state = program.state()
+    if state["fields"]["1002"]["text"] != final:
+        failures.append("run %d: the field shows %r" % (run, state["fields"]["1002"]["text"]))
+    for i in ws.LISTS:
+        if list_state(state, i) != list_state(expected, i):
+            failures.append("run %d: list %d differs from its state after WM_SETTEXT" % (run, i))
+        if state["lists"][str(i)]["rect"] != expected["lists"][str(i)]["rect"] and not floor:
+            failures.append("run %d: list %d stands at %s, not %s" % (
+                run, i, state["lists"][str(i)]["rect"], expected["lists"][str(i)]["rect"]))
+    if not floor:
+        for k, shot in enumerate(shots):
+            for i in ws.LISTS:
+                if shot[i] not in valid[i]:
+                    failures.append("run %d: screenshot %d shows list %d in no whole state" %
+                                    (run, k, i))
+    return ms, len(shots), failures
+
+
+def typing(program, floor, scene, prepared, runs):
+    """Each prepared typing run, runs times in each program, the floor's run
+    and the program's in turn: (name, delay, program's times, screenshots,
+    failures, floor's times)."""
     results = []
     for n, (name, final, keys, delay, rects, valid, states) in enumerate(prepared):
         ops = ["set:%d:%s" % pair for pair in scene]
-        if floor:
-            ops = ["msg:%d:%d" % (WM_APP, TYPING_SETS + n)] + ops
         program.time(1, *(ops + ops[-1:]))
-        rects = program.list_rects() if floor else rects
+        floor_ops = ["msg:%d:%d" % (WM_APP, TYPING_SETS + n)] + ops
+        floor.time(1, *(floor_ops + floor_ops[-1:]))
+        floor_rects = floor.list_rects()
         expected = states[(ws.IDC_TERM1, final)]
-        failures, times, pictures = [], [], 0
+        failures, times, floor_times, pictures = [], [], [], 0
         for run in range(runs):
-            program.set((ws.IDC_TERM1, ""))
-            ms, shots = ws.type_watched(program, ws.IDC_TERM1, keys, final, rects, delay)
+            ms, _, floor_failures = typing_run(floor, keys, final, floor_rects, delay, expected,
+                                               valid, run, True)
+            floor_times.append(ms)
+            failures += ["floor " + f for f in floor_failures]
+            ms, shots, run_failures = typing_run(program, keys, final, rects, delay, expected,
+                                                 valid, run, False)
             times.append(ms)
-            pictures += len(shots)
-            state = program.state()
-            if state["fields"]["1002"]["text"] != final:
-                failures.append("run %d: the field shows %r" % (run, state["fields"]["1002"]["text"]))
-            for i in ws.LISTS:
-                if list_state(state, i) != list_state(expected, i):
-                    failures.append("run %d: list %d differs from its state after WM_SETTEXT" %
-                                    (run, i))
-                if state["lists"][str(i)]["rect"] != expected["lists"][str(i)]["rect"] and not floor:
-                    failures.append("run %d: list %d stands at %s, not %s" % (
-                        run, i, state["lists"][str(i)]["rect"], expected["lists"][str(i)]["rect"]))
-            if floor:
-                continue
-            for k, shot in enumerate(shots):
-                for i in ws.LISTS:
-                    if shot[i] not in valid[i]:
-                        failures.append("run %d: screenshot %d shows list %d in no whole state" %
-                                        (run, k, i))
-        results.append((name, delay, times, pictures, failures))
+            pictures += shots
+            failures += run_failures
+        results.append((name, delay, times, pictures, failures, floor_times))
     return results
 
 
@@ -242,18 +258,23 @@ def main():
             pick = "msg:%d:%d" % (WM_APP, n)
             scene_ops = ["set:%d:%s" % pair for pair in scene]
             floor.time(1, *([pick] + scene_ops + scene_ops[-1:]))
-            floor_p95 = row(args.book, "floor", name, floor.time(args.reps, pick, *ops))
             program.set(*scene)
-            p95 = row(args.book, "booksearch", name, program.time(args.reps, *ops), floor_p95)
+            # Repetitions in turn, floor and program, so that the machine's
+            # load falls on both alike.
+            floor_samples, samples = [], []
+            for _ in range(args.reps):
+                floor_samples += floor.time(1, pick, *ops)
+                samples += program.time(1, *ops)
+            floor_p95 = row(args.book, "floor", name, floor_samples)
+            p95 = row(args.book, "booksearch", name, samples, floor_p95)
             ratios.append((p95 / floor_p95, name))
         for ratio, name in ratios:
             target = 2.0 if name.startswith("floor") else 1.25
             if ratio > target:
                 print("MISSED: %s: %.2fx the floor's p95 (target %.2fx)" % (name, ratio, target))
                 status = 1
-        for (name, delay, times, pictures, failures), (_, _, floor_times, _, _) in zip(
-                typing(program, typing_scene, prepared, args.typing_runs),
-                typing(floor, typing_scene, prepared, args.typing_runs, floor=True)):
+        for name, delay, times, pictures, failures, floor_times in typing(
+                program, floor, typing_scene, prepared, args.typing_runs):
             median = sorted(times)[len(times) // 2]
             floor_median = sorted(floor_times)[len(floor_times) // 2]
             print("typing %s, %d ms apart, %d runs: last key to final state median %.1f ms, "
@@ -266,10 +287,10 @@ def main():
                 print("  " + failure)
             if failures:
                 status = 1
-            if median > 1.5 * floor_median:
-                print("MISSED: typing %s at %d ms: %.2fx the floor (target 1.5x)" % (
-                    name, delay, median / floor_median))
-                status = 1
+            # The time from the last key is not held to a target: it is mostly
+            # xdotool's start and Wine's handling of the X events, and it did
+            # not tell a program slowed by some 20 ms a search from the program
+            # (bench/README.md). The checks above are what typing must pass.
         print("load average: %s" % " ".join(open("/proc/loadavg").read().split()[:3]))
     finally:
         for p in (floor, program):

@@ -1,7 +1,7 @@
 // Arbitrary bytes into both block validators. Neither may read past its input
 // (the input sits in a heap buffer of exactly its size), and a refusal always
 // says why. Every block accepted is then bound and walked by the engine
-// without fault: its start table, searches of terms derived from its words
+// without fault: its start table and triple table, searches of terms derived from its words
 // and from the input, every hit line, the combination and a full listing,
 // all compared with the model.
 
@@ -51,6 +51,26 @@ void CheckStartTable(const Book& book) {
   }
 }
 
+// The triple table holds exactly the runs of three codes of the keys: a run
+// missing would lose hits, one too many would scan for nothing.
+void CheckTripleTable(const Book& book) {
+  std::vector<bool> held(kTripleCount);
+  for (const blocks::RawRecord& r : book.records) {
+    for (size_t i = 0; i + 3 <= r.key.size(); i++) {
+      const unsigned char* c = reinterpret_cast<const unsigned char*>(r.key.data() + i);
+      held[((c[0] - 1) * kAlphabetSize + c[1] - 1) * kAlphabetSize + c[2] - 1] = true;
+    }
+  }
+  for (int t = 0; t < kTripleCount; t++) {
+    const unsigned char codes[3] = {
+        static_cast<unsigned char>(t / kAlphabetSize / kAlphabetSize + 1),
+        static_cast<unsigned char>(t / kAlphabetSize % kAlphabetSize + 1),
+        static_cast<unsigned char>(t % kAlphabetSize + 1)};
+    REQUIRE(TripleOccurs(searchWorkspace, codes) == held[t], "triple %d, %d, %d", codes[0],
+            codes[1], codes[2]);
+  }
+}
+
 int DistanceOf(const uint8_t* data, size_t size, size_t i) {
   if (size == 0) return 1;
   const int d = data[i % size];
@@ -63,6 +83,7 @@ void WalkIndex(const HeapBlock& block, const uint8_t* data, size_t size) {
   REQUIRE(!book.records.empty(), "an accepted block without records");
   support::ResetEngine(block.data(), contents.data());
   CheckStartTable(book);
+  CheckTripleTable(book);
   // What the validator promises: no hit line outgrows the line buffer, so
   // the engine never has to cut one.
   for (const blocks::RawRecord& r : book.records) {

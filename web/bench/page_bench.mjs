@@ -6,10 +6,12 @@
 // requestAnimationFrame callback after the update, then a task after that
 // frame's rendering). Then the page opened from its file, timed to data-ready.
 //
-// In the same run, case by case, the same inputs go to the page before a
-// change (--before) and to a floor page: the page's own file with its script
-// replaced by one that only rebuilds, at each input, the lists whose lines
-// the page changed there, with new option elements of the same lines.
+// In the same run, case by case and repetition by repetition in turn, the
+// same inputs go to the page before a change (--before) and to a floor page:
+// the page's own file with its script replaced by one that only rebuilds, at
+// each input, the lists whose lines the page changed there, with new option
+// elements of the same lines. The targets are the page's ratios to the floor
+// page: each case's painted median, and the opening's p95 to data-ready.
 //
 //   node page_bench.mjs --book NAME --page booksearch.html --terms terms.json
 //                       [--before old.html] [--reps 25] [--phase frame|uniform] [--smoke]
@@ -29,6 +31,11 @@ const { values: ARGS } = parseArgs({ options: {
 if (!["frame", "uniform"].includes(ARGS.phase)) throw new Error(`--phase frame or uniform, not ${ARGS.phase}`);
 const T = JSON.parse(fs.readFileSync(ARGS.terms, "utf-8"));
 const REPS = Number(ARGS.reps);
+// Targets, each a ratio to the floor page in the same run (bench/README.md):
+// a case's painted median, and opening to data-ready (the floor page parses
+// the same bytes and is ready at once).
+const CASE_TARGET = 1.5;
+const OPEN_TARGET = 2;
 
 // Installed before the page's own script: listeners on window run after the
 // page's handlers on the field or list, so they see the update done.
@@ -175,14 +182,17 @@ async function openTimed(browser, file) {
   return page;
 }
 
-// One case on one page: the scene, then the case's inputs REPS times, the
-// last one timed. A page with `record` notes the lists after every input; a
-// page with `replay` is handed, before each input, the lists that changed.
-async function runCase(page, scene, ops, { record, replay } = {}) {
+// One case on one page: scene() sets the scene, rep() gives the case's
+// inputs once, the last one timed. A page with `record` notes the lists
+// after every input; a page with `replay` is handed, before each input, the
+// lists that changed (so its rep() follows the recording page's), and
+// done() checks that it ends with the recording page's lines.
+function caseRunner(page, scene, ops, { record, replay } = {}) {
   let step = 0;
-  let last = replay ? await lineState(page) : null;
+  let last = null;
   const go = async (op, time) => {
     if (replay) {
+      if (last === null) last = await lineState(page);
       const next = replay[step];
       await page.evaluate((n) => { window.__next = n; },
         next.map((lines, i) => (JSON.stringify(lines) === JSON.stringify(last[i]) ? null : lines)));
@@ -193,17 +203,18 @@ async function runCase(page, scene, ops, { record, replay } = {}) {
     if (record) record.push(await lineState(page));
     return sample;
   };
-  for (const [id, text] of scene) await go(["set", id, text], false);
-  const samples = [];
-  for (let r = 0; r < REPS; r++) {
-    for (const op of ops.slice(0, -1)) await go(op, false);
-    samples.push(await go(ops[ops.length - 1], true));
-  }
-  if (replay) {
-    const shown = await lineState(page);
-    if (JSON.stringify(shown) !== JSON.stringify(last)) throw new Error("the floor page shows other lines than the page");
-  }
-  return samples;
+  return {
+    scene: async () => { for (const [id, text] of scene) await go(["set", id, text], false); },
+    rep: async () => {
+      for (const op of ops.slice(0, -1)) await go(op, false);
+      return go(ops[ops.length - 1], true);
+    },
+    done: async () => {
+      if (replay && JSON.stringify(await lineState(page)) !== JSON.stringify(last)) {
+        throw new Error("the floor page shows other lines than the page");
+      }
+    },
+  };
 }
 
 const browser = await launch();
@@ -220,39 +231,56 @@ try {
   console.log("| book | case | page | n | handled median | p95 | max | painted median | p95 | max |");
   console.log("|---|---|---|---|---|---|---|---|---|---|");
   const summary = [];
-  let worst = 0;
   for (const [name, scene, ops] of cases()) {
     const record = [];
+    const runners = sessions.map(([which, session]) => [which, session, caseRunner(session, scene, ops,
+      which === "page" ? { record } : which === "floor" ? { replay: record } : {})]);
+    const samples = Object.fromEntries(sessions.map(([which]) => [which, []]));
+    for (const [, session, runner] of runners) { await session.bringToFront(); await runner.scene(); }
+    // The repetitions in turn, page by page (the recording page first), so
+    // that the machine's load falls on each alike.
+    for (let r = 0; r < REPS; r++) {
+      for (const [which, session, runner] of runners) {
+        await session.bringToFront();
+        samples[which].push(await runner.rep());
+      }
+    }
     const p95 = {};
-    for (const [which, session] of sessions) {
-      await session.bringToFront();
-      const samples = await runCase(session, scene, ops,
-        which === "page" ? { record } : which === "floor" ? { replay: record } : {});
-      const h = samples.map((x) => x.handled);
-      const p = samples.map((x) => x.painted);
+    const median = {};
+    for (const [which, , runner] of runners) {
+      await runner.done();
+      const h = samples[which].map((x) => x.handled);
+      const p = samples[which].map((x) => x.painted);
       const cells = [h, p].flatMap((v) => [percentile(v, 50), percentile(v, 95), Math.max(...v)])
         .map((x) => x.toFixed(1));
-      console.log(`| ${ARGS.book} | ${name} | ${which} | ${samples.length} | ${cells.join(" | ")} |`);
+      console.log(`| ${ARGS.book} | ${name} | ${which} | ${p.length} | ${cells.join(" | ")} |`);
       p95[which] = percentile(p, 95);
-      if (which === "page" && !name.startsWith("floor")) worst = Math.max(worst, percentile(p, 95));
+      median[which] = percentile(p, 50);
     }
-    summary.push([name, p95]);
+    summary.push([name, p95, median]);
   }
   console.log("");
-  console.log("| book | case | painted p95: page | before | floor | page/before | page/floor |");
-  console.log("|---|---|---|---|---|---|---|");
-  for (const [name, p95] of summary) {
+  console.log("| book | case | painted p95: page | before | floor | page/before | page/floor | painted median: page/floor |");
+  console.log("|---|---|---|---|---|---|---|---|");
+  for (const [name, p95, median] of summary) {
     const ratio = (x) => (x === undefined ? "" : `${(p95.page / x).toFixed(2)}x`);
+    const medianRatio = median.page / median.floor;
     console.log(`| ${ARGS.book} | ${name} | ${p95.page.toFixed(1)} | ${p95.before === undefined ? "" : p95.before.toFixed(1)} | ` +
-      `${p95.floor.toFixed(1)} | ${ratio(p95.before)} | ${ratio(p95.floor)} |`);
+      `${p95.floor.toFixed(1)} | ${ratio(p95.before)} | ${ratio(p95.floor)} | ${medianRatio.toFixed(2)}x |`);
+    // The floor page makes the same list changes, so the wait for the
+    // frame, which the page does not choose, falls on both. The median, not
+    // the p95: each input waits for a whole frame or none, and of 25 inputs
+    // the two slowest of either page decide its p95, a frame more or less.
+    if (medianRatio > CASE_TARGET) {
+      console.log(`MISSED: ${name}: ${medianRatio.toFixed(2)}x the floor page's median (target ${CASE_TARGET}x)`);
+      if (!ARGS.smoke) status = 1;
+    }
   }
-  console.log(`worst p95 painted: ${worst.toFixed(1)} ms (${worst <= 16 ? "within" : "NOT within"} 16 ms)`);
-  if (worst > 16 && !ARGS.smoke) status = 1;
   for (const [, session] of sessions) await session.close();
 
   // Opening: from the navigation's start to data-ready, and to the frame
   // after; the pages one after the other, in turns.
-  const opened = pages.filter(([name]) => name !== "floor").map(([name, file]) => ({ name, file, ready: [], painted: [] }));
+  const opened = pages.map(([name, file]) => ({ name, file, ready: [], painted: [] }));
   for (let i = 0; i < Number(ARGS.opens); i++) {
     for (const o of opened) {
       const p = await browser.newPage();
@@ -270,8 +298,10 @@ try {
     console.log(`opening ${name} (${size} bytes, ${ready.length} times): data-ready median ${percentile(ready, 50).toFixed(1)} ms, ` +
       `p95 ${percentile(ready, 95).toFixed(1)} ms, max ${Math.max(...ready).toFixed(1)} ms; ` +
       `frame after it median ${percentile(painted, 50).toFixed(1)} ms, max ${Math.max(...painted).toFixed(1)} ms`);
-    if (name === "page" && percentile(ready, 95) > 100 && !ARGS.smoke) status = 1;
   }
+  const [pageOpen, floorOpen] = ["page", "floor"].map((n) => percentile(opened.find((o) => o.name === n).ready, 95));
+  console.log(`opening page/floor page, p95 to data-ready: ${(pageOpen / floorOpen).toFixed(2)}x (target ${OPEN_TARGET}x)`);
+  if (pageOpen > OPEN_TARGET * floorOpen && !ARGS.smoke) status = 1;
 } finally {
   await close(browser);
 }
