@@ -1390,6 +1390,20 @@ INSTANTIATE_TEST_SUITE_P(
          {"public-Document", "publicDocument", "Insennot", "Schuhkar-Konten", "SchuhkarKonten"},
          {},
          {}},
+        // Table cells centred half a line apart, a raised letter run into
+        // the first one's word: a line-end hyphen goes on in its own cell,
+        // not on the line of the cell beside it.
+        {"cells.pdf",
+         {{"Insensitive", {1}},
+          {"entry", {1}},
+          {"Criteria", {1}},
+          {"field", {1}},
+          {"Is", {1}},
+          {"Remove", {1}},
+          {"row", {1}}},
+         {"Insenry", "Insen", "sitive", "Insen-ry", "ent"},
+         {},
+         {}},
     }),
     [](const testing::TestParamInfo<PrintedBook>& i) {
       std::string name = i.param.pdf;
