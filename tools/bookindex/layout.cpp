@@ -110,6 +110,16 @@ bool IsMark(const Word& m, const Word& w) {
   return smaller && m.y2 < w.y2 - kRaised * w.Height();
 }
 
+// Whether `w` follows `last` closely on another baseline, in the same type:
+// the next cell of a table row set a little lower, not a logo's lowered
+// letter (one glyph, kerned into the one before).
+bool Shifted(const Word& w, const Word& last, double gap) {
+  const double h = std::max(w.Height(), last.Height());
+  return gap > 0 && w.glyphs.size() > 1 && last.glyphs.size() > 1 && w.size == last.size &&
+         !w.mixed && !last.mixed && std::fabs(w.Height() - last.Height()) <= kSamePlace * h &&
+         std::fabs(w.y2 - last.y2) > kSamePlace * h;
+}
+
 double Overlap(double a1, double a2, double b1, double b2) {
   return std::min(a2, b2) - std::max(a1, b1);
 }
@@ -294,7 +304,8 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words, c
     const bool over = last != nullptr && w.x1 < last->x2 - kCover * h;
     if (last == nullptr || gap > kColumnGap * h) {
       pieces.push_back({index, w.x1, w.x2, w.y1, w.y2, {}});
-    } else if (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w)) {
+    } else if (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w) ||
+               Shifted(w, *last, gap)) {
       pieces.back().text += ' ';
     }
     // A piece is as high as its own words: a word of another column on
