@@ -1390,6 +1390,22 @@ INSTANTIATE_TEST_SUITE_P(
          {"public-Document", "publicDocument", "Insennot", "Schuhkar-Konten", "SchuhkarKonten"},
          {},
          {}},
+        // Table cells centred half a line apart, a raised letter run into
+        // the first one's word: a line-end hyphen goes on in its own cell,
+        // not on the line of the cell beside it (page 1). Cells on baselines
+        // 1.5 pt apart, closer than a word space: two words (page 2).
+        {"cells.pdf",
+         {{"Insensitive", {1}},
+          {"entry", {1, 2}},
+          {"Criteria", {1, 2}},
+          {"field", {1}},
+          {"Is", {1, 2}},
+          {"Remove", {1}},
+          {"row", {1}},
+          {"ent", {2}}},
+         {"Insenry", "Insen", "sitive", "Insen-ry", "ent-Is", "entIs"},
+         {},
+         {}},
     }),
     [](const testing::TestParamInfo<PrintedBook>& i) {
       std::string name = i.param.pdf;

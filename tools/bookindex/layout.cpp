@@ -47,6 +47,9 @@ constexpr double kSameLineGlyph = 0.3;
 // Pieces one above the other belong to one block when their middles are at
 // most this far apart (a line step is about 1.35 heights).
 constexpr double kLineStep = 1.6;
+// A word with a raised mark run into it is at most this much taller than
+// the line's words: the line's height is at least this share of its own.
+constexpr double kRaisedLine = 0.7;
 
 // A hanging line begins where its term begins, to this many points, and
 // follows the line it goes on at most this many of that line's heights
@@ -92,6 +95,7 @@ struct Word {
   double x1, y1, x2, y2;
   double size;
   bool digits;
+  bool mixed = false;  // runs of other type put together: its box is theirs
   double Height() const { return std::max(y2 - y1, 0.01); }
 };
 
@@ -104,6 +108,16 @@ bool IsMark(const Word& m, const Word& w) {
   const bool smaller =
       m.size > 0 && w.size > 0 ? m.size < kSmall * w.size : m.Height() < kSmall * w.Height();
   return smaller && m.y2 < w.y2 - kRaised * w.Height();
+}
+
+// Whether `w` follows `last` closely on another baseline, in the same type:
+// the next cell of a table row set a little lower, not a logo's lowered
+// letter (one glyph, kerned into the one before).
+bool Shifted(const Word& w, const Word& last, double gap) {
+  const double h = std::max(w.Height(), last.Height());
+  return gap > 0 && w.glyphs.size() > 1 && last.glyphs.size() > 1 && w.size == last.size &&
+         !w.mixed && !last.mixed && std::fabs(w.Height() - last.Height()) <= kSamePlace * h &&
+         std::fabs(w.y2 - last.y2) > kSamePlace * h;
 }
 
 double Overlap(double a1, double a2, double b1, double b2) {
@@ -168,6 +182,7 @@ std::vector<Word> Words(const std::vector<Glyph>& glyphs) {
         w.y1 = std::min(w.y1, r.y1);
         w.y2 = std::max(w.y2, r.y2);
         w.digits = w.digits && r.digits;
+        w.mixed = true;
         continue;
       }
       if (DrawnAgain(glyphs, r, w)) continue;
@@ -252,7 +267,16 @@ std::vector<Line> Lines(const std::vector<Glyph>& glyphs, const std::vector<Word
     if (best == lines.size()) lines.emplace_back();
     lineOf[i] = best;
     Line& l = lines[best];
-    if (w.glyphs.size() > l.letters) {
+    // A word with a raised mark run into it, a little taller than the
+    // line, sets the line's height only where it covers the line: else the
+    // line would be drawn onto the next one's height, as in a table whose
+    // cells are centred half a line apart. A line set by a small glyph
+    // takes the height of the words beside it.
+    const double slack = kSamePlace * l.Height();
+    const bool covers = !w.mixed || h <= (1 + kSamePlace) * l.Height() ||
+                        l.Height() < kRaisedLine * h ||
+                        (w.y1 <= l.top + slack && w.y2 >= l.bottom - slack);
+    if (w.glyphs.size() > l.letters && (l.letters == 0 || covers)) {
       l.top = w.y1;
       l.bottom = std::max(w.y2, w.y1 + 0.01);
       l.letters = w.glyphs.size();
@@ -280,7 +304,8 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words, c
     const bool over = last != nullptr && w.x1 < last->x2 - kCover * h;
     if (last == nullptr || gap > kColumnGap * h) {
       pieces.push_back({index, w.x1, w.x2, w.y1, w.y2, {}});
-    } else if (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w)) {
+    } else if (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w) ||
+               Shifted(w, *last, gap)) {
       pieces.back().text += ' ';
     }
     // A piece is as high as its own words: a word of another column on
