@@ -298,8 +298,13 @@ config=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/
   -DBOOK_WORDINDEX="$book/wordindex.bin" -DBOOK_CONTENTS="$book/contents.bin"
   -DBOOK_CAPTION="$book/caption.txt" -DBOOK_PDFPAGES="$pdf_pages" -DBOOK_PDF="$pdf_name"
   -DPYTHON3="$python")
-# Configured again only when what it is told changes.
-if [ ! -f "$tree/build.ninja" ] || [ "$(cat -- "$tree/build-book.config" 2>/dev/null)" != "${config[*]}" ]; then
+# Configured again only when what it is told changes. The record is read only
+# where it is a plain file: a FIFO planted there would make the read wait.
+recorded=$tree/build-book.config
+[ -L "$recorded" ] || [ ! -d "$recorded" ] ||
+  die "$recorded: is a directory, where build-book keeps how it configured its tree; remove it"
+if [ ! -f "$tree/build.ninja" ] || [ -L "$recorded" ] || [ ! -f "$recorded" ] ||
+  [ "$(cat -- "$recorded")" != "${config[*]}" ]; then
   rm -f -- "$tree/build-book.config"
   cmake -S "$root" -B "$tree" "${config[@]}" --no-warn-unused-cli >/dev/null
   printf '%s' "${config[*]}" >"$tree/build-book.config"

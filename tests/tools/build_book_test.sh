@@ -191,6 +191,25 @@ places)
     target_kept "$kind" "$work/target" || problem ".build-book-ready as $kind: what the link points to changed"
     rm -rf "$book/.build-book-ready"
   done
+  # The shared tree's record of how it was configured, planted as each kind:
+  # never read through a link or waited on; the tree is configured anew and
+  # the record written as a file; a folder there is refused, naming it, and
+  # kept.
+  recorded=$work/tree/build-book.config
+  for kind in "${kinds[@]}"; do
+    rm -rf "$recorded"
+    plant "$kind" "$recorded" "$work/target"
+    run "$work/Buch.pdf" --out "$book"
+    if [ "$kind" = folder ]; then
+      [ "$status" -eq 1 ] && said "build-book: $recorded: is a directory" && [ -f "$recorded/notiz.txt" ] ||
+        problem "build-book.config as a folder: exit status $status: $(cat "$work/err.txt")"
+      continue
+    fi
+    [ "$status" -eq 0 ] || problem "build-book.config as $kind: exit status $status: $(cat "$work/err.txt")"
+    [ -f "$recorded" ] && [ ! -L "$recorded" ] || problem "build-book.config as $kind: no plain record after the run"
+    target_kept "$kind" "$work/target" || problem "build-book.config as $kind: what the link points to changed"
+  done
+  rm -rf "$recorded"
   [ "$failures" -eq 0 ] || fail "$failures planted places not handled as they should be"
   ;;
 
