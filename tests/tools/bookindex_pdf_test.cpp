@@ -1406,6 +1406,19 @@ INSTANTIATE_TEST_SUITE_P(
          {"Insenry", "Insen", "sitive", "Insen-ry", "ent-Is", "entIs"},
          {},
          {}},
+        // Titles letter-spaced in capitals, kerned pairs touching: words as
+        // printed, headings as the outline spells them. Single letters at
+        // word spaces, thin-spaced variables and a table's column of
+        // capitals stay apart.
+        {"letterspaced.pdf",
+         {{"INHALTSVERZEICHNIS", {1}},
+          {"LITERATUR", {1, 2}},
+          {"DER", {1, 3}},
+          {"QUELLTEXT", {1, 3}},
+          {"Variablen", {3}}},
+         {"LT", "AT", "ITER", "QUEL", "EXT", "abc", "xyz", "ABC", "DEF", "AD"},
+         {{1, "Inhaltsverzeichnis"}, {2, "Literatur"}, {3, "Der Quelltext"}},
+         {}},
     }),
     [](const testing::TestParamInfo<PrintedBook>& i) {
       std::string name = i.param.pdf;

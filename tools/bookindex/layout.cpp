@@ -50,6 +50,16 @@ constexpr double kLineStep = 1.6;
 // A word with a raised mark run into it is at most this much taller than
 // the line's words: the line's height is at least this share of its own.
 constexpr double kRaisedLine = 0.7;
+// Letter-spaced capitals (a title set in spaced type): letters at most
+// this part of their height apart, a word space being a third or more;
+// the gaps of one word differ by at most kEvenGap of the height (they are
+// one added space, with a kerned pair now and then touching), and the
+// spaces around it are at least kSpacedWord times its gap. Runs of fewer
+// than kSpacedLetters single letters (an initial, "A B") stay apart.
+constexpr double kLetterSpace = 0.25;
+constexpr double kEvenGap = 0.03;
+constexpr double kSpacedWord = 2;
+constexpr size_t kSpacedLetters = 3;
 
 // A hanging line begins where its term begins, to this many points, and
 // follows the line it goes on at most this many of that line's heights
@@ -291,11 +301,68 @@ std::vector<Line> Lines(const std::vector<Glyph>& glyphs, const std::vector<Word
   return lines;
 }
 
+// Whether `w` is a capital, or two touching (a kerned pair), in type like
+// `o`'s where given: a letter of a word set in spaced capitals.
+bool SpacedCapitals(const std::vector<Glyph>& glyphs, const Word& w, const Word* o) {
+  if (w.glyphs.size() > 2 || w.mixed) return false;
+  for (size_t g : w.glyphs) {
+    if (!g_unichar_isupper(g_utf8_get_char(glyphs[g].text.c_str()))) return false;
+  }
+  if (o == nullptr) return true;
+  const double h = std::max(w.Height(), o->Height());
+  return w.size == o->size && std::fabs(w.Height() - o->Height()) <= kSamePlace * h &&
+         std::fabs(w.y2 - o->y2) <= kSamePlace * h;
+}
+
+// For each word of the line, whether the gap before it is a letter space
+// inside a word set in spaced capitals ("D E R Q U E L LT E X T"): a run
+// of capitals (single, or a kerned pair) with one even gap between them,
+// narrower than a word space, with at least kSpacedLetters single letters,
+// and set apart from the words beside it by at least kSpacedWord times
+// that gap. Lower case (an enumeration "a b c", variables set with thin
+// spaces, phonetic symbols) and capitals at a word space (a table's
+// column of letters) are not spaced type.
+std::vector<bool> LetterSpaced(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
+                               const Line& line) {
+  const size_t n = line.words.size();
+  std::vector<bool> joined(n, false);
+  auto gapAt = [&](size_t j) {  // before word j
+    return words[line.words[j]].x1 - words[line.words[j - 1]].x2;
+  };
+  size_t i = 0;
+  while (i < n) {
+    const Word& first = words[line.words[i]];
+    if (!SpacedCapitals(glyphs, first, nullptr)) {
+      i++;
+      continue;
+    }
+    const double h = first.Height();
+    size_t end = i + 1, single = first.glyphs.size() == 1 ? 1 : 0;
+    double gap = 0;
+    for (; end < n; end++) {
+      const Word& w = words[line.words[end]];
+      const double g = gapAt(end);
+      if (!SpacedCapitals(glyphs, w, &first) || g <= kWordGap * h || g > kLetterSpace * h) break;
+      if (end > i + 1 && std::fabs(g - gap) > kEvenGap * h) break;
+      if (end == i + 1) gap = g;
+      single += w.glyphs.size() == 1 ? 1 : 0;
+    }
+    const bool apart = (i == 0 || gapAt(i) >= kSpacedWord * gap) &&
+                       (end == n || gapAt(end) >= kSpacedWord * gap);
+    if (single >= kSpacedLetters && apart) {
+      for (size_t j = i + 1; j < end; j++) joined[j] = true;
+    }
+    i = std::max(end, i + 1);
+  }
+  return joined;
+}
+
 void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words, const Line& line,
              size_t index, std::vector<Piece>& pieces) {
+  const std::vector<bool> spaced = LetterSpaced(glyphs, words, line);
   const Word* last = nullptr;
-  for (size_t k : line.words) {
-    const Word& w = words[k];
+  for (size_t j = 0; j < line.words.size(); j++) {
+    const Word& w = words[line.words[j]];
     // Gaps are measured by the words beside them, so that type of another
     // size elsewhere on the line (the next column's) does not change them.
     const double h = last == nullptr ? 0 : std::max(last->Height(), w.Height());
@@ -304,8 +371,8 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words, c
     const bool over = last != nullptr && w.x1 < last->x2 - kCover * h;
     if (last == nullptr || gap > kColumnGap * h) {
       pieces.push_back({index, w.x1, w.x2, w.y1, w.y2, {}});
-    } else if (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w) ||
-               Shifted(w, *last, gap)) {
+    } else if (!spaced[j] && (gap > kWordGap * h || over || IsMark(w, *last) ||
+                              IsMark(*last, w) || Shifted(w, *last, gap))) {
       pieces.back().text += ' ';
     }
     // A piece is as high as its own words: a word of another column on
