@@ -347,8 +347,8 @@ std::vector<bool> LetterSpaced(const std::vector<Glyph>& glyphs, const std::vect
       if (end == i + 1) gap = g;
       single += w.glyphs.size() == 1 ? 1 : 0;
     }
-    const bool apart = (i == 0 || gapAt(i) >= kSpacedWord * gap) &&
-                       (end == n || gapAt(end) >= kSpacedWord * gap);
+    const bool apart =
+        (i == 0 || gapAt(i) >= kSpacedWord * gap) && (end == n || gapAt(end) >= kSpacedWord * gap);
     if (single >= kSpacedLetters && apart) {
       for (size_t j = i + 1; j < end; j++) joined[j] = true;
     }
@@ -371,8 +371,8 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words, c
     const bool over = last != nullptr && w.x1 < last->x2 - kCover * h;
     if (last == nullptr || gap > kColumnGap * h) {
       pieces.push_back({index, w.x1, w.x2, w.y1, w.y2, {}});
-    } else if (!spaced[j] && (gap > kWordGap * h || over || IsMark(w, *last) ||
-                              IsMark(*last, w) || Shifted(w, *last, gap))) {
+    } else if (!spaced[j] && (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w) ||
+                              Shifted(w, *last, gap))) {
       pieces.back().text += ' ';
     }
     // A piece is as high as its own words: a word of another column on
