@@ -1407,9 +1407,10 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          {}},
         // Titles letter-spaced in capitals, kerned pairs touching: words as
-        // printed, headings as the outline spells them. Single letters at
-        // word spaces, thin-spaced variables and a table's column of
-        // capitals stay apart.
+        // printed, headings as the outline spells them, also the one spaced
+        // in mixed case, which the page gives letter by letter. Single
+        // letters at word spaces, thin-spaced variables and a table's column
+        // of capitals stay apart.
         {"letterspaced.pdf",
          {{"INHALTSVERZEICHNIS", {1}},
           {"LITERATUR", {1, 2}},
@@ -1417,7 +1418,7 @@ INSTANTIATE_TEST_SUITE_P(
           {"QUELLTEXT", {1, 3}},
           {"Variablen", {3}}},
          {"LT", "AT", "ITER", "QUEL", "EXT", "abc", "xyz", "ABC", "DEF", "AD"},
-         {{1, "Inhaltsverzeichnis"}, {2, "Literatur"}, {3, "Der Quelltext"}},
+         {{1, "Inhaltsverzeichnis"}, {2, "Literatur"}, {3, "Der Quelltext"}, {4, "Anhang"}},
          {}},
     }),
     [](const testing::TestParamInfo<PrintedBook>& i) {

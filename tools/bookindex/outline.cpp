@@ -280,7 +280,8 @@ static std::string AsPrinted(const std::string& title, const std::string& printe
   }
   // The page's letters, in the outline's case where the outline mixes
   // cases; the page's blanks, unless it has more than the outline (type
-  // spaced out letter by letter: "L i t e r at u r"), then the outline's.
+  // spaced out letter by letter that the layout leaves apart, as it does
+  // lower case: "A n h a ng"), then the outline's.
   std::vector<gunichar> cases;
   std::vector<bool> blankBefore;  // the outline's, by letter
   bool blank = false;
