@@ -63,6 +63,24 @@ TEST_P(LayoutTest, ReadsThePageAsItStands) {
   EXPECT_EQ(bookindex::AssembleText(GetParam().glyphs), GetParam().text);
 }
 
+// Letters set apart by `gap` points, each 0.5 h wide: a blank stands for a
+// gap of `word` points instead, a '|' joins the next letter to the one
+// before (a kerned pair that touches).
+std::vector<Glyph> Spaced(const std::string& ascii, double x, double gap, double word,
+                          double top = 100, double h = 10) {
+  std::vector<Glyph> out;
+  for (size_t i = 0; i < ascii.size(); i++) {
+    const char c = ascii[i];
+    if (c == ' ' || c == '|') {
+      x += (c == ' ' ? word : 0) - gap;
+      continue;
+    }
+    out.push_back({std::string(1, c), x, top, x + 0.5 * h, top + h});
+    x += 0.5 * h + gap;
+  }
+  return out;
+}
+
 // As LaTeX sets its logo: a smaller raised A kerned under the L, a lowered
 // E, each a glyph of its own, drawn out of reading order.
 std::vector<Glyph> Logo() {
@@ -108,6 +126,20 @@ INSTANTIATE_TEST_SUITE_P(
         {"FootnoteMarkBetweenWords",
          Join({Set("Wort", 100, 100), {{"1", 120, 99, 123, 105}}, Set("Text", 123, 100)}),
          "Wort 1 Text"},
+        // Capitals letter-spaced by 0.17 h, words 0.59 h apart (a thesis
+        // class's chapter title), a kerned pair touching: words. A wider
+        // gap between words, at twice the letter gap, still separates;
+        // at 1.5 times it the letters stay apart, as do lower case, two
+        // capitals alone, capitals at a word space and capitals beside a
+        // word at their own gap.
+        {"LetterSpacedCapitals", Spaced("DER QUEL|LTEXT", 100, 1.7, 5.9), "DER QUELLTEXT"},
+        {"LetterSpacedWordsTwiceTheGapApart", Spaced("ABC DEF", 100, 1.2, 2.4), "ABC DEF"},
+        {"LetterSpacedWordsTooClose", Spaced("ABC DEF", 100, 1.2, 1.8), "A B C D E F"},
+        {"SpacedLowerCaseStaysApart", Spaced("xyz", 100, 1.7, 5.9), "x y z"},
+        {"TwoSpacedCapitalsStayApart", Spaced("AB", 100, 1.7, 5.9), "A B"},
+        {"CapitalsAtAWordSpace", Spaced("ABC", 100, 3.3, 3.3), "A B C"},
+        {"CapitalsBesideAWordAtTheirGap",
+         Join({Set("Typ", 100, 100), Spaced("ABC", 116.7, 1.7, 5.9)}), "Typ A B C"},
         {"GlyphDrawnTwiceCountsOnce", Overprinted(), "fett"},
         {"NoGlyphs", {}, ""},
         // A table cell's text drawn over the next cell's: the word drawn

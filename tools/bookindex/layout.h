@@ -17,8 +17,9 @@ namespace bookindex {
 // Words whose boxes share most of their height and do not cover each other
 // stand on one line (so raised and lowered letters of a logo stay with
 // their line, and lines that overlap stay apart); on a line, a gap wider
-// than a small part of the line's height separates words, and a wide gap
-// separates pieces of different columns. Pieces that overlap horizontally
+// than a small part of the line's height separates words (but the even
+// gaps of a word letter-spaced in capitals), and a wide gap separates
+// pieces of different columns. Pieces that overlap horizontally
 // and follow each other at about one line's distance form a block (a
 // column of body text, a margin note, a running head). Lines are separated
 // by '\n', blocks by an empty line; blocks stand in the order of their
