@@ -259,10 +259,95 @@ TextBlock WithoutLine(TextBlock b, bool head) {
   return b;
 }
 
-}  // namespace
+// Each line's box of a block, where the block has them.
+using LineBoxes = std::vector<std::pair<double, double>>;
 
-MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
-                          const std::vector<OutlineEntry>& titles) {
+// The first (last) `k` lines of a block, and the block without them.
+std::pair<TextBlock, TextBlock> SplitLines(const TextBlock& b, size_t k, bool head) {
+  TextBlock piece = b, rest = b;
+  for (size_t j = 0; j < k; j++) rest = WithoutLine(rest, head);
+  for (size_t j = 0; j < rest.lines; j++) piece = WithoutLine(piece, !head);
+  return {piece, rest};
+}
+
+// A head (foot) set so close to the body that the layout took it into
+// the body's first (last) block (a heading just under it, a last line just
+// above the foot) as a block of its own: the block's first (last) lines,
+// where they stand line for line where `taken` running lines stand on at
+// least three pages. The pages so split into `out`; false for none.
+bool BandLinesApart(const std::vector<LaidOutPage>& pages, const std::vector<char> taken[2],
+                    std::vector<LaidOutPage>& out) {
+  const auto same = [](const LineBoxes& a, const LineBoxes& b, size_t from) {
+    for (size_t k = 0; k < a.size(); k++) {
+      if (std::abs(a[k].first - b[from + k].first) > kBand ||
+          std::abs(a[k].second - b[from + k].second) > kBand) {
+        return false;
+      }
+    }
+    return true;
+  };
+  // The line boxes of the running lines, with the pages that show each.
+  std::vector<std::pair<LineBoxes, int>> band[2];
+  for (size_t i = 0; i < pages.size(); i++) {
+    for (int edge = 0; edge < 2; edge++) {
+      if (taken[edge][i] == 0) continue;
+      const TextBlock& b = edge == 0 ? pages[i].blocks.front() : pages[i].blocks.back();
+      if (b.lineBoxes.size() != b.lines) continue;
+      auto it = std::find_if(band[edge].begin(), band[edge].end(), [&](const auto& s) {
+        return s.first.size() == b.lines && same(s.first, b.lineBoxes, 0);
+      });
+      if (it == band[edge].end()) {
+        band[edge].push_back({b.lineBoxes, 1});
+      } else {
+        it->second++;
+      }
+    }
+  }
+  for (auto& edge : band) {
+    // Those of most lines first: a two-line head before its first line.
+    std::stable_sort(edge.begin(), edge.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  }
+  bool any = false;
+  out = pages;
+  for (size_t i = 0; i < out.size(); i++) {
+    for (int edge = 0; edge < 2; edge++) {
+      const bool head = edge == 0;
+      std::vector<TextBlock>& blocks = out[i].blocks;
+      const PageMargins m = MarginBlocks(blocks, out[i].height);
+      if (blocks.empty() || !(head ? m.head : m.foot).empty()) continue;
+      const TextBlock& b = head ? blocks.front() : blocks.back();
+      if (b.lineBoxes.size() != b.lines) continue;
+      for (const auto& [boxes, shown] : band[edge]) {
+        if (shown < kLeastRunning || boxes.size() >= b.lines ||
+            !same(boxes, b.lineBoxes, head ? 0 : b.lines - boxes.size())) {
+          continue;
+        }
+        const auto [piece, rest] = SplitLines(b, boxes.size(), head);
+        std::vector<TextBlock> split = blocks;
+        if (head) {
+          split.front() = rest;
+          split.insert(split.begin(), piece);
+        } else {
+          split.back() = rest;
+          split.push_back(piece);
+        }
+        const PageMargins apart = MarginBlocks(split, out[i].height);
+        if (!(head ? apart.head : apart.foot).empty()) {
+          blocks = split;
+          any = true;
+        }
+        break;
+      }
+    }
+  }
+  return any;
+}
+
+// ReadMargins over these pages; `taken` gets the pages whose head (foot)
+// is a running line.
+MarginReading ReadPages(const std::vector<LaidOutPage>& pages,
+                        const std::vector<OutlineEntry>& titles, std::vector<char> taken[2]) {
   MarginReading r;
   const int n = static_cast<int>(pages.size());
   // Each page's head and foot by where they stand, and its whole text:
@@ -512,6 +597,10 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
       if (verdict[edge + 2][i] >= 0) verdict[edge][i] = -1;
     }
   }
+  for (int edge = 0; edge < 2; edge++) {
+    taken[edge].assign(texts.size(), 0);
+    for (int i = 0; i < n; i++) taken[edge][i] = verdict[edge][i] >= 0;
+  }
   {
     std::map<std::pair<int, std::string>, std::pair<int, int>> counted;  // pages, kind
     for (int i = 0; i < n; i++) {
@@ -623,6 +712,19 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
     }
     r.texts.push_back(out);
   }
+  return r;
+}
+
+}  // namespace
+
+MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
+                          const std::vector<OutlineEntry>& titles) {
+  // Read once for where the running lines stand; then again where a head
+  // or foot there was taken into the body's block.
+  std::vector<char> taken[2];
+  MarginReading r = ReadPages(pages, titles, taken);
+  std::vector<LaidOutPage> split;
+  if (BandLinesApart(pages, taken, split)) r = ReadPages(split, titles, taken);
   return r;
 }
 
