@@ -1406,6 +1406,35 @@ INSTANTIATE_TEST_SUITE_P(
          {"Insenry", "Insen", "sitive", "Insen-ry", "ent-Is", "entIs"},
          {},
          {}},
+        // A two-line head 16 pt above a section's heading, which the layout
+        // reads as one block with it (pages 6 and 7): the head is the
+        // chapter's there too, its words only its heading's.
+        {"closehead.pdf",
+         {{"Einrichtung", {4}},
+          {"gesch\xC3\xA4"
+           "ftlichen",
+           {4}},
+          {"Buchhaltung", {4}},
+          {"Unternehmensregistrierung", {6}},
+          {"Registrierwort", {6}},
+          {"Zahlungsbedingung", {7}},
+          {"Rechnungswort", {8}}},
+         {"gesch\xC3\xA4"
+          "ft"},
+         {},
+         {}},
+        // A foot 4 pt under the last line of a full page, which the layout
+        // reads as one block with the body (odd pages): a running foot on
+        // every page, and every page's folio read.
+        {"closefoot.pdf",
+         {{"Gr\xC3\xBC"
+           "ndungswort",
+           {2}},
+          {"Besucherwort", {8}},
+          {"Rad", {1, 2, 3, 4, 5, 6, 7, 8}}},
+         {"Seite"},
+         {},
+         {"read on 8 pages, not read on 0 pages", "\"Seite #\" (foot, 8 pages)"}},
     }),
     [](const testing::TestParamInfo<PrintedBook>& i) {
       std::string name = i.param.pdf;

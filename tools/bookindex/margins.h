@@ -74,8 +74,11 @@ struct MarginReading {
 // A small first (last) line of the first (last) block in the top (bottom)
 // fifth, in type at most 0.8 times the next line's, is a line of its own
 // near the body, running by either of the first two. A folio is taken out
-// of its line wherever it stands. The texts are put together after that,
-// from the blocks: head, body, the lines read turned, foot.
+// of its line wherever it stands. A head (foot) the layout took into the
+// body's first (last) block is read apart from it where its lines stand
+// where the book's running heads (feet) stand on at least three pages.
+// The texts are put together after that, from the blocks: head, body, the
+// lines read turned, foot.
 MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
                           const std::vector<OutlineEntry>& titles = {});
 
