@@ -1441,6 +1441,28 @@ INSTANTIATE_TEST_SUITE_P(
       return name.substr(0, name.find('.'));
     });
 
+// A headings file names printed pages; its titles tell the running heads
+// that follow the chapter as an outline's do. romanfront prints "KAPITEL
+// 2. GRUNDLAGEN 3" over the chapter's second page (PDF page 7, printed 3),
+// after four front matter pages: the head is the title in force there only
+// where printed pages are read as such.
+TEST(RunningLines, AHeadingsFilesTitlesTellTheChaptersHeads) {
+  bookindex::BookInput input = Input(Read("romanfront.pdf"));
+  input.headings = {{1, 1, "Einleitung"}, {1, 2, "Grundlagen"}, {1, 4, "Anhang"}};
+  input.headingPagesAreIndexes = false;
+  input.headingsFile = "kapitel.tsv";
+  bookindex::BookOutput out;
+  std::string error;
+  ASSERT_TRUE(testbook::Build(input, {}, {}, out, error)) << error;
+  const std::map<std::string, std::vector<int>> words = Words(out.wordIndex);
+  ASSERT_EQ(words.count("Grundlagen"), 1u);
+  EXPECT_EQ(words.at("Grundlagen"), (std::vector<int>{2}));
+  EXPECT_EQ(words.at("Folgewort"), (std::vector<int>{3}));
+  EXPECT_NE(bookindex::Summarize(out).find("\"KAPITEL #. GRUNDLAGEN #\" (head, 1 page)"),
+            std::string::npos)
+      << bookindex::Summarize(out);
+}
+
 TEST(HeadingsAsPrinted, SpeltLevelledAndNumberedAsThePagesPrintThem) {
   const std::vector<std::pair<const char*, std::vector<std::tuple<int, int, std::string>>>> cases =
       {
