@@ -1435,6 +1435,20 @@ INSTANTIATE_TEST_SUITE_P(
          {"Seite"},
          {},
          {"read on 8 pages, not read on 0 pages", "\"Seite #\" (foot, 8 pages)"}},
+        // No outline and no contents page; a chapter in force at the top of
+        // two pages only: its head there stands where the others' stand.
+        {"pairhead.pdf",
+         {{"Getreidesorten", {6}},
+          {"Roggenwort", {7}},
+          {"Weizenwort", {8}},
+          {"Technik", {3}},
+          {"Museum", {8}},
+          {"Gr\xC3\xBC"
+           "ndungswort",
+           {1}}},
+         {},
+         {},
+         {"\"Getreidesorten #\" (head, 2 pages)", "\"Technik und Wartung #\" (head, 3 pages)"}},
     }),
     [](const testing::TestParamInfo<PrintedBook>& i) {
       std::string name = i.param.pdf;

@@ -23,6 +23,8 @@ constexpr int kLargestFolio = 9999;
 constexpr size_t kFolioDigits = 4;
 // A line repeating on fewer pages is no running line, however short the book.
 constexpr int kLeastRunning = 3;
+// ... except for two pages close by in the head (foot) band.
+constexpr int kLeastPair = 2;
 // A head that follows the chapter repeats with at most this many pages
 // between (left and right heads of different texts alternate).
 constexpr int kRunStep = 2;
@@ -480,7 +482,8 @@ MarginReading ReadPages(const std::vector<LaidOutPage>& pages,
     return 2 * all > withText[0] + withText[1] || 2 * s.pages[0] > withText[0] ||
            2 * s.pages[1] > withText[1];
   };
-  // The pages of a pattern that lie in a run of it.
+  // The pages of a pattern that lie in a run of it: 1 in a run of three
+  // or more, 2 in a pair (a chapter of two pages).
   std::map<std::pair<int, std::string>, std::vector<char>> inRun;
   for (const auto& [key, s] : seen) {
     std::vector<char>& run = inRun[key];
@@ -489,8 +492,9 @@ MarginReading ReadPages(const std::vector<LaidOutPage>& pages,
     size_t from = 0;
     for (size_t k = 1; k <= s.where.size(); k++) {
       if (k < s.where.size() && s.where[k] - s.where[k - 1] <= kRunStep) continue;
-      if (static_cast<int>(k - from) >= kLeastRunning) {
-        for (size_t j = from; j < k; j++) run[s.where[j]] = 1;
+      const int pages = static_cast<int>(k - from);
+      if (pages >= kLeastPair) {
+        for (size_t j = from; j < k; j++) run[s.where[j]] = pages >= kLeastRunning ? 1 : 2;
       }
       from = k;
     }
@@ -561,8 +565,8 @@ MarginReading ReadPages(const std::vector<LaidOutPage>& pages,
       }
     }
   }
-  auto inBand = [&](int edge, int i) {
-    if (folio[i] != nullptr && folio[i]->head == (edge == 0)) return true;
+  auto inBand = [&](int edge, int i, bool byFolio = true) {
+    if (byFolio && folio[i] != nullptr && folio[i]->head == (edge == 0)) return true;
     const double at = edge == 0 ? margins[i].headTop : margins[i].footBottom;
     for (double b : band[edge]) {
       if (std::abs(b - at) <= kBand) return true;
@@ -577,7 +581,7 @@ MarginReading ReadPages(const std::vector<LaidOutPage>& pages,
       const std::string& p = patterns[edge][i];
       if (p.empty() || p == "#") continue;
       const std::pair<int, std::string> key = {edge, p};
-      const bool run = inRun[key][i] != 0;
+      const bool run = inRun[key][i] == 1;
       if (edge >= 2) {
         // A small line set close to the body where it repeats; a line of
         // the body's type only where it is the title in force.
@@ -595,6 +599,27 @@ MarginReading ReadPages(const std::vector<LaidOutPage>& pages,
     // A line near the body that is taken out is not the head's to judge.
     for (int edge = 0; edge < 2; edge++) {
       if (verdict[edge + 2][i] >= 0) verdict[edge][i] = -1;
+    }
+  }
+  // A pair of a line on pages close by stands where the running lines
+  // taken out so far stand, not only beside the folio (a chapter's
+  // "Chapter 1" on page 1), and is no title printed on its page.
+  for (int i = 0; i < n; i++) {
+    for (int edge = 0; edge < 2; edge++) {
+      if (verdict[edge][i] >= 0)
+        band[edge].push_back(edge == 0 ? margins[i].headTop : margins[i].footBottom);
+    }
+  }
+  for (int i = 0; i < n; i++) {
+    for (int edge = 0; edge < 2; edge++) {
+      const std::string& p = patterns[edge][i];
+      if (verdict[edge][i] >= 0 || verdict[edge + 2][i] >= 0 || p.empty() ||
+          inRun[{edge, p}][i] != 2 || !inBand(edge, i, false) ||
+          std::find(printedHere[i].begin(), printedHere[i].end(), LineKey(p)) !=
+              printedHere[i].end()) {
+        continue;
+      }
+      verdict[edge][i] = static_cast<int>(RunningKind::kPerChapter);
     }
   }
   for (int edge = 0; edge < 2; edge++) {

@@ -67,7 +67,9 @@ struct MarginReading {
 // - on most pages, or on most of the left-hand or of the right-hand pages;
 // - on a run of at least three pages, each within two of the one before
 //   (left and right heads), where it holds three letters and stands in
-//   the book's head (foot) band or carries the folio;
+//   the book's head (foot) band or carries the folio; on two such pages
+//   where it stands where the running lines so found stand (a chapter of
+//   two pages), unless it is a title of `titles` printed on the page;
 // - where it is the title of the chapter or a section in force, of
 //   `titles` (an outline, pages as PDF positions); on the title's own page
 //   only where that page prints it twice, so the heading keeps its words.
