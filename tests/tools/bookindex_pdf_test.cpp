@@ -1437,6 +1437,8 @@ INSTANTIATE_TEST_SUITE_P(
          {"read on 8 pages, not read on 0 pages", "\"Seite #\" (foot, 8 pages)"}},
         // No outline and no contents page; a chapter in force at the top of
         // two pages only: its head there stands where the others' stand.
+        // Chapters' labels at the top of two pages close by, the first
+        // beside what reads as its folio, stand lower: they are text.
         {"pairhead.pdf",
          {{"Getreidesorten", {6}},
           {"Roggenwort", {7}},
@@ -1445,7 +1447,8 @@ INSTANTIATE_TEST_SUITE_P(
           {"Museum", {8}},
           {"Gr\xC3\xBC"
            "ndungswort",
-           {1}}},
+           {1}},
+          {"Kapitel", {12, 14}}},
          {},
          {},
          {"\"Getreidesorten #\" (head, 2 pages)", "\"Technik und Wartung #\" (head, 3 pages)"}},
