@@ -1452,11 +1452,79 @@ INSTANTIATE_TEST_SUITE_P(
          {"LT", "AT", "ITER", "QUEL", "EXT", "abc", "xyz", "ABC", "DEF", "AD"},
          {{1, "Inhaltsverzeichnis"}, {2, "Literatur"}, {3, "Der Quelltext"}, {4, "Anhang"}},
          {}},
+        // A two-line head 16 pt above a section's heading, which the layout
+        // reads as one block with it (pages 6 and 7): the head is the
+        // chapter's there too, its words only its heading's.
+        {"closehead.pdf",
+         {{"Einrichtung", {4}},
+          {"gesch\xC3\xA4"
+           "ftlichen",
+           {4}},
+          {"Buchhaltung", {4}},
+          {"Unternehmensregistrierung", {6}},
+          {"Registrierwort", {6}},
+          {"Zahlungsbedingung", {7}},
+          {"Rechnungswort", {8}}},
+         {"gesch\xC3\xA4"
+          "ft"},
+         {},
+         {}},
+        // A foot 4 pt under the last line of a full page, which the layout
+        // reads as one block with the body (odd pages): a running foot on
+        // every page, and every page's folio read.
+        {"closefoot.pdf",
+         {{"Gr\xC3\xBC"
+           "ndungswort",
+           {2}},
+          {"Besucherwort", {8}},
+          {"Rad", {1, 2, 3, 4, 5, 6, 7, 8}}},
+         {"Seite"},
+         {},
+         {"read on 8 pages, not read on 0 pages", "\"Seite #\" (foot, 8 pages)"}},
+        // No outline and no contents page; a chapter in force at the top of
+        // two pages only: its head there stands where the others' stand.
+        // Chapters' labels at the top of two pages close by, the first
+        // beside what reads as its folio, stand lower: they are text.
+        {"pairhead.pdf",
+         {{"Getreidesorten", {6}},
+          {"Roggenwort", {7}},
+          {"Weizenwort", {8}},
+          {"Technik", {3}},
+          {"Museum", {8}},
+          {"Gr\xC3\xBC"
+           "ndungswort",
+           {1}},
+          {"Kapitel", {12, 14}}},
+         {},
+         {},
+         {"\"Getreidesorten #\" (head, 2 pages)", "\"Technik und Wartung #\" (head, 3 pages)"}},
     }),
     [](const testing::TestParamInfo<PrintedBook>& i) {
       std::string name = i.param.pdf;
       return name.substr(0, name.find('.'));
     });
+
+// A headings file names printed pages; its titles tell the running heads
+// that follow the chapter as an outline's do. romanfront prints "KAPITEL
+// 2. GRUNDLAGEN 3" over the chapter's second page (PDF page 7, printed 3),
+// after four front matter pages: the head is the title in force there only
+// where printed pages are read as such.
+TEST(RunningLines, AHeadingsFilesTitlesTellTheChaptersHeads) {
+  bookindex::BookInput input = Input(Read("romanfront.pdf"));
+  input.headings = {{1, 1, "Einleitung"}, {1, 2, "Grundlagen"}, {1, 4, "Anhang"}};
+  input.headingPagesAreIndexes = false;
+  input.headingsFile = "kapitel.tsv";
+  bookindex::BookOutput out;
+  std::string error;
+  ASSERT_TRUE(testbook::Build(input, {}, {}, out, error)) << error;
+  const std::map<std::string, std::vector<int>> words = Words(out.wordIndex);
+  ASSERT_EQ(words.count("Grundlagen"), 1u);
+  EXPECT_EQ(words.at("Grundlagen"), (std::vector<int>{2}));
+  EXPECT_EQ(words.at("Folgewort"), (std::vector<int>{3}));
+  EXPECT_NE(bookindex::Summarize(out).find("\"KAPITEL #. GRUNDLAGEN #\" (head, 1 page)"),
+            std::string::npos)
+      << bookindex::Summarize(out);
+}
 
 TEST(HeadingsAsPrinted, SpeltLevelledAndNumberedAsThePagesPrintThem) {
   const std::vector<std::pair<const char*, std::vector<std::tuple<int, int, std::string>>>> cases =

@@ -23,6 +23,8 @@ constexpr int kLargestFolio = 9999;
 constexpr size_t kFolioDigits = 4;
 // A line repeating on fewer pages is no running line, however short the book.
 constexpr int kLeastRunning = 3;
+// ... except for two pages close by in the head (foot) band.
+constexpr int kLeastPair = 2;
 // A head that follows the chapter repeats with at most this many pages
 // between (left and right heads of different texts alternate).
 constexpr int kRunStep = 2;
@@ -259,10 +261,95 @@ TextBlock WithoutLine(TextBlock b, bool head) {
   return b;
 }
 
-}  // namespace
+// Each line's box of a block, where the block has them.
+using LineBoxes = std::vector<std::pair<double, double>>;
 
-MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
-                          const std::vector<OutlineEntry>& titles) {
+// The first (last) `k` lines of a block, and the block without them.
+std::pair<TextBlock, TextBlock> SplitLines(const TextBlock& b, size_t k, bool head) {
+  TextBlock piece = b, rest = b;
+  for (size_t j = 0; j < k; j++) rest = WithoutLine(rest, head);
+  for (size_t j = 0; j < rest.lines; j++) piece = WithoutLine(piece, !head);
+  return {piece, rest};
+}
+
+// A head (foot) set so close to the body that the layout took it into
+// the body's first (last) block (a heading just under it, a last line just
+// above the foot) as a block of its own: the block's first (last) lines,
+// where they stand line for line where `taken` running lines stand on at
+// least three pages. The pages so split into `out`; false for none.
+bool BandLinesApart(const std::vector<LaidOutPage>& pages, const std::vector<char> taken[2],
+                    std::vector<LaidOutPage>& out) {
+  const auto same = [](const LineBoxes& a, const LineBoxes& b, size_t from) {
+    for (size_t k = 0; k < a.size(); k++) {
+      if (std::abs(a[k].first - b[from + k].first) > kBand ||
+          std::abs(a[k].second - b[from + k].second) > kBand) {
+        return false;
+      }
+    }
+    return true;
+  };
+  // The line boxes of the running lines, with the pages that show each.
+  std::vector<std::pair<LineBoxes, int>> band[2];
+  for (size_t i = 0; i < pages.size(); i++) {
+    for (int edge = 0; edge < 2; edge++) {
+      if (taken[edge][i] == 0) continue;
+      const TextBlock& b = edge == 0 ? pages[i].blocks.front() : pages[i].blocks.back();
+      if (b.lineBoxes.size() != b.lines) continue;
+      auto it = std::find_if(band[edge].begin(), band[edge].end(), [&](const auto& s) {
+        return s.first.size() == b.lines && same(s.first, b.lineBoxes, 0);
+      });
+      if (it == band[edge].end()) {
+        band[edge].push_back({b.lineBoxes, 1});
+      } else {
+        it->second++;
+      }
+    }
+  }
+  for (auto& edge : band) {
+    // Those of most lines first: a two-line head before its first line.
+    std::stable_sort(edge.begin(), edge.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  }
+  bool any = false;
+  out = pages;
+  for (size_t i = 0; i < out.size(); i++) {
+    for (int edge = 0; edge < 2; edge++) {
+      const bool head = edge == 0;
+      std::vector<TextBlock>& blocks = out[i].blocks;
+      const PageMargins m = MarginBlocks(blocks, out[i].height);
+      if (blocks.empty() || !(head ? m.head : m.foot).empty()) continue;
+      const TextBlock& b = head ? blocks.front() : blocks.back();
+      if (b.lineBoxes.size() != b.lines) continue;
+      for (const auto& [boxes, shown] : band[edge]) {
+        if (shown < kLeastRunning || boxes.size() >= b.lines ||
+            !same(boxes, b.lineBoxes, head ? 0 : b.lines - boxes.size())) {
+          continue;
+        }
+        const auto [piece, rest] = SplitLines(b, boxes.size(), head);
+        std::vector<TextBlock> split = blocks;
+        if (head) {
+          split.front() = rest;
+          split.insert(split.begin(), piece);
+        } else {
+          split.back() = rest;
+          split.push_back(piece);
+        }
+        const PageMargins apart = MarginBlocks(split, out[i].height);
+        if (!(head ? apart.head : apart.foot).empty()) {
+          blocks = split;
+          any = true;
+        }
+        break;
+      }
+    }
+  }
+  return any;
+}
+
+// ReadMargins over these pages; `taken` gets the pages whose head (foot)
+// is a running line.
+MarginReading ReadPages(const std::vector<LaidOutPage>& pages,
+                        const std::vector<OutlineEntry>& titles, std::vector<char> taken[2]) {
   MarginReading r;
   const int n = static_cast<int>(pages.size());
   // Each page's head and foot by where they stand, and its whole text:
@@ -395,7 +482,8 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
     return 2 * all > withText[0] + withText[1] || 2 * s.pages[0] > withText[0] ||
            2 * s.pages[1] > withText[1];
   };
-  // The pages of a pattern that lie in a run of it.
+  // The pages of a pattern that lie in a run of it: 1 in a run of three
+  // or more, 2 in a pair (a chapter of two pages).
   std::map<std::pair<int, std::string>, std::vector<char>> inRun;
   for (const auto& [key, s] : seen) {
     std::vector<char>& run = inRun[key];
@@ -404,8 +492,9 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
     size_t from = 0;
     for (size_t k = 1; k <= s.where.size(); k++) {
       if (k < s.where.size() && s.where[k] - s.where[k - 1] <= kRunStep) continue;
-      if (static_cast<int>(k - from) >= kLeastRunning) {
-        for (size_t j = from; j < k; j++) run[s.where[j]] = 1;
+      const int pages = static_cast<int>(k - from);
+      if (pages >= kLeastPair) {
+        for (size_t j = from; j < k; j++) run[s.where[j]] = pages >= kLeastRunning ? 1 : 2;
       }
       from = k;
     }
@@ -476,8 +565,8 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
       }
     }
   }
-  auto inBand = [&](int edge, int i) {
-    if (folio[i] != nullptr && folio[i]->head == (edge == 0)) return true;
+  auto inBand = [&](int edge, int i, bool byFolio = true) {
+    if (byFolio && folio[i] != nullptr && folio[i]->head == (edge == 0)) return true;
     const double at = edge == 0 ? margins[i].headTop : margins[i].footBottom;
     for (double b : band[edge]) {
       if (std::abs(b - at) <= kBand) return true;
@@ -492,7 +581,7 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
       const std::string& p = patterns[edge][i];
       if (p.empty() || p == "#") continue;
       const std::pair<int, std::string> key = {edge, p};
-      const bool run = inRun[key][i] != 0;
+      const bool run = inRun[key][i] == 1;
       if (edge >= 2) {
         // A small line set close to the body where it repeats; a line of
         // the body's type only where it is the title in force.
@@ -511,6 +600,31 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
     for (int edge = 0; edge < 2; edge++) {
       if (verdict[edge + 2][i] >= 0) verdict[edge][i] = -1;
     }
+  }
+  // A pair of a line on pages close by stands where the running lines
+  // taken out so far stand, not only beside the folio (a chapter's
+  // "Chapter 1" on page 1), and is no title printed on its page.
+  for (int i = 0; i < n; i++) {
+    for (int edge = 0; edge < 2; edge++) {
+      if (verdict[edge][i] >= 0)
+        band[edge].push_back(edge == 0 ? margins[i].headTop : margins[i].footBottom);
+    }
+  }
+  for (int i = 0; i < n; i++) {
+    for (int edge = 0; edge < 2; edge++) {
+      const std::string& p = patterns[edge][i];
+      if (verdict[edge][i] >= 0 || verdict[edge + 2][i] >= 0 || p.empty() ||
+          inRun[{edge, p}][i] != 2 || !inBand(edge, i, false) ||
+          std::find(printedHere[i].begin(), printedHere[i].end(), LineKey(p)) !=
+              printedHere[i].end()) {
+        continue;
+      }
+      verdict[edge][i] = static_cast<int>(RunningKind::kPerChapter);
+    }
+  }
+  for (int edge = 0; edge < 2; edge++) {
+    taken[edge].assign(texts.size(), 0);
+    for (int i = 0; i < n; i++) taken[edge][i] = verdict[edge][i] >= 0;
   }
   {
     std::map<std::pair<int, std::string>, std::pair<int, int>> counted;  // pages, kind
@@ -623,6 +737,19 @@ MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
     }
     r.texts.push_back(out);
   }
+  return r;
+}
+
+}  // namespace
+
+MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
+                          const std::vector<OutlineEntry>& titles) {
+  // Read once for where the running lines stand; then again where a head
+  // or foot there was taken into the body's block.
+  std::vector<char> taken[2];
+  MarginReading r = ReadPages(pages, titles, taken);
+  std::vector<LaidOutPage> split;
+  if (BandLinesApart(pages, taken, split)) r = ReadPages(split, titles, taken);
   return r;
 }
 

@@ -67,15 +67,20 @@ struct MarginReading {
 // - on most pages, or on most of the left-hand or of the right-hand pages;
 // - on a run of at least three pages, each within two of the one before
 //   (left and right heads), where it holds three letters and stands in
-//   the book's head (foot) band or carries the folio;
+//   the book's head (foot) band or carries the folio; on two such pages
+//   where it stands where the running lines so found stand (a chapter of
+//   two pages), unless it is a title of `titles` printed on the page;
 // - where it is the title of the chapter or a section in force, of
 //   `titles` (an outline, pages as PDF positions); on the title's own page
 //   only where that page prints it twice, so the heading keeps its words.
 // A small first (last) line of the first (last) block in the top (bottom)
 // fifth, in type at most 0.8 times the next line's, is a line of its own
 // near the body, running by either of the first two. A folio is taken out
-// of its line wherever it stands. The texts are put together after that,
-// from the blocks: head, body, the lines read turned, foot.
+// of its line wherever it stands. A head (foot) the layout took into the
+// body's first (last) block is read apart from it where its lines stand
+// where the book's running heads (feet) stand on at least three pages.
+// The texts are put together after that, from the blocks: head, body, the
+// lines read turned, foot.
 MarginReading ReadMargins(const std::vector<LaidOutPage>& pages,
                           const std::vector<OutlineEntry>& titles = {});
 

@@ -153,4 +153,15 @@ bool NumberPages(const std::vector<std::string>& labels, bool positions, const P
   return true;
 }
 
+std::vector<OutlineEntry> AtPositions(const std::vector<OutlineEntry>& headings,
+                                      const std::vector<int>& numbers) {
+  std::vector<OutlineEntry> out;
+  for (const OutlineEntry& h : headings) {
+    const auto at = std::find(numbers.begin(), numbers.end(), h.page);
+    if (h.page < 1 || at == numbers.end()) continue;
+    out.push_back({h.level, static_cast<int>(at - numbers.begin()) + 1, h.title});
+  }
+  return out;
+}
+
 }  // namespace bookindex

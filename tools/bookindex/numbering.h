@@ -80,4 +80,11 @@ int ArabicLabel(const std::string& label);
 bool NumberPages(const std::vector<std::string>& labels, bool positions, const PageMap& map,
                  const MarginReading& margins, PageNumbering& out, std::string& error);
 
+// Headings that name printed pages (a headings file's) at the PDF
+// positions of those pages by `numbers` (PageNumbering::numbers), each at
+// the first page so numbered; a heading of a page no position has is left
+// out.
+std::vector<OutlineEntry> AtPositions(const std::vector<OutlineEntry>& headings,
+                                      const std::vector<int>& numbers);
+
 }  // namespace bookindex

@@ -68,7 +68,8 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
   // The margins: heads, feet, folios and running lines, then each page's text.
   // The titles tell running heads that follow the chapter: the outline's,
   // or where the printed contents gives the headings (which it reads from
-  // the whole texts, running lines and all), theirs.
+  // the whole texts, running lines and all), theirs; a headings file's
+  // after the numbering.
   const std::vector<OutlineEntry> none;
   const bool outline = pdf && input.headingsFile.empty();
   MarginReading margins =
@@ -84,9 +85,6 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
       margins = ReadMargins(input.laidOut, choice.headings);
     }
   }
-  out.running = margins.running;
-  out.runningLinesOut = margins.linesOut;
-  for (int k = 0; k < 3; k++) out.runningLinesOutBy[k] = margins.linesOutBy[k];
   std::vector<std::string> labels;
   for (const LaidOutPage& p : input.laidOut) {
     labels.push_back(p.label);
@@ -98,6 +96,16 @@ bool BuildBook(const BookInput& input, const PageMap& map, const HeadingOptions&
   if (!NumberPages(labels, input.positions, map, margins, out, error)) {
     return Stop(fault, Stage::kNumbering, book, error);
   }
+  // A headings file names printed pages: its titles tell the running heads
+  // once the pages are numbered (from the folios, which do not depend on
+  // the titles).
+  if (pdf && !input.headingsFile.empty()) {
+    const std::vector<OutlineEntry> titles = AtPositions(input.headings, out.numbers);
+    if (!titles.empty()) margins = ReadMargins(input.laidOut, titles);
+  }
+  out.running = margins.running;
+  out.runningLinesOut = margins.linesOut;
+  for (int k = 0; k < 3; k++) out.runningLinesOutBy[k] = margins.linesOutBy[k];
 
   // The headings: a headings file's, or the PDF's outline or printed contents.
   std::vector<OutlineEntry> headings = input.headings;
