@@ -1373,6 +1373,7 @@ INSTANTIATE_TEST_SUITE_P(
         // "64-Bit-" / "als auch" where "als" stands nowhere else.
         {"hyphenpunct.pdf",
          {{"deprecated", {1}},
+          {"obsolete", {1}},
           {"overridden", {1}},
           {"software", {1}},
           {"GSettings", {1}},
@@ -1380,7 +1381,7 @@ INSTANTIATE_TEST_SUITE_P(
           {"16-Bit", {1}},
           {"als", {1}},
           {"und", {1}}},
-         {"dep", "recated", "over", "ridden", "soft", "ware", "16-Bitals", "Bitals", "64-Bitund"},
+         {"dep", "recated", "obso", "lete", "over", "ridden", "soft", "ware", "16-Bitals", "Bitals", "64-Bitund"},
          {},
          {}},
         // Two columns side by side (page 1) and a table (page 2): no word

@@ -51,9 +51,9 @@ constexpr double kLineStep = 1.6;
 // the line's words: the line's height is at least this share of its own.
 constexpr double kRaisedLine = 0.7;
 
-// A hanging line begins where its term begins, to this many points, and
-// follows the line it goes on at most this many of that line's heights
-// below it.
+// A hanging line begins under its term, at its left edge (to this many
+// points) or at the description's indent right of it, and follows the line
+// it goes on at most this many of that line's heights below it.
 constexpr double kTouchIndent = 1.0;
 constexpr double kHangingStep = 1.5;
 
@@ -365,11 +365,12 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
 
   // A definition list's description whose first line ends in a hyphen,
   // with its last word's rest set on the next line under the term (a
-  // hanging indent: "Paket.upstart (dep-" / "recated)"): the description's
-  // line, a block of its own, goes with the term's block, so the word is
-  // joined. Only a line alone in its block, beside a narrower term: a
-  // column or a table cell that goes on below its own line keeps to itself,
-  // and so does a line's last piece set apart by a wide space.
+  // hanging indent, at the term's left edge or further in: "Paket.upstart
+  // (dep-" / "recated)"): the description's line, a block of its own, goes
+  // with the term's block, so the word is joined. Only a line alone in its
+  // block, beside a narrower term: a column or a table cell that goes on
+  // below its own line keeps to itself, and so does a line's last piece set
+  // apart by a wide space.
   {
     std::vector<size_t> count(pieces.size(), 0);
     for (size_t i = 0; i < pieces.size(); i++) count[Root(parent, i)]++;
@@ -404,7 +405,7 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
       for (size_t k = i + 1; k < pieces.size() && pieces[k].line <= p.line + 1; k++) {
         const Piece& q = pieces[k];
         if (q.line != p.line + 1) continue;
-        if (Root(parent, k) == term && std::abs(q.x1 - termX1) <= kTouchIndent &&
+        if (Root(parent, k) == term && q.x1 >= termX1 - kTouchIndent && q.x1 < t.x2 &&
             q.x2 < pieces[first].x1 && q.top - p.bottom < kHangingStep * h) {
           parent[root] = term;
         }
