@@ -1381,7 +1381,25 @@ INSTANTIATE_TEST_SUITE_P(
           {"16-Bit", {1}},
           {"als", {1}},
           {"und", {1}}},
-         {"dep", "recated", "obso", "lete", "over", "ridden", "soft", "ware", "16-Bitals", "Bitals", "64-Bitund"},
+         {"dep", "recated", "obso", "lete", "over", "ridden", "soft", "ware", "16-Bitals", "Bitals",
+          "64-Bitund"},
+         {},
+         {}},
+        // Two lines justified so loosely that every space is as wide as a
+        // column gap: "Parti-" goes on below its line, not at the page's
+        // end (page 1). A table row of single words evenly apart keeps its
+        // cells, and "Zusammen-" goes on in its own (page 2).
+        {"loose.pdf",
+         {{"Partitur", {1}},
+          {"Engraver", {1}},
+          {"Zusammenh\xC3\xA4ngendes", {2}},
+          {"Gespr\xC3\xA4"
+           "chen",
+           {2}}},
+         {"Parti", "tur", "Zusammen",
+          "Zusammen-Gespr\xC3\xA4"
+          "chen",
+          "Zusammen-h\xC3\xA4ngendes"},
          {},
          {}},
         // Two columns side by side (page 1) and a table (page 2): no word

@@ -44,6 +44,9 @@ constexpr double kColumnGap = 0.8;
 // alone (a low opening quote) needs less.
 constexpr double kSameLine = 0.5;
 constexpr double kSameLineGlyph = 0.3;
+// A line of at least this many spaces, all as wide as a column gap and of
+// one width, may be one loosely justified line rather than so many columns.
+constexpr size_t kJustifiedSpaces = 4;
 // Pieces one above the other belong to one block when their middles are at
 // most this far apart (a line step is about 1.35 heights).
 constexpr double kLineStep = 1.6;
@@ -291,8 +294,71 @@ std::vector<Line> Lines(const std::vector<Glyph>& glyphs, const std::vector<Word
   return lines;
 }
 
-void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words, const Line& line,
-             size_t index, std::vector<Piece>& pieces) {
+// The spaces between a line's words, from left to right: where each begins
+// and ends, and whether it is as wide as a column gap.
+struct Space {
+  double x1, x2;
+  bool wide;
+};
+
+std::vector<Space> Spaces(const std::vector<Word>& words, const Line& line) {
+  std::vector<Space> spaces;
+  double right = 0;
+  const Word* last = nullptr;
+  for (size_t k : line.words) {
+    const Word& w = words[k];
+    if (last != nullptr) {
+      const double h = std::max(last->Height(), w.Height());
+      const double gap = w.x1 - right;
+      if (gap > kWordGap * h) spaces.push_back({right, w.x1, gap > kColumnGap * h});
+    }
+    right = last == nullptr ? w.x2 : std::max(right, w.x2);
+    last = &w;
+  }
+  return spaces;
+}
+
+// Whether line `k` is justified loosely: every space on it is as wide as a
+// column gap, all of one width, as a justified line stretches its spaces
+// alike, and a line above or below runs on across two of them. Table cells
+// stand apart by gaps of their own, beside the word spaces within them, and
+// their neighbours stop at the same gaps.
+bool LooselyJustified(const std::vector<Word>& words, const std::vector<Line>& lines, size_t k) {
+  const std::vector<Space> spaces = Spaces(words, lines[k]);
+  if (spaces.size() < kJustifiedSpaces) return false;
+  double narrowest = spaces[0].x2 - spaces[0].x1, widest = narrowest;
+  for (const Space& s : spaces) {
+    if (!s.wide) return false;
+    narrowest = std::min(narrowest, s.x2 - s.x1);
+    widest = std::max(widest, s.x2 - s.x1);
+  }
+  if (widest - narrowest > kSamePlace * lines[k].Height()) return false;
+  for (size_t n : {k - 1, k + 1}) {
+    if (n >= lines.size()) continue;  // k - 1 wraps round at the first line
+    const Line& o = lines[n];
+    if (std::fabs(o.Middle() - lines[k].Middle()) >
+        kLineStep * std::max(o.Height(), lines[k].Height())) {
+      continue;
+    }
+    // The neighbour's pieces, as its own column gaps cut it.
+    const std::vector<Space> cuts = Spaces(words, o);
+    double x1 = words[o.words.front()].x1;
+    for (size_t c = 0; c <= cuts.size(); c++) {
+      if (c < cuts.size() && !cuts[c].wide) continue;
+      const double x2 = c < cuts.size() ? cuts[c].x1 : words[o.words.back()].x2;
+      size_t crossed = 0;
+      for (const Space& s : spaces) crossed += x1 < s.x1 && x2 > s.x2 ? 1 : 0;
+      if (crossed >= 2) return true;
+      if (c < cuts.size()) x1 = cuts[c].x2;
+    }
+  }
+  return false;
+}
+
+void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
+             const std::vector<Line>& lines, size_t index, std::vector<Piece>& pieces) {
+  const Line& line = lines[index];
+  const bool justified = LooselyJustified(words, lines, index);
   const Word* last = nullptr;
   for (size_t k : line.words) {
     const Word& w = words[k];
@@ -302,7 +368,7 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words, c
     const double gap = last == nullptr ? 0 : w.x1 - pieces.back().x2;
     // A glyph set over a word (a callout's circle) does not go on with it.
     const bool over = last != nullptr && w.x1 < last->x2 - kCover * h;
-    if (last == nullptr || gap > kColumnGap * h) {
+    if (last == nullptr || (gap > kColumnGap * h && !justified)) {
       pieces.push_back({index, w.x1, w.x2, w.y1, w.y2, {}});
     } else if (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w) ||
                Shifted(w, *last, gap)) {
@@ -330,7 +396,7 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
   const std::vector<Word> words = Words(glyphs);
   const std::vector<Line> lines = Lines(glyphs, words);
   std::vector<Piece> pieces;  // in line order, each line's from left to right
-  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines[k], k, pieces);
+  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines, k, pieces);
 
   std::vector<size_t> parent(pieces.size());
   std::iota(parent.begin(), parent.end(), 0);
@@ -476,7 +542,7 @@ std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs, std::vect
   const std::vector<Word> words = Words(glyphs);
   const std::vector<Line> lines = Lines(glyphs, words);
   std::vector<Piece> pieces;
-  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines[k], k, pieces);
+  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines, k, pieces);
   std::vector<std::string> out(lines.size());
   if (lefts != nullptr) lefts->assign(lines.size(), 0);
   for (const Piece& p : pieces) {
