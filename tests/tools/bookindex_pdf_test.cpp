@@ -1368,6 +1368,14 @@ INSTANTIATE_TEST_SUITE_P(
          {"Beschrei-Buchungen", "Beschrei", "bung"},
          {},
          {}},
+        // A word broken at a page end goes on below what opens the next
+        // page: a table in capitals with its caption (pages 1 and 2), a head
+        // on that page only (pages 3 and 4).
+        {"turnabove.pdf",
+         {{"ben\xC3\xB6tigen", {1}}, {"Doppelte", {2}}, {"Getreide", {3}}, {"Getreidesorten", {4}}},
+         {"ben\xC3\xB6ti", "gen", "ben\xC3\xB6ti-Doppelte", "Ge", "treide", "Ge-Getreidesorten"},
+         {},
+         {}},
         // "(dep-" / "recated)" of a definition list whose next line lies
         // under its term; "(over-" / "ridden)"; ".../soft-" / "ware/...";
         // "64-Bit-" / "als auch" where "als" stands nowhere else.
