@@ -1378,10 +1378,13 @@ INSTANTIATE_TEST_SUITE_P(
          {}},
         // "(dep-" / "recated)" of a definition list whose next line lies
         // under its term; "(over-" / "ridden)"; ".../soft-" / "ware/...";
-        // "64-Bit-" / "als auch" where "als" stands nowhere else.
+        // "64-Bit-" / "als auch" where "als" stands nowhere else; "GT-" /
+        // "K.CONFIG" where "GTK" stands on page 2, "CD-" / "ROM".
         {"hyphenpunct.pdf",
          {{"deprecated", {1}},
           {"obsolete", {1}},
+          {"GTK", {1, 2}},
+          {"CD-ROM", {1}},
           {"overridden", {1}},
           {"software", {1}},
           {"GSettings", {1}},
@@ -1390,7 +1393,7 @@ INSTANTIATE_TEST_SUITE_P(
           {"als", {1}},
           {"und", {1}}},
          {"dep", "recated", "obso", "lete", "over", "ridden", "soft", "ware", "16-Bitals", "Bitals",
-          "64-Bitund"},
+          "64-Bitund", "GT", "GT-K", "CDROM"},
          {},
          {}},
         // Two lines justified so loosely that every space is as wide as a

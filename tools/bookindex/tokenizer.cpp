@@ -327,6 +327,18 @@ static std::string ShownWord(const std::vector<Char>& t, const std::vector<size_
   return shown;
 }
 
+// A line-end hyphen taken out of the word it broke, and out of its
+// characters.
+static void DropHyphen(std::string& word, std::vector<size_t>& taken, const std::vector<Char>& t) {
+  word.pop_back();
+  for (size_t k = taken.size(); k-- > 0;) {
+    if (t[taken[k]].kind == Kind::kJoiner) {
+      taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(k));
+      break;
+    }
+  }
+}
+
 std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts,
                                    const Vocabulary* vocabulary, int page) {
   TokenCounts local;
@@ -365,18 +377,16 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts,
           break;
         }
         if (how == LineEndHyphen::kJoin) {
-          word.pop_back();
-          for (size_t k = taken.size(); k-- > 0;) {
-            if (t[taken[k]].kind == Kind::kJoiner) {
-              taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(k));
-              break;
-            }
-          }
+          DropHyphen(word, taken, t);
         } else {
           n.keptHyphen++;
         }
-      } else if (IsCapital(t[next].byte)) {
+      } else if (IsCapital(t[next].byte) &&
+                 !JoinsInCapitals(Trimmed(word.substr(0, word.size() - 1)), RunAt(t, next),
+                                  vocabulary)) {
         joinedCompound = true;
+      } else if (IsCapital(t[next].byte)) {
+        DropHyphen(word, taken, t);
       } else {
         break;
       }
