@@ -1400,11 +1400,23 @@ INSTANTIATE_TEST_SUITE_P(
          {"Beschrei-Buchungen", "Beschrei", "bung"},
          {},
          {}},
+        // A word broken at a page end goes on below what opens the next
+        // page: a table in capitals with its caption (pages 1 and 2), a head
+        // on that page only (pages 3 and 4).
+        {"turnabove.pdf",
+         {{"ben\xC3\xB6tigen", {1}}, {"Doppelte", {2}}, {"Getreide", {3}}, {"Getreidesorten", {4}}},
+         {"ben\xC3\xB6ti", "gen", "ben\xC3\xB6ti-Doppelte", "Ge", "treide", "Ge-Getreidesorten"},
+         {},
+         {}},
         // "(dep-" / "recated)" of a definition list whose next line lies
         // under its term; "(over-" / "ridden)"; ".../soft-" / "ware/...";
-        // "64-Bit-" / "als auch" where "als" stands nowhere else.
+        // "64-Bit-" / "als auch" where "als" stands nowhere else; "GT-" /
+        // "K.CONFIG" where "GTK" stands on page 2, "CD-" / "ROM".
         {"hyphenpunct.pdf",
          {{"deprecated", {1}},
+          {"obsolete", {1}},
+          {"GTK", {1, 2}},
+          {"CD-ROM", {1}},
           {"overridden", {1}},
           {"software", {1}},
           {"GSettings", {1}},
@@ -1412,7 +1424,25 @@ INSTANTIATE_TEST_SUITE_P(
           {"16-Bit", {1}},
           {"als", {1}},
           {"und", {1}}},
-         {"dep", "recated", "over", "ridden", "soft", "ware", "16-Bitals", "Bitals", "64-Bitund"},
+         {"dep", "recated", "obso", "lete", "over", "ridden", "soft", "ware", "16-Bitals", "Bitals",
+          "64-Bitund", "GT", "GT-K", "CDROM"},
+         {},
+         {}},
+        // Two lines justified so loosely that every space is as wide as a
+        // column gap: "Parti-" goes on below its line, not at the page's
+        // end (page 1). A table row of single words evenly apart keeps its
+        // cells, and "Zusammen-" goes on in its own (page 2).
+        {"loose.pdf",
+         {{"Partitur", {1}},
+          {"Engraver", {1}},
+          {"Zusammenh\xC3\xA4ngendes", {2}},
+          {"Gespr\xC3\xA4"
+           "chen",
+           {2}}},
+         {"Parti", "tur", "Zusammen",
+          "Zusammen-Gespr\xC3\xA4"
+          "chen",
+          "Zusammen-h\xC3\xA4ngendes"},
          {},
          {}},
         // Two columns side by side (page 1) and a table (page 2): no word

@@ -55,4 +55,23 @@ LineEndHyphen DecideLineEndHyphen(const std::string& head, const std::string& ta
                                                                          : LineEndHyphen::kKeep;
 }
 
+// Whether a letter of the word is a small one: in the search alphabet and
+// no capital (digits and joiners aside).
+static bool HasSmallLetter(const std::string& cp1252) {
+  for (char c : cp1252) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    const bool other = (b >= '0' && b <= '9') || b == '-' || b == '/' || b == '\'';
+    if (CharCode(b) != 0 && !IsCapital(b) && !other) return true;
+  }
+  return false;
+}
+
+bool JoinsInCapitals(const std::string& head, const std::string& tail,
+                     const Vocabulary* vocabulary) {
+  const size_t inner = head.find_last_of("-/");
+  const std::string last = inner == std::string::npos ? head : head.substr(inner + 1);
+  return vocabulary != nullptr && last.size() >= 2 && !tail.empty() && !HasSmallLetter(last) &&
+         !HasSmallLetter(tail) && vocabulary->Has(last + tail);
+}
+
 }  // namespace bookindex

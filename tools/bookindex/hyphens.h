@@ -22,7 +22,8 @@
 //      ("foreign-area-code-" "sep").
 //   5. Otherwise the word was hyphenated by the typesetter: joined.
 // Before a capital the hyphen is a compound's own and stays, joined
-// ("Daten-" "Bank"); that is decided by the tokeniser alone.
+// ("Daten-" "Bank"), unless a name in capitals was hyphenated
+// (JoinsInCapitals).
 #pragma once
 
 #include <string>
@@ -53,5 +54,12 @@ enum class LineEndHyphen {
 // word is joined, as the typesetter's hyphen is the common case.
 LineEndHyphen DecideLineEndHyphen(const std::string& head, const std::string& tail,
                                   const Vocabulary* vocabulary);
+
+// Whether "head-" at a line end before "tail", which begins in a capital,
+// is a name in capitals hyphenated ("GT-" "K_CONFIG_HOME", "WIT-"
+// "H_AQBANKING"): head's last part and tail have no small letter, and the
+// two make a word the book prints ("GTK", "with"). Both Windows-1252.
+bool JoinsInCapitals(const std::string& head, const std::string& tail,
+                     const Vocabulary* vocabulary);
 
 }  // namespace bookindex

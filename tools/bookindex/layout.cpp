@@ -44,6 +44,9 @@ constexpr double kColumnGap = 0.8;
 // alone (a low opening quote) needs less.
 constexpr double kSameLine = 0.5;
 constexpr double kSameLineGlyph = 0.3;
+// A line of at least this many spaces, all as wide as a column gap and of
+// one width, may be one loosely justified line rather than so many columns.
+constexpr size_t kJustifiedSpaces = 4;
 // Pieces one above the other belong to one block when their middles are at
 // most this far apart (a line step is about 1.35 heights).
 constexpr double kLineStep = 1.6;
@@ -61,9 +64,9 @@ constexpr double kEvenGap = 0.03;
 constexpr double kSpacedWord = 2;
 constexpr size_t kSpacedLetters = 3;
 
-// A hanging line begins where its term begins, to this many points, and
-// follows the line it goes on at most this many of that line's heights
-// below it.
+// A hanging line begins under its term, at its left edge (to this many
+// points) or at the description's indent right of it, and follows the line
+// it goes on at most this many of that line's heights below it.
 constexpr double kTouchIndent = 1.0;
 constexpr double kHangingStep = 1.5;
 
@@ -357,8 +360,71 @@ std::vector<bool> LetterSpaced(const std::vector<Glyph>& glyphs, const std::vect
   return joined;
 }
 
-void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words, const Line& line,
-             size_t index, std::vector<Piece>& pieces) {
+// The spaces between a line's words, from left to right: where each begins
+// and ends, and whether it is as wide as a column gap.
+struct Space {
+  double x1, x2;
+  bool wide;
+};
+
+std::vector<Space> Spaces(const std::vector<Word>& words, const Line& line) {
+  std::vector<Space> spaces;
+  double right = 0;
+  const Word* last = nullptr;
+  for (size_t k : line.words) {
+    const Word& w = words[k];
+    if (last != nullptr) {
+      const double h = std::max(last->Height(), w.Height());
+      const double gap = w.x1 - right;
+      if (gap > kWordGap * h) spaces.push_back({right, w.x1, gap > kColumnGap * h});
+    }
+    right = last == nullptr ? w.x2 : std::max(right, w.x2);
+    last = &w;
+  }
+  return spaces;
+}
+
+// Whether line `k` is justified loosely: every space on it is as wide as a
+// column gap, all of one width, as a justified line stretches its spaces
+// alike, and a line above or below runs on across two of them. Table cells
+// stand apart by gaps of their own, beside the word spaces within them, and
+// their neighbours stop at the same gaps.
+bool LooselyJustified(const std::vector<Word>& words, const std::vector<Line>& lines, size_t k) {
+  const std::vector<Space> spaces = Spaces(words, lines[k]);
+  if (spaces.size() < kJustifiedSpaces) return false;
+  double narrowest = spaces[0].x2 - spaces[0].x1, widest = narrowest;
+  for (const Space& s : spaces) {
+    if (!s.wide) return false;
+    narrowest = std::min(narrowest, s.x2 - s.x1);
+    widest = std::max(widest, s.x2 - s.x1);
+  }
+  if (widest - narrowest > kSamePlace * lines[k].Height()) return false;
+  for (size_t n : {k - 1, k + 1}) {
+    if (n >= lines.size()) continue;  // k - 1 wraps round at the first line
+    const Line& o = lines[n];
+    if (std::fabs(o.Middle() - lines[k].Middle()) >
+        kLineStep * std::max(o.Height(), lines[k].Height())) {
+      continue;
+    }
+    // The neighbour's pieces, as its own column gaps cut it.
+    const std::vector<Space> cuts = Spaces(words, o);
+    double x1 = words[o.words.front()].x1;
+    for (size_t c = 0; c <= cuts.size(); c++) {
+      if (c < cuts.size() && !cuts[c].wide) continue;
+      const double x2 = c < cuts.size() ? cuts[c].x1 : words[o.words.back()].x2;
+      size_t crossed = 0;
+      for (const Space& s : spaces) crossed += x1 < s.x1 && x2 > s.x2 ? 1 : 0;
+      if (crossed >= 2) return true;
+      if (c < cuts.size()) x1 = cuts[c].x2;
+    }
+  }
+  return false;
+}
+
+void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
+             const std::vector<Line>& lines, size_t index, std::vector<Piece>& pieces) {
+  const Line& line = lines[index];
+  const bool justified = LooselyJustified(words, lines, index);
   const std::vector<bool> spaced = LetterSpaced(glyphs, words, line);
   const Word* last = nullptr;
   for (size_t j = 0; j < line.words.size(); j++) {
@@ -369,7 +435,7 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words, c
     const double gap = last == nullptr ? 0 : w.x1 - pieces.back().x2;
     // A glyph set over a word (a callout's circle) does not go on with it.
     const bool over = last != nullptr && w.x1 < last->x2 - kCover * h;
-    if (last == nullptr || gap > kColumnGap * h) {
+    if (last == nullptr || (gap > kColumnGap * h && !justified)) {
       pieces.push_back({index, w.x1, w.x2, w.y1, w.y2, {}});
     } else if (!spaced[j] && (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w) ||
                               Shifted(w, *last, gap))) {
@@ -397,7 +463,7 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
   const std::vector<Word> words = Words(glyphs);
   const std::vector<Line> lines = Lines(glyphs, words);
   std::vector<Piece> pieces;  // in line order, each line's from left to right
-  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines[k], k, pieces);
+  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines, k, pieces);
 
   std::vector<size_t> parent(pieces.size());
   std::iota(parent.begin(), parent.end(), 0);
@@ -432,11 +498,12 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
 
   // A definition list's description whose first line ends in a hyphen,
   // with its last word's rest set on the next line under the term (a
-  // hanging indent: "Paket.upstart (dep-" / "recated)"): the description's
-  // line, a block of its own, goes with the term's block, so the word is
-  // joined. Only a line alone in its block, beside a narrower term: a
-  // column or a table cell that goes on below its own line keeps to itself,
-  // and so does a line's last piece set apart by a wide space.
+  // hanging indent, at the term's left edge or further in: "Paket.upstart
+  // (dep-" / "recated)"): the description's line, a block of its own, goes
+  // with the term's block, so the word is joined. Only a line alone in its
+  // block, beside a narrower term: a column or a table cell that goes on
+  // below its own line keeps to itself, and so does a line's last piece set
+  // apart by a wide space.
   {
     std::vector<size_t> count(pieces.size(), 0);
     for (size_t i = 0; i < pieces.size(); i++) count[Root(parent, i)]++;
@@ -471,7 +538,7 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
       for (size_t k = i + 1; k < pieces.size() && pieces[k].line <= p.line + 1; k++) {
         const Piece& q = pieces[k];
         if (q.line != p.line + 1) continue;
-        if (Root(parent, k) == term && std::abs(q.x1 - termX1) <= kTouchIndent &&
+        if (Root(parent, k) == term && q.x1 >= termX1 - kTouchIndent && q.x1 < t.x2 &&
             q.x2 < pieces[first].x1 && q.top - p.bottom < kHangingStep * h) {
           parent[root] = term;
         }
@@ -542,7 +609,7 @@ std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs, std::vect
   const std::vector<Word> words = Words(glyphs);
   const std::vector<Line> lines = Lines(glyphs, words);
   std::vector<Piece> pieces;
-  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines[k], k, pieces);
+  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines, k, pieces);
   std::vector<std::string> out(lines.size());
   if (lefts != nullptr) lefts->assign(lines.size(), 0);
   for (const Piece& p : pieces) {

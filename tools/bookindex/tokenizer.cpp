@@ -237,9 +237,11 @@ Vocabulary BookVocabulary(const std::vector<std::string>& pages) {
 
 // The end of the first word of `next`, which begins at `begin`, where the
 // last word of `page` is broken by a hyphen that the word goes on from;
-// otherwise 0.
+// otherwise 0. `printed` tells whether the two make a word the book prints
+// unbroken, `capital` whether the word begins in a capital.
 static size_t TurnedWord(const std::string& page, const std::string& next, size_t& begin,
-                         const Vocabulary* vocabulary) {
+                         const Vocabulary* vocabulary, bool& printed, bool& capital) {
+  printed = capital = false;
   begin = next.find_first_not_of(" \t\r\n");
   if (begin == std::string::npos) return 0;
   size_t end = begin;
@@ -268,12 +270,14 @@ static size_t TurnedWord(const std::string& page, const std::string& next, size_
   if (!EndsInHyphen(word)) return 0;
   const size_t at = Continuation(t, q);
   if (at == std::string::npos) return 0;
+  const std::string head = Trimmed(word.substr(0, word.size() - 1)), tail = RunAt(t, at);
+  printed =
+      vocabulary != nullptr && (vocabulary->Has(head + tail) || vocabulary->Has(head + "-" + tail));
   if (IsLowerCase(t[at])) {
-    const LineEndHyphen how =
-        DecideLineEndHyphen(Trimmed(word.substr(0, word.size() - 1)), RunAt(t, at), vocabulary);
-    return how == LineEndHyphen::kEndsWord ? 0 : end;
+    return DecideLineEndHyphen(head, tail, vocabulary) == LineEndHyphen::kEndsWord ? 0 : end;
   }
-  return IsCapital(t[at].byte) ? end : 0;
+  capital = IsCapital(t[at].byte);
+  return capital ? end : 0;
 }
 
 void JoinAcrossPageTurns(std::vector<std::string>& texts, const Vocabulary* vocabulary,
@@ -281,11 +285,30 @@ void JoinAcrossPageTurns(std::vector<std::string>& texts, const Vocabulary* voca
   for (size_t i = 0; i + 1 < texts.size(); i++) {
     if (goesOn != nullptr && i < goesOn->size() && (*goesOn)[i] == 0) continue;
     size_t begin = 0;
-    const size_t end = TurnedWord(texts[i], texts[i + 1], begin, vocabulary);
+    bool printed = false, capital = false;
+    size_t end = TurnedWord(texts[i], texts[i + 1], begin, vocabulary, printed, capital);
+    size_t from = 0;  // where the text taken away begins
+    // A next page that begins with a head or a table in capitals where
+    // the two make no word of the book: the word goes on in the first of
+    // its blocks whose first word, in lower case, joins into one the book
+    // prints ("Ge-" over the head "Getreidesorten", then "treide").
+    if (end != 0 && capital && !printed) {
+      const std::string& next = texts[i + 1];
+      for (size_t at = next.find("\n\n"); at != std::string::npos; at = next.find("\n\n", at + 2)) {
+        size_t b = 0;
+        bool known = false, upper = false;
+        const size_t e = TurnedWord(texts[i], next.substr(at + 2), b, vocabulary, known, upper);
+        if (e != 0 && known && !upper) {
+          from = begin = at + 2 + b;
+          end = at + 2 + e;
+          break;
+        }
+      }
+    }
     if (end == 0) continue;
     texts[i].erase(texts[i].find_last_not_of(" \t\r\n") + 1);
     texts[i] += "\n" + texts[i + 1].substr(begin, end - begin);
-    texts[i + 1].erase(0, end);
+    texts[i + 1].erase(from, end - from);
   }
 }
 
@@ -302,6 +325,18 @@ static std::string ShownWord(const std::vector<Char>& t, const std::vector<size_
     }
   }
   return shown;
+}
+
+// A line-end hyphen taken out of the word it broke, and out of its
+// characters.
+static void DropHyphen(std::string& word, std::vector<size_t>& taken, const std::vector<Char>& t) {
+  word.pop_back();
+  for (size_t k = taken.size(); k-- > 0;) {
+    if (t[taken[k]].kind == Kind::kJoiner) {
+      taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(k));
+      break;
+    }
+  }
 }
 
 std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts,
@@ -342,18 +377,16 @@ std::vector<std::string> PageWords(const std::string& utf8, TokenCounts* counts,
           break;
         }
         if (how == LineEndHyphen::kJoin) {
-          word.pop_back();
-          for (size_t k = taken.size(); k-- > 0;) {
-            if (t[taken[k]].kind == Kind::kJoiner) {
-              taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(k));
-              break;
-            }
-          }
+          DropHyphen(word, taken, t);
         } else {
           n.keptHyphen++;
         }
-      } else if (IsCapital(t[next].byte)) {
+      } else if (IsCapital(t[next].byte) &&
+                 !JoinsInCapitals(Trimmed(word.substr(0, word.size() - 1)), RunAt(t, next),
+                                  vocabulary)) {
         joinedCompound = true;
+      } else if (IsCapital(t[next].byte)) {
+        DropHyphen(word, taken, t);
       } else {
         break;
       }

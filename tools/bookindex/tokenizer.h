@@ -60,7 +60,9 @@ Vocabulary BookVocabulary(const std::vector<std::string>& pages);
 // last, so that PageWords joins the two as it joins them within a page. The
 // word is the page's where it begins; the fragment is no word of the next.
 // A suspended compound (DecideLineEndHyphen by `vocabulary`) keeps its
-// following word on its own page.
+// following word on its own page. Where the next page's first word begins
+// in a capital and the two make no word of `vocabulary`, the first word of
+// a later block of that page that joins into one of its words is taken.
 // Where `goesOn` is given, a page whose entry is 0 keeps its last word.
 void JoinAcrossPageTurns(std::vector<std::string>& texts, const Vocabulary* vocabulary,
                          const std::vector<char>* goesOn = nullptr);
