@@ -58,22 +58,21 @@ constexpr double kRaisedLine = 0.7;
 constexpr double kTouchIndent = 1.0;
 constexpr double kHangingStep = 1.5;
 
-// A gutter: where text lined up on its left edge at one x, to this many
-// points, stands beside other text on at least this many lines, each with
-// at least this many words before it, the words on both sides of at
-// least this many glyphs (no notes of a score), and no word of the lines
-// between crosses that x, the lines are cut there, however narrow the
-// gap. Lines without a word at that x (a column's line alone) break the
-// run after this many.
+// A gutter: text lined up on its left edge at one x, to this many points,
+// beside other text on at least this many lines, each with at least this
+// many words before it, the words on both sides of at least this many
+// glyphs (no notes of a score), and no word of the lines between across
+// that x. Lines without a word at that x (a column's line alone) break
+// the run after this many.
 constexpr double kGutterAlign = 0.1;
 constexpr size_t kGutterLines = 3;
 constexpr size_t kGutterWords = 2;
 constexpr size_t kGutterLetters = 2;
+constexpr size_t kGutterSkip = 3;
 // Text on both sides of a gutter reaches this many line heights from it on
 // those lines: lines of two columns, not a table's narrow cells, the page
 // numbers of a contents page or the same last word of justified lines.
 constexpr double kGutterWidth = 4;
-constexpr size_t kGutterSkip = 3;
 // Gutters closer than this many line heights are none: the beats of a
 // score's staves, the aligned tokens of a table of figures.
 constexpr double kGutterApart = 4;
@@ -338,13 +337,12 @@ bool Crosses(const std::vector<Word>& words, const Line& line, double x) {
   return false;
 }
 
-// The x's each line is cut at besides its wide gaps: the gutters of a
-// second column set close beside the first (an office suite's columns
+// The x's each line may be cut at besides its wide gaps: the gutters of
+// a second column set close beside the first (an office suite's columns
 // without a gap between them) or of a caption's frame beside the body
-// text. A line's words lined up at one x with other lines' would be read
-// as one line with them, the word before the gutter run into the one
-// after it ("umliegendenAbbildung"); their left edges lined up over
-// several lines and no word across that x tell them from a loose space.
+// text, where the word before the gutter would run into the one after it
+// ("umliegendenAbbildung"). Left edges lined up over several lines and no
+// word across that x tell them from a kern.
 std::vector<std::vector<double>> Gutters(const std::vector<Glyph>& glyphs,
                                          const std::vector<Word>& words,
                                          const std::vector<Line>& lines) {
