@@ -1528,6 +1528,26 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          {},
          {"\"Getreidesorten #\" (head, 2 pages)", "\"Technik und Wartung #\" (head, 3 pages)"}},
+        // Two columns and a caption's frame beside the body text, each
+        // well under a word space from the text before it, their left
+        // edges lined up: no word across the gutter (page 1: the left
+        // column's line on one baseline with the right one's, and a lower
+        // one; page 2: a caption in smaller type).
+        {"gutter.pdf",
+         {{"jede", {1, 2}},
+          {"Eine", {1}},
+          {"Document", {1}},
+          {"Funktionen", {2}},
+          {"Abbildung", {2}},
+          {"einer", {2}},
+          {"R\xC3\xBC"
+           "ckgabe",
+           {2}}},
+         {"jedeEine", "public-Document", "publicDocument", "FunktionenAbbildung", "zueiner",
+          "dieR\xC3\xBC"
+          "ckgabe"},
+         {},
+         {}},
     }),
     [](const testing::TestParamInfo<PrintedBook>& i) {
       std::string name = i.param.pdf;

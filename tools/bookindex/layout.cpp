@@ -22,6 +22,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <set>
 
 #include "text_rules.h"
 
@@ -69,6 +70,28 @@ constexpr size_t kSpacedLetters = 3;
 // it goes on at most this many of that line's heights below it.
 constexpr double kTouchIndent = 1.0;
 constexpr double kHangingStep = 1.5;
+
+// A gutter: text lined up on its left edge at one x, to this many points,
+// beside other text on at least this many lines, each with at least this
+// many words before it, the words on both sides of at least this many
+// glyphs (no notes of a score), and no word of the lines between across
+// that x. Lines without a word at that x (a column's line alone) break
+// the run after this many.
+constexpr double kGutterAlign = 0.1;
+constexpr size_t kGutterLines = 3;
+constexpr size_t kGutterWords = 2;
+constexpr size_t kGutterLetters = 2;
+constexpr size_t kGutterSkip = 3;
+// Text on both sides of a gutter reaches this many line heights from it on
+// those lines: lines of two columns, not a table's narrow cells, the page
+// numbers of a contents page or the same last word of justified lines.
+constexpr double kGutterWidth = 4;
+// Gutters closer than this many line heights are none: the beats of a
+// score's staves, the aligned tokens of a table of figures.
+constexpr double kGutterApart = 4;
+// Glyphs of one width to this share of it are of a typewriter font: a
+// code listing's tokens line up by the font's grid, not in columns.
+constexpr double kSameWidth = 0.01;
 
 // A raised number is a mark set in smaller type, such as a footnote's,
 // when its font size (or, where sizes are not known, its box) is below this
@@ -209,6 +232,7 @@ struct Line {
   double top = 0, bottom = 0;  // of the word with the most glyphs: its height is the line's
   size_t letters = 0;          // that word's glyphs
   double widest = 0;           // the widest word's width
+  double right = 0;            // its words' right edge
   std::vector<size_t> words;   // by left edge
   double Height() const { return bottom - top; }
   double Middle() const { return (top + bottom) / 2; }
@@ -295,6 +319,7 @@ std::vector<Line> Lines(const std::vector<Glyph>& glyphs, const std::vector<Word
       l.letters = w.glyphs.size();
     }
     l.widest = std::max(l.widest, w.x2 - w.x1);
+    l.right = l.words.empty() ? w.x2 : std::max(l.right, w.x2);
     auto at = std::upper_bound(l.words.begin(), l.words.end(), w.x1,
                                [&](double x, size_t k) { return x < words[k].x1; });
     l.words.insert(at, i);
@@ -421,8 +446,112 @@ bool LooselyJustified(const std::vector<Word>& words, const std::vector<Line>& l
   return false;
 }
 
+// Whether the glyphs of `a` and `b` are all of one width.
+bool Monospaced(const std::vector<Glyph>& glyphs, const Word& a, const Word& b) {
+  const double width = glyphs[a.glyphs[0]].x2 - glyphs[a.glyphs[0]].x1;
+  for (const Word* w : {&a, &b}) {
+    for (size_t g : w->glyphs) {
+      if (std::fabs(glyphs[g].x2 - glyphs[g].x1 - width) > kSameWidth * width) return false;
+    }
+  }
+  return true;
+}
+
+// Whether a word of `line` crosses `x`.
+bool Crosses(const std::vector<Word>& words, const Line& line, double x) {
+  auto it = std::lower_bound(line.words.begin(), line.words.end(), x - line.widest,
+                             [&](size_t k, double v) { return words[k].x1 < v; });
+  for (; it != line.words.end() && words[*it].x1 < x - kGutterAlign; ++it) {
+    if (words[*it].x2 > x + kGutterAlign) return true;
+  }
+  return false;
+}
+
+// The x's each line may be cut at besides its wide gaps: the gutters of
+// a second column set close beside the first (an office suite's columns
+// without a gap between them) or of a caption's frame beside the body
+// text, where the word before the gutter would run into the one after it
+// ("umliegendenAbbildung"). Left edges lined up over several lines and no
+// word across that x tell them from a kern.
+std::vector<std::vector<double>> Gutters(const std::vector<Glyph>& glyphs,
+                                         const std::vector<Word>& words,
+                                         const std::vector<Line>& lines) {
+  struct Start {
+    double x;
+    size_t line;
+    size_t before;  // the word before it, where it has words before it on its line
+  };
+  std::vector<Start> starts;
+  for (size_t k = 0; k < lines.size(); k++) {
+    const Line& l = lines[k];
+    for (size_t j = 0; j < l.words.size(); j++) {
+      const Word &w = words[l.words[j]], &before = words[l.words[j > 0 ? j - 1 : 0]];
+      const double wide = kGutterWidth * l.Height();
+      const bool inner = j >= kGutterWords && w.glyphs.size() >= kGutterLetters &&
+                         w.x1 - words[l.words.front()].x1 >= wide && l.right - w.x1 >= wide &&
+                         before.glyphs.size() >= kGutterLetters && !Monospaced(glyphs, before, w);
+      starts.push_back({w.x1, k, inner ? l.words[j - 1] : SIZE_MAX});
+    }
+  }
+  std::stable_sort(starts.begin(), starts.end(),
+                   [](const Start& a, const Start& b) { return a.x < b.x; });
+  std::vector<std::vector<double>> cuts(lines.size());
+  for (size_t a = 0; a < starts.size();) {
+    size_t b = a + 1;
+    while (b < starts.size() && starts[b].x - starts[b - 1].x <= kGutterAlign) b++;
+    std::vector<Start> group(starts.begin() + static_cast<std::ptrdiff_t>(a),
+                             starts.begin() + static_cast<std::ptrdiff_t>(b));
+    a = b;
+    size_t inner = 0;
+    for (const Start& s : group) inner += s.before != SIZE_MAX ? 1 : 0;
+    if (inner < kGutterLines) continue;
+    const double x = group.front().x;
+    std::stable_sort(group.begin(), group.end(),
+                     [](const Start& p, const Start& q) { return p.line < q.line; });
+    // Runs of lines on which the starts follow each other closely and no
+    // word crosses the gutter; the words before it differ (lines that begin
+    // alike, as examples do, line up their next words too).
+    auto text = [&](size_t i) {
+      std::string t;
+      for (size_t g : words[i].glyphs) t += glyphs[g].text;
+      return t;
+    };
+    for (size_t r = 0; r < group.size();) {
+      std::set<std::string> before;
+      if (group[r].before != SIZE_MAX) before.insert(text(group[r].before));
+      size_t e = r + 1;
+      for (; e < group.size(); e++) {
+        const size_t from = group[e - 1].line, to = group[e].line;
+        if (to - from > kGutterSkip + 1) break;
+        bool crossed = false;
+        for (size_t k = from + 1; k < to && !crossed; k++) crossed = Crosses(words, lines[k], x);
+        if (crossed) break;
+        if (group[e].before != SIZE_MAX) before.insert(text(group[e].before));
+      }
+      if (before.size() >= kGutterLines) {
+        for (size_t k = group[r].line; k <= group[e - 1].line; k++) cuts[k].push_back(x);
+      }
+      r = e;
+    }
+  }
+  for (size_t k = 0; k < lines.size(); k++) {
+    std::vector<double>& c = cuts[k];
+    std::sort(c.begin(), c.end());
+    const double apart = kGutterApart * lines[k].Height();
+    std::vector<double> kept;
+    for (size_t i = 0; i < c.size(); i++) {
+      if ((i == 0 || c[i] - c[i - 1] >= apart) && (i + 1 == c.size() || c[i + 1] - c[i] >= apart)) {
+        kept.push_back(c[i]);
+      }
+    }
+    c = std::move(kept);
+  }
+  return cuts;
+}
+
 void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
-             const std::vector<Line>& lines, size_t index, std::vector<Piece>& pieces) {
+             const std::vector<Line>& lines, size_t index, const std::vector<double>& gutters,
+             std::vector<Piece>& pieces) {
   const Line& line = lines[index];
   const bool justified = LooselyJustified(words, lines, index);
   const std::vector<bool> spaced = LetterSpaced(glyphs, words, line);
@@ -435,7 +564,14 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
     const double gap = last == nullptr ? 0 : w.x1 - pieces.back().x2;
     // A glyph set over a word (a callout's circle) does not go on with it.
     const bool over = last != nullptr && w.x1 < last->x2 - kCover * h;
-    if (last == nullptr || (gap > kColumnGap * h && !justified)) {
+    // Only where the words would run into one: a gutter of a space's width
+    // reads no worse as one line than as two columns.
+    const bool gutter =
+        last != nullptr && gap <= kWordGap * h &&
+        std::any_of(gutters.begin(), gutters.end(), [&](double x) {
+          return std::fabs(w.x1 - x) <= kGutterAlign && last->x2 <= x + kGutterAlign;
+        });
+    if (last == nullptr || (gap > kColumnGap * h && !justified) || gutter) {
       pieces.push_back({index, w.x1, w.x2, w.y1, w.y2, {}});
     } else if (!spaced[j] && (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w) ||
                               Shifted(w, *last, gap))) {
@@ -463,7 +599,8 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
   const std::vector<Word> words = Words(glyphs);
   const std::vector<Line> lines = Lines(glyphs, words);
   std::vector<Piece> pieces;  // in line order, each line's from left to right
-  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines, k, pieces);
+  const std::vector<std::vector<double>> gutters = Gutters(glyphs, words, lines);
+  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines, k, gutters[k], pieces);
 
   std::vector<size_t> parent(pieces.size());
   std::iota(parent.begin(), parent.end(), 0);
@@ -609,7 +746,8 @@ std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs, std::vect
   const std::vector<Word> words = Words(glyphs);
   const std::vector<Line> lines = Lines(glyphs, words);
   std::vector<Piece> pieces;
-  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines, k, pieces);
+  const std::vector<std::vector<double>> gutters = Gutters(glyphs, words, lines);
+  for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines, k, gutters[k], pieces);
   std::vector<std::string> out(lines.size());
   if (lefts != nullptr) lefts->assign(lines.size(), 0);
   for (const Piece& p : pieces) {

@@ -19,11 +19,12 @@ namespace bookindex {
 // their line, and lines that overlap stay apart); on a line, a gap wider
 // than a small part of the line's height separates words (but the even
 // gaps of a word letter-spaced in capitals), and a wide gap separates
-// pieces of different columns. Pieces that overlap horizontally
-// and follow each other at about one line's distance form a block (a
-// column of body text, a margin note, a running head). Lines are separated
-// by '\n', blocks by an empty line; blocks stand in the order of their
-// tops, then of their left edges.
+// pieces of different columns, as does a gutter however narrow (text lined
+// up on its left edge over several lines beside other text). Pieces that
+// overlap horizontally and follow each other at about one line's distance
+// form a block (a column of body text, a margin note, a running head).
+// Lines are separated by '\n', blocks by an empty line; blocks stand in the
+// order of their tops, then of their left edges.
 std::string AssembleText(const std::vector<Glyph>& glyphs);
 
 // One block of AssembleText: its text (lines by '\n'), its number of lines
