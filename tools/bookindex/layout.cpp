@@ -421,6 +421,50 @@ bool LooselyJustified(const std::vector<Word>& words, const std::vector<Line>& l
   return false;
 }
 
+// Whether the lines within a line step above (`step` -1) or below (+1)
+// line `k` leave the space from x1 to x2 clear, and whether one of them
+// begins a word at `at` (NAN for none sought).
+bool ClearBeside(const std::vector<Word>& words, const std::vector<Line>& lines, size_t k, int step,
+                 double x1, double x2, double at, bool& begins) {
+  for (size_t n = k + static_cast<size_t>(step); n < lines.size(); n += static_cast<size_t>(step)) {
+    const Line& o = lines[n];
+    if (std::fabs(o.Middle() - lines[k].Middle()) >
+        kLineStep * std::max(o.Height(), lines[k].Height())) {
+      break;
+    }
+    for (size_t j : o.words) {
+      const Word& u = words[j];
+      if (u.x1 < x2 && u.x2 > x1) return false;
+      begins = begins || std::fabs(u.x1 - at) <= kTouchIndent;
+    }
+  }
+  return true;
+}
+
+// Whether a table cell ends before `w` on line `k`, set closer to the next
+// cell than a column gap: the word before it, `last`, is broken by a
+// hyphen and the lines beside leave the space between them clear, one
+// below going on under the piece's first word at `pieceX1` (the cell's next
+// line); or `w` stands on another baseline than `last` (a cell set lower)
+// and a line above begins a word where `w` begins (its cell's line before).
+bool CellEnds(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
+              const std::vector<Line>& lines, size_t k, double pieceX1, const Word& last,
+              const Word& w, bool shifted) {
+  // A suspended compound's hyphen goes on with a word in lower case
+  // ("Sicherungs- oder"), however short the line below.
+  const std::string& end = glyphs[last.glyphs.back()].text;
+  const bool broken =
+      last.glyphs.size() > 1 && (end == "-" || end == "\xE2\x80\x90") &&
+      g_unichar_isalpha(g_utf8_get_char(glyphs[last.glyphs.end()[-2]].text.c_str())) &&
+      !g_unichar_islower(g_utf8_get_char(glyphs[w.glyphs[0]].text.c_str()));
+  if (!broken && !shifted) return false;
+  bool below = false, above = false;
+  const double at = broken ? pieceX1 : NAN;
+  if (!ClearBeside(words, lines, k, 1, last.x2, w.x1, at, below)) return false;
+  if (!ClearBeside(words, lines, k, -1, last.x2, w.x1, shifted ? w.x1 : NAN, above)) return false;
+  return (broken && below) || (shifted && above);
+}
+
 void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
              const std::vector<Line>& lines, size_t index, std::vector<Piece>& pieces) {
   const Line& line = lines[index];
@@ -435,10 +479,12 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
     const double gap = last == nullptr ? 0 : w.x1 - pieces.back().x2;
     // A glyph set over a word (a callout's circle) does not go on with it.
     const bool over = last != nullptr && w.x1 < last->x2 - kCover * h;
-    if (last == nullptr || (gap > kColumnGap * h && !justified)) {
+    const bool shifted = last != nullptr && Shifted(w, *last, gap);
+    if (last == nullptr || (gap > kColumnGap * h && !justified) ||
+        (gap > kWordGap * h &&
+         CellEnds(glyphs, words, lines, index, pieces.back().x1, *last, w, shifted))) {
       pieces.push_back({index, w.x1, w.x2, w.y1, w.y2, {}});
-    } else if (!spaced[j] && (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w) ||
-                              Shifted(w, *last, gap))) {
+    } else if (!spaced[j] && (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w) || shifted)) {
       pieces.back().text += ' ';
     }
     // A piece is as high as its own words: a word of another column on
@@ -474,7 +520,12 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
       const Piece& q = pieces[b];
       if (q.line == p.line) continue;
       const double step = kLineStep * std::max(p.bottom - p.top, q.bottom - q.top);
-      if ((q.top + q.bottom) / 2 - middle > step) break;
+      // A line's pieces may stand a little apart in height (cells of a row
+      // set at other heights): only its last one ends the search.
+      if ((q.top + q.bottom) / 2 - middle > step) {
+        if (b + 1 < pieces.size() && pieces[b + 1].line == q.line) continue;
+        break;
+      }
       if (q.x1 < p.x2 && p.x1 < q.x2) parent[Root(parent, b)] = Root(parent, a);
     }
   }
