@@ -423,9 +423,9 @@ bool LooselyJustified(const std::vector<Word>& words, const std::vector<Line>& l
 
 // Whether the lines within a line step above (`step` -1) or below (+1)
 // line `k` leave the space from x1 to x2 clear, and whether one of them
-// begins a word at `at` (NAN for none sought).
+// begins a word where one of `starts` begins.
 bool ClearBeside(const std::vector<Word>& words, const std::vector<Line>& lines, size_t k, int step,
-                 double x1, double x2, double at, bool& begins) {
+                 double x1, double x2, const std::vector<double>& starts, bool& begins) {
   for (size_t n = k + static_cast<size_t>(step); n < lines.size(); n += static_cast<size_t>(step)) {
     const Line& o = lines[n];
     if (std::fabs(o.Middle() - lines[k].Middle()) >
@@ -435,21 +435,25 @@ bool ClearBeside(const std::vector<Word>& words, const std::vector<Line>& lines,
     for (size_t j : o.words) {
       const Word& u = words[j];
       if (u.x1 < x2 && u.x2 > x1) return false;
-      begins = begins || std::fabs(u.x1 - at) <= kTouchIndent;
+      for (double x : starts) begins = begins || std::fabs(u.x1 - x) <= kTouchIndent;
     }
   }
   return true;
 }
 
-// Whether a table cell ends before `w` on line `k`, set closer to the next
-// cell than a column gap: the word before it, `last`, is broken by a
-// hyphen and the lines beside leave the space between them clear, one
-// below going on under the piece's first word at `pieceX1` (the cell's next
-// line); or `w` stands on another baseline than `last` (a cell set lower)
-// and a line above begins a word where `w` begins (its cell's line before).
+// Whether a table cell ends before word `j` of line `k`, set closer to the
+// next cell than a column gap: the word before it is broken by a hyphen and
+// the lines beside leave the space between them clear, one below going on
+// where a piece of the line up to the broken word begins (`before`, the
+// indexes of their first words: the cell's next line, under its first
+// word); or word `j` stands on another baseline than the one before (a cell
+// set lower) and a line above begins a word where it begins (its cell's
+// line before).
 bool CellEnds(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
-              const std::vector<Line>& lines, size_t k, double pieceX1, const Word& last,
-              const Word& w, bool shifted) {
+              const std::vector<Line>& lines, size_t k, size_t j, const std::vector<size_t>& before,
+              bool shifted) {
+  const Line& line = lines[k];
+  const Word &last = words[line.words[j - 1]], &w = words[line.words[j]];
   // A suspended compound's hyphen goes on with a word in lower case
   // ("Sicherungs- oder"), however short the line below.
   const std::string& end = glyphs[last.glyphs.back()].text;
@@ -458,11 +462,17 @@ bool CellEnds(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
       g_unichar_isalpha(g_utf8_get_char(glyphs[last.glyphs.end()[-2]].text.c_str())) &&
       !g_unichar_islower(g_utf8_get_char(glyphs[w.glyphs[0]].text.c_str()));
   if (!broken && !shifted) return false;
+  // A cell's lines are set in one type: a piece in other type before it (a
+  // term beside its description) begins no line of the cell.
+  std::vector<double> cell;
+  for (size_t i : before) {
+    if (words[line.words[i]].size == last.size) cell.push_back(words[line.words[i]].x1);
+  }
+  const std::vector<double> none, here = {w.x1};
   bool below = false, above = false;
-  const double at = broken ? pieceX1 : NAN;
-  if (!ClearBeside(words, lines, k, 1, last.x2, w.x1, at, below)) return false;
-  if (!ClearBeside(words, lines, k, -1, last.x2, w.x1, shifted ? w.x1 : NAN, above)) return false;
-  return (broken && below) || (shifted && above);
+  return ClearBeside(words, lines, k, 1, last.x2, w.x1, broken ? cell : none, below) &&
+         ClearBeside(words, lines, k, -1, last.x2, w.x1, shifted ? here : none, above) &&
+         ((broken && below) || (shifted && above));
 }
 
 void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
@@ -470,6 +480,7 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
   const Line& line = lines[index];
   const bool justified = LooselyJustified(words, lines, index);
   const std::vector<bool> spaced = LetterSpaced(glyphs, words, line);
+  std::vector<size_t> starts;  // the first words of the line's pieces
   const Word* last = nullptr;
   for (size_t j = 0; j < line.words.size(); j++) {
     const Word& w = words[line.words[j]];
@@ -481,9 +492,9 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
     const bool over = last != nullptr && w.x1 < last->x2 - kCover * h;
     const bool shifted = last != nullptr && Shifted(w, *last, gap);
     if (last == nullptr || (gap > kColumnGap * h && !justified) ||
-        (gap > kWordGap * h &&
-         CellEnds(glyphs, words, lines, index, pieces.back().x1, *last, w, shifted))) {
+        (gap > kWordGap * h && CellEnds(glyphs, words, lines, index, j, starts, shifted))) {
       pieces.push_back({index, w.x1, w.x2, w.y1, w.y2, {}});
+      starts.push_back(j);
     } else if (!spaced[j] && (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w) || shifted)) {
       pieces.back().text += ' ';
     }
