@@ -1468,6 +1468,28 @@ INSTANTIATE_TEST_SUITE_P(
          {"Insenry", "Insen", "sitive", "Insen-ry", "ent-Is", "entIs"},
          {},
          {}},
+        // Table cells 4.5 pt apart, as FOP sets them: a word broken at a
+        // cell's line end goes on on the cell's next line, beside the next
+        // cell's word (page 1: its row's line one piece, cut by wide spaces,
+        // the next cell going on below too), beside the cell before set 2 pt
+        // higher (page 2). A suspended compound before a short last line
+        // keeps its conjunction (page 3).
+        {"fopcells.pdf",
+         {{"Aggressive", {1}},
+          {"Retirement", {1}},
+          {"selection", {1}},
+          {"TSARX", {1}},
+          {"Remove", {1}},
+          {"row", {1}},
+          {"stringent", {2}},
+          {"education", {2}},
+          {"Sicherungs", {3}},
+          {"oder", {3}},
+          {"zu", {3}}},
+         {"Aggressi", "ve", "Retire", "ment", "selec", "tion", "strin", "strin-Form", "gent",
+          "Sicherungszu", "Sicherungs-zu"},
+         {},
+         {}},
         // Titles letter-spaced in capitals, kerned pairs touching: words as
         // printed, headings as the outline spells them, also the one spaced
         // in mixed case, which the page gives letter by letter. Single

@@ -434,7 +434,7 @@ bool ClearBeside(const std::vector<Word>& words, const std::vector<Line>& lines,
     }
     for (size_t j : o.words) {
       const Word& u = words[j];
-      if (u.x1 < x2 && u.x2 > x1) return false;
+      if (u.x1 < x2 - kTouchIndent && u.x2 > x1 + kTouchIndent) return false;
       for (double x : starts) begins = begins || std::fabs(u.x1 - x) <= kTouchIndent;
     }
   }
