@@ -514,6 +514,67 @@ size_t Root(std::vector<size_t>& parent, size_t i) {
   return i;
 }
 
+// Whether the piece is one word ending in a hyphen after a letter.
+bool BrokenWord(const Piece& p) {
+  if (p.text.size() < 2 || p.text.back() != '-' || p.text.find(' ') != std::string::npos) {
+    return false;
+  }
+  const char* end = p.text.c_str() + p.text.size() - 1;
+  return g_unichar_isalpha(g_utf8_get_char(g_utf8_find_prev_char(p.text.c_str(), end)));
+}
+
+// A table cell's line of single words stretched apart by wide spaces, its
+// last one broken by a hyphen ("Job Num-" / "ber", "Position der Dynamik-"
+// / "Bezeichnung relativ zum"): its pieces go into one block with the
+// cell's next line, which begins under its first word, not under the
+// broken one, and stays between the line's edges; the next line either
+// reaches into every space of the line (one loose paragraph) or, under
+// two words, ends before the broken one (the cell's short last line).
+void JoinCellLine(const std::vector<Piece>& pieces, std::vector<size_t>& parent) {
+  for (size_t i = 1; i < pieces.size(); i++) {
+    const Piece& p = pieces[i];
+    if (!BrokenWord(p)) continue;
+    // The pieces of the lines below within a line step.
+    const double h = p.bottom - p.top, middle = (p.top + p.bottom) / 2;
+    std::vector<size_t> below;
+    for (size_t q = i + 1; q < pieces.size(); q++) {
+      const double d = (pieces[q].top + pieces[q].bottom) / 2 - middle;
+      if (d > 2 * kLineStep * h) break;
+      if (pieces[q].line != p.line && d > 0 && d <= kLineStep * h) below.push_back(q);
+    }
+    if (below.empty()) continue;
+    bool under = false;  // a line of the broken word's own below it
+    for (size_t q : below) under = under || std::fabs(pieces[q].x1 - p.x1) <= kTouchIndent;
+    if (under) continue;
+    for (size_t j = i; j-- > 0 && pieces[j].line == p.line;) {
+      const Piece& b = pieces[j];
+      if (b.text.find(' ') != std::string::npos) break;
+      bool begins = false, inside = true, reaches = true, before = true;
+      for (size_t q : below) {
+        const Piece& n = pieces[q];
+        if (n.x2 <= b.x1 - kTouchIndent || n.x1 >= p.x2 + kTouchIndent) continue;
+        begins = begins || std::fabs(n.x1 - b.x1) <= kTouchIndent;
+        inside = inside && n.x1 >= b.x1 - kTouchIndent && n.x2 <= p.x2 + kTouchIndent;
+        before = before && n.x2 < p.x1;
+      }
+      for (size_t k = j; k < i && reaches; k++) {
+        bool reached = false;
+        for (size_t q : below) {
+          reached = reached || (pieces[q].x1 < pieces[k + 1].x1 - kTouchIndent &&
+                                pieces[q].x2 > pieces[k].x2 + kTouchIndent);
+        }
+        reaches = reached;
+      }
+      if (begins) {
+        if (inside && (reaches || (before && j + 1 == i))) {
+          parent[Root(parent, i)] = Root(parent, j);
+        }
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
@@ -557,6 +618,8 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
     const size_t a = Root(parent, i - 1), b = Root(parent, i);
     if (a != b && oneLine[a] && oneLine[b]) parent[b] = a;
   }
+
+  JoinCellLine(pieces, parent);
 
   // A definition list's description whose first line ends in a hyphen,
   // with its last word's rest set on the next line under the term (a
