@@ -495,7 +495,8 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
         (gap > kWordGap * h && CellEnds(glyphs, words, lines, index, j, starts, shifted))) {
       pieces.push_back({index, w.x1, w.x2, w.y1, w.y2, {}});
       starts.push_back(j);
-    } else if (!spaced[j] && (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w) || shifted)) {
+    } else if (!spaced[j] &&
+               (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w) || shifted)) {
       pieces.back().text += ' ';
     }
     // A piece is as high as its own words: a word of another column on
@@ -567,7 +568,7 @@ void JoinCellLine(const std::vector<Piece>& pieces, std::vector<size_t>& parent)
       }
       if (begins) {
         if (inside && (reaches || (before && j + 1 == i))) {
-          parent[Root(parent, i)] = Root(parent, j);
+          for (size_t k = j + 1; k <= i; k++) parent[Root(parent, k)] = Root(parent, j);
         }
         break;
       }
