@@ -1502,6 +1502,15 @@ INSTANTIATE_TEST_SUITE_P(
           "Sicherungszu", "Sicherungs-zu", "Num", "ber", "reg", "exb", "Netto-Ein"},
          {},
          {}},
+        // A symbol's use set beside its name in smaller type goes on under
+        // the name, the name wider than it ("labioden-" / "taler") or the
+        // next line opening with another column's glyph ("Approxi-" /
+        // "mant"); a line's last piece set apart in its own type does not.
+        {"symbolterm.pdf",
+         {{"labiodentaler", {1}}, {"Approximant", {1}}, {"xcode", {1}}, {"select", {1}}},
+         {"labioden", "taler", "Approxi", "mant", "xcodeselect"},
+         {},
+         {}},
         // Titles letter-spaced in capitals, kerned pairs touching: words as
         // printed, headings as the outline spells them, also the one spaced
         // in mixed case, which the page gives letter by letter. Single

@@ -218,6 +218,8 @@ struct Piece {
   size_t line;
   double x1, x2, top, bottom;
   std::string text;
+  double size = 0;     // the font size of its longest word, its type's
+  size_t longest = 0;  // that word's glyphs
 };
 
 enum class Fit { kNo, kYes, kDrawnAgain };
@@ -506,6 +508,10 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
     p.x2 = std::max(p.x2, w.x2);
     p.top = std::min(p.top, w.y1);
     p.bottom = std::max(p.bottom, w.y2);
+    if (w.glyphs.size() > p.longest) {
+      p.size = w.size;
+      p.longest = w.glyphs.size();
+    }
     last = &w;
   }
 }
@@ -660,12 +666,17 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
       for (size_t k = first - 1; k-- > 0 && pieces[k].line == t.line;) {
         if (Root(parent, k) == term) termX1 = pieces[k].x1;
       }
-      if (t.x2 - termX1 >= p.x2 - pieces[first].x1) continue;
+      // A term wider than its description is one only in a size of its own
+      // (a symbol's name beside its use): a line's last piece set apart by
+      // a wide space is none.
+      const bool ownType = std::fabs(t.size - p.size) > kSamePlace * std::max(t.size, p.size);
+      if (t.x2 - termX1 >= p.x2 - pieces[first].x1 && !ownType) continue;
       for (size_t k = i + 1; k < pieces.size() && pieces[k].line <= p.line + 1; k++) {
         const Piece& q = pieces[k];
-        if (q.line != p.line + 1) continue;
-        if (Root(parent, k) == term && q.x1 >= termX1 - kTouchIndent && q.x1 < t.x2 &&
-            q.x2 < pieces[first].x1 && q.top - p.bottom < kHangingStep * h) {
+        // The term's block's piece on it: another column's (a symbol) aside.
+        if (q.line != p.line + 1 || Root(parent, k) != term) continue;
+        if (q.x1 >= termX1 - kTouchIndent && q.x1 < t.x2 && q.x2 < pieces[first].x1 &&
+            q.top - p.bottom < kHangingStep * h) {
           parent[root] = term;
         }
         break;
