@@ -633,9 +633,9 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
   // hanging indent, at the term's left edge or further in: "Paket.upstart
   // (dep-" / "recated)"): the description's line, a block of its own, goes
   // with the term's block, so the word is joined. Only a line alone in its
-  // block, beside a narrower term: a column or a table cell that goes on
-  // below its own line keeps to itself, and so does a line's last piece set
-  // apart by a wide space.
+  // block, beside a narrower term or one in another size: a column or a
+  // table cell that goes on below its own line keeps to itself, and so does
+  // a line's last piece set apart by a wide space.
   {
     std::vector<size_t> count(pieces.size(), 0);
     for (size_t i = 0; i < pieces.size(); i++) count[Root(parent, i)]++;
