@@ -599,10 +599,17 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
       const Piece& q = pieces[b];
       if (q.line == p.line) continue;
       const double step = kLineStep * std::max(p.bottom - p.top, q.bottom - q.top);
-      // A line's pieces may stand a little apart in height (cells of a row
-      // set at other heights): only its last one ends the search.
-      if ((q.top + q.bottom) / 2 - middle > step) {
-        if (b + 1 < pieces.size() && pieces[b + 1].line == q.line) continue;
+      // A cell of a row set higher than a piece before it on its line may
+      // still follow: the search ends at a piece beyond the step only where
+      // no later one of its line stands higher, within it.
+      const double at = (q.top + q.bottom) / 2;
+      if (at - middle > step) {
+        bool higher = false;
+        for (size_t c = b + 1; c < pieces.size() && pieces[c].line == q.line && !higher; c++) {
+          const double m = (pieces[c].top + pieces[c].bottom) / 2;
+          higher = m < at - kSamePlace * (q.bottom - q.top) && m - middle <= step;
+        }
+        if (higher) continue;
         break;
       }
       if (q.x1 < p.x2 && p.x1 < q.x2) parent[Root(parent, b)] = Root(parent, a);
