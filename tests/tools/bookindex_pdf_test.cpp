@@ -1431,15 +1431,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Two lines justified so loosely that every space is as wide as a
         // column gap: "Parti-" goes on below its line, not at the page's
         // end (page 1). A table row of single words evenly apart keeps its
-        // cells, and "Zusammen-" goes on in its own (page 2).
+        // cells, and "Zusammen-" goes on in its own (page 2). A table cell's
+        // lines of single words stretched apart: "Dynamik-" goes on at the
+        // cell's left edge (page 3).
         {"loose.pdf",
          {{"Partitur", {1}},
           {"Engraver", {1}},
           {"Zusammenh\xC3\xA4ngendes", {2}},
           {"Gespr\xC3\xA4"
            "chen",
-           {2}}},
-         {"Parti", "tur", "Zusammen",
+           {2}},
+          {"Dynamik-Bezeichnung", {3}},
+          {"der", {1, 3}},
+          {"relativ", {3}}},
+         {"Dynamikrelativ", "Dynamik-relativ", "Parti", "tur", "Zusammen",
           "Zusammen-Gespr\xC3\xA4"
           "chen",
           "Zusammen-h\xC3\xA4ngendes"},
@@ -1466,6 +1471,44 @@ INSTANTIATE_TEST_SUITE_P(
           {"row", {1}},
           {"ent", {2}}},
          {"Insenry", "Insen", "sitive", "Insen-ry", "ent-Is", "entIs"},
+         {},
+         {}},
+        // Table cells 4.5 pt apart, as FOP sets them: a word broken at a
+        // cell's line end goes on on the cell's next line, beside the next
+        // cell's word (page 1: its row's line one piece, cut by wide spaces,
+        // the next cell going on below too), beside the cell before set 2 pt
+        // higher (page 2). A suspended compound before a short last line
+        // keeps its conjunction (page 3). A cell's line of two words
+        // stretched apart, the second broken, goes on under the first (page
+        // 4), right-aligned cells side by side each under itself.
+        {"fopcells.pdf",
+         {{"Aggressive", {1}},
+          {"Retirement", {1}},
+          {"selection", {1}},
+          {"TSARX", {1}},
+          {"Remove", {1}},
+          {"row", {1}},
+          {"stringent", {2}},
+          {"education", {2}},
+          {"Sicherungs", {3}},
+          {"oder", {3}},
+          {"zu", {3}},
+          {"Number", {4}},
+          {"regexb", {4}},
+          {"Insensitive", {4}},
+          {"Gesamteink\xC3\xA4ufe", {4}},
+          {"Netto-Eink\xC3\xA4ufe", {4}}},
+         {"Aggressi", "ve", "Retire", "ment", "selec", "tion", "strin", "strin-Form", "gent",
+          "Sicherungszu", "Sicherungs-zu", "Num", "ber", "reg", "exb", "Netto-Ein"},
+         {},
+         {}},
+        // A symbol's use set beside its name in smaller type goes on under
+        // the name, the name wider than it ("labioden-" / "taler") or the
+        // next line opening with another column's glyph ("Approxi-" /
+        // "mant"); a line's last piece set apart in its own type does not.
+        {"symbolterm.pdf",
+         {{"labiodentaler", {1}}, {"Approximant", {1}}, {"xcode", {1}}, {"select", {1}}},
+         {"labioden", "taler", "Approxi", "mant", "xcodeselect"},
          {},
          {}},
         // Titles letter-spaced in capitals, kerned pairs touching: words as

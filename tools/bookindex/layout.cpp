@@ -242,6 +242,8 @@ struct Piece {
   size_t line;
   double x1, x2, top, bottom;
   std::string text;
+  double size = 0;     // the font size of its longest word, its type's
+  size_t longest = 0;  // that word's glyphs
 };
 
 enum class Fit { kNo, kYes, kDrawnAgain };
@@ -549,12 +551,67 @@ std::vector<std::vector<double>> Gutters(const std::vector<Glyph>& glyphs,
   return cuts;
 }
 
+// Whether the lines within a line step above (`step` -1) or below (+1)
+// line `k` leave the space from x1 to x2 clear, and whether one of them
+// begins a word where one of `starts` begins.
+bool ClearBeside(const std::vector<Word>& words, const std::vector<Line>& lines, size_t k, int step,
+                 double x1, double x2, const std::vector<double>& starts, bool& begins) {
+  for (size_t n = k + static_cast<size_t>(step); n < lines.size(); n += static_cast<size_t>(step)) {
+    const Line& o = lines[n];
+    if (std::fabs(o.Middle() - lines[k].Middle()) >
+        kLineStep * std::max(o.Height(), lines[k].Height())) {
+      break;
+    }
+    for (size_t j : o.words) {
+      const Word& u = words[j];
+      if (u.x1 < x2 - kTouchIndent && u.x2 > x1 + kTouchIndent) return false;
+      for (double x : starts) begins = begins || std::fabs(u.x1 - x) <= kTouchIndent;
+    }
+  }
+  return true;
+}
+
+// Whether a table cell ends before word `j` of line `k`, set closer to the
+// next cell than a column gap: the word before it is broken by a hyphen and
+// the lines beside leave the space between them clear, one below going on
+// where a piece of the line up to the broken word begins (`before`, the
+// indexes of their first words: the cell's next line, under its first
+// word); or word `j` stands on another baseline than the one before (a cell
+// set lower) and a line above begins a word where it begins (its cell's
+// line before).
+bool CellEnds(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
+              const std::vector<Line>& lines, size_t k, size_t j, const std::vector<size_t>& before,
+              bool shifted) {
+  const Line& line = lines[k];
+  const Word &last = words[line.words[j - 1]], &w = words[line.words[j]];
+  // A suspended compound's hyphen goes on with a word in lower case
+  // ("Sicherungs- oder"), however short the line below.
+  const std::string& end = glyphs[last.glyphs.back()].text;
+  const bool broken =
+      last.glyphs.size() > 1 && (end == "-" || end == "\xE2\x80\x90") &&
+      g_unichar_isalpha(g_utf8_get_char(glyphs[last.glyphs.end()[-2]].text.c_str())) &&
+      !g_unichar_islower(g_utf8_get_char(glyphs[w.glyphs[0]].text.c_str()));
+  if (!broken && !shifted) return false;
+  // A cell's lines are set in one type: a piece in other type before it (a
+  // term beside its description) begins no line of the cell.
+  std::vector<double> cell;
+  for (size_t i : before) {
+    if (words[line.words[i]].size == last.size) cell.push_back(words[line.words[i]].x1);
+  }
+  const std::vector<double> none, here = {w.x1};
+  bool below = false, above = false;
+  return ClearBeside(words, lines, k, 1, last.x2, w.x1, broken ? cell : none, below) &&
+         ClearBeside(words, lines, k, -1, last.x2, w.x1, shifted ? here : none, above) &&
+         ((broken && below) || (shifted && above));
+}
+
 void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
              const std::vector<Line>& lines, size_t index, const std::vector<double>& gutters,
              std::vector<Piece>& pieces) {
   const Line& line = lines[index];
   const bool justified = LooselyJustified(words, lines, index);
   const std::vector<bool> spaced = LetterSpaced(glyphs, words, line);
+  std::vector<size_t> starts;  // the first words of the line's pieces
   const Word* last = nullptr;
   for (size_t j = 0; j < line.words.size(); j++) {
     const Word& w = words[line.words[j]];
@@ -571,10 +628,13 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
         std::any_of(gutters.begin(), gutters.end(), [&](double x) {
           return std::fabs(w.x1 - x) <= kGutterAlign && last->x2 <= x + kGutterAlign;
         });
-    if (last == nullptr || (gap > kColumnGap * h && !justified) || gutter) {
+    const bool shifted = last != nullptr && Shifted(w, *last, gap);
+    if (last == nullptr || (gap > kColumnGap * h && !justified) || gutter ||
+        (gap > kWordGap * h && CellEnds(glyphs, words, lines, index, j, starts, shifted))) {
       pieces.push_back({index, w.x1, w.x2, w.y1, w.y2, {}});
-    } else if (!spaced[j] && (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w) ||
-                              Shifted(w, *last, gap))) {
+      starts.push_back(j);
+    } else if (!spaced[j] &&
+               (gap > kWordGap * h || over || IsMark(w, *last) || IsMark(*last, w) || shifted)) {
       pieces.back().text += ' ';
     }
     // A piece is as high as its own words: a word of another column on
@@ -584,6 +644,10 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
     p.x2 = std::max(p.x2, w.x2);
     p.top = std::min(p.top, w.y1);
     p.bottom = std::max(p.bottom, w.y2);
+    if (w.glyphs.size() > p.longest) {
+      p.size = w.size;
+      p.longest = w.glyphs.size();
+    }
     last = &w;
   }
 }
@@ -591,6 +655,67 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
 size_t Root(std::vector<size_t>& parent, size_t i) {
   while (parent[i] != i) i = parent[i] = parent[parent[i]];
   return i;
+}
+
+// Whether the piece is one word ending in a hyphen after a letter.
+bool BrokenWord(const Piece& p) {
+  if (p.text.size() < 2 || p.text.back() != '-' || p.text.find(' ') != std::string::npos) {
+    return false;
+  }
+  const char* end = p.text.c_str() + p.text.size() - 1;
+  return g_unichar_isalpha(g_utf8_get_char(g_utf8_find_prev_char(p.text.c_str(), end)));
+}
+
+// A table cell's line of single words stretched apart by wide spaces, its
+// last one broken by a hyphen ("Job Num-" / "ber", "Position der Dynamik-"
+// / "Bezeichnung relativ zum"): its pieces go into one block with the
+// cell's next line, which begins under its first word, not under the
+// broken one, and stays between the line's edges; the next line either
+// reaches into every space of the line (one loose paragraph) or, under
+// two words, ends before the broken one (the cell's short last line).
+void JoinCellLine(const std::vector<Piece>& pieces, std::vector<size_t>& parent) {
+  for (size_t i = 1; i < pieces.size(); i++) {
+    const Piece& p = pieces[i];
+    if (!BrokenWord(p)) continue;
+    // The pieces of the lines below within a line step.
+    const double h = p.bottom - p.top, middle = (p.top + p.bottom) / 2;
+    std::vector<size_t> below;
+    for (size_t q = i + 1; q < pieces.size(); q++) {
+      const double d = (pieces[q].top + pieces[q].bottom) / 2 - middle;
+      if (d > 2 * kLineStep * h) break;
+      if (pieces[q].line != p.line && d > 0 && d <= kLineStep * h) below.push_back(q);
+    }
+    if (below.empty()) continue;
+    bool under = false;  // a line of the broken word's own below it
+    for (size_t q : below) under = under || std::fabs(pieces[q].x1 - p.x1) <= kTouchIndent;
+    if (under) continue;
+    for (size_t j = i; j-- > 0 && pieces[j].line == p.line;) {
+      const Piece& b = pieces[j];
+      if (b.text.find(' ') != std::string::npos) break;
+      bool begins = false, inside = true, reaches = true, before = true;
+      for (size_t q : below) {
+        const Piece& n = pieces[q];
+        if (n.x2 <= b.x1 - kTouchIndent || n.x1 >= p.x2 + kTouchIndent) continue;
+        begins = begins || std::fabs(n.x1 - b.x1) <= kTouchIndent;
+        inside = inside && n.x1 >= b.x1 - kTouchIndent && n.x2 <= p.x2 + kTouchIndent;
+        before = before && n.x2 < p.x1;
+      }
+      for (size_t k = j; k < i && reaches; k++) {
+        bool reached = false;
+        for (size_t q : below) {
+          reached = reached || (pieces[q].x1 < pieces[k + 1].x1 - kTouchIndent &&
+                                pieces[q].x2 > pieces[k].x2 + kTouchIndent);
+        }
+        reaches = reached;
+      }
+      if (begins) {
+        if (inside && (reaches || (before && j + 1 == i))) {
+          for (size_t k = j + 1; k <= i; k++) parent[Root(parent, k)] = Root(parent, j);
+        }
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -611,7 +736,19 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
       const Piece& q = pieces[b];
       if (q.line == p.line) continue;
       const double step = kLineStep * std::max(p.bottom - p.top, q.bottom - q.top);
-      if ((q.top + q.bottom) / 2 - middle > step) break;
+      // A cell of a row set higher than a piece before it on its line may
+      // still follow: the search ends at a piece beyond the step only where
+      // no later one of its line stands higher, within it.
+      const double at = (q.top + q.bottom) / 2;
+      if (at - middle > step) {
+        bool higher = false;
+        for (size_t c = b + 1; c < pieces.size() && pieces[c].line == q.line && !higher; c++) {
+          const double m = (pieces[c].top + pieces[c].bottom) / 2;
+          higher = m < at - kSamePlace * (q.bottom - q.top) && m - middle <= step;
+        }
+        if (higher) continue;
+        break;
+      }
       if (q.x1 < p.x2 && p.x1 < q.x2) parent[Root(parent, b)] = Root(parent, a);
     }
   }
@@ -633,14 +770,16 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
     if (a != b && oneLine[a] && oneLine[b]) parent[b] = a;
   }
 
+  JoinCellLine(pieces, parent);
+
   // A definition list's description whose first line ends in a hyphen,
   // with its last word's rest set on the next line under the term (a
   // hanging indent, at the term's left edge or further in: "Paket.upstart
   // (dep-" / "recated)"): the description's line, a block of its own, goes
   // with the term's block, so the word is joined. Only a line alone in its
-  // block, beside a narrower term: a column or a table cell that goes on
-  // below its own line keeps to itself, and so does a line's last piece set
-  // apart by a wide space.
+  // block, beside a narrower term or one in another size: a column or a
+  // table cell that goes on below its own line keeps to itself, and so does
+  // a line's last piece set apart by a wide space.
   {
     std::vector<size_t> count(pieces.size(), 0);
     for (size_t i = 0; i < pieces.size(); i++) count[Root(parent, i)]++;
@@ -671,12 +810,17 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
       for (size_t k = first - 1; k-- > 0 && pieces[k].line == t.line;) {
         if (Root(parent, k) == term) termX1 = pieces[k].x1;
       }
-      if (t.x2 - termX1 >= p.x2 - pieces[first].x1) continue;
+      // A term wider than its description is one only in a size of its own
+      // (a symbol's name beside its use): a line's last piece set apart by
+      // a wide space is none.
+      const bool ownType = std::fabs(t.size - p.size) > kSamePlace * std::max(t.size, p.size);
+      if (t.x2 - termX1 >= p.x2 - pieces[first].x1 && !ownType) continue;
       for (size_t k = i + 1; k < pieces.size() && pieces[k].line <= p.line + 1; k++) {
         const Piece& q = pieces[k];
-        if (q.line != p.line + 1) continue;
-        if (Root(parent, k) == term && q.x1 >= termX1 - kTouchIndent && q.x1 < t.x2 &&
-            q.x2 < pieces[first].x1 && q.top - p.bottom < kHangingStep * h) {
+        // The term's block's piece on it: another column's (a symbol) aside.
+        if (q.line != p.line + 1 || Root(parent, k) != term) continue;
+        if (q.x1 >= termX1 - kTouchIndent && q.x1 < t.x2 && q.x2 < pieces[first].x1 &&
+            q.top - p.bottom < kHangingStep * h) {
           parent[root] = term;
         }
         break;
