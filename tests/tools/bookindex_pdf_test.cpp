@@ -1480,7 +1480,9 @@ INSTANTIATE_TEST_SUITE_P(
         // higher (page 2). A suspended compound before a short last line
         // keeps its conjunction (page 3). A cell's line of two words
         // stretched apart, the second broken, goes on under the first (page
-        // 4), right-aligned cells side by side each under itself.
+        // 4), right-aligned cells side by side each under itself. A cell
+        // that begins a word space after a full cell goes on under itself
+        // (page 5).
         {"fopcells.pdf",
          {{"Aggressive", {1}},
           {"Retirement", {1}},
@@ -1497,9 +1499,11 @@ INSTANTIATE_TEST_SUITE_P(
           {"regexb", {4}},
           {"Insensitive", {4}},
           {"Gesamteink\xC3\xA4ufe", {4}},
-          {"Netto-Eink\xC3\xA4ufe", {4}}},
+          {"Netto-Eink\xC3\xA4ufe", {4}},
+          {"Exchange", {5}},
+          {"NASDAQ", {5}}},
          {"Aggressi", "ve", "Retire", "ment", "selec", "tion", "strin", "strin-Form", "gent",
-          "Sicherungszu", "Sicherungs-zu", "Num", "ber", "reg", "exb", "Netto-Ein"},
+          "Sicherungszu", "Sicherungs-zu", "Num", "ber", "reg", "exb", "Netto-Ein", "Exch", "ange"},
          {},
          {}},
         // A symbol's use set beside its name in smaller type goes on under

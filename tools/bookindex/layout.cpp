@@ -553,9 +553,11 @@ std::vector<std::vector<double>> Gutters(const std::vector<Glyph>& glyphs,
 
 // Whether the lines within a line step above (`step` -1) or below (+1)
 // line `k` leave the space from x1 to x2 clear, and whether one of them
-// begins a word where one of `starts` begins.
+// begins a word where one of `starts` begins, or begins itself where one
+// of `leads` begins.
 bool ClearBeside(const std::vector<Word>& words, const std::vector<Line>& lines, size_t k, int step,
-                 double x1, double x2, const std::vector<double>& starts, bool& begins) {
+                 double x1, double x2, const std::vector<double>& starts,
+                 const std::vector<double>& leads, bool& begins) {
   for (size_t n = k + static_cast<size_t>(step); n < lines.size(); n += static_cast<size_t>(step)) {
     const Line& o = lines[n];
     if (std::fabs(o.Middle() - lines[k].Middle()) >
@@ -566,6 +568,9 @@ bool ClearBeside(const std::vector<Word>& words, const std::vector<Line>& lines,
       const Word& u = words[j];
       if (u.x1 < x2 - kTouchIndent && u.x2 > x1 + kTouchIndent) return false;
       for (double x : starts) begins = begins || std::fabs(u.x1 - x) <= kTouchIndent;
+      if (j == o.words.front()) {
+        for (double x : leads) begins = begins || std::fabs(u.x1 - x) <= kTouchIndent;
+      }
     }
   }
   return true;
@@ -594,14 +599,22 @@ bool CellEnds(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
   if (!broken && !shifted) return false;
   // A cell's lines are set in one type: a piece in other type before it (a
   // term beside its description) begins no line of the cell.
-  std::vector<double> cell;
+  std::vector<double> cell, inner;
   for (size_t i : before) {
     if (words[line.words[i]].size == last.size) cell.push_back(words[line.words[i]].x1);
   }
+  // A cell may also begin inside the piece, after a cell before it set a
+  // word space away ("United States of America NASDAQ Stock Exch-" /
+  // "ange"): a line below that begins under one of its words, with nothing
+  // before it, is that cell's next line.
+  for (size_t i = before.empty() ? j : before.back() + 1; i < j; i++) {
+    if (words[line.words[i]].size == last.size) inner.push_back(words[line.words[i]].x1);
+  }
   const std::vector<double> none, here = {w.x1};
   bool below = false, above = false;
-  return ClearBeside(words, lines, k, 1, last.x2, w.x1, broken ? cell : none, below) &&
-         ClearBeside(words, lines, k, -1, last.x2, w.x1, shifted ? here : none, above) &&
+  return ClearBeside(words, lines, k, 1, last.x2, w.x1, broken ? cell : none, broken ? inner : none,
+                     below) &&
+         ClearBeside(words, lines, k, -1, last.x2, w.x1, shifted ? here : none, none, above) &&
          ((broken && below) || (shifted && above));
 }
 
