@@ -1481,8 +1481,8 @@ INSTANTIATE_TEST_SUITE_P(
         // keeps its conjunction (page 3). A cell's line of two words
         // stretched apart, the second broken, goes on under the first (page
         // 4), right-aligned cells side by side each under itself. A cell
-        // that begins a word space after a full cell goes on under itself
-        // (page 5).
+        // that begins a word space after a full cell goes on under itself,
+        // a list's item under its bullet's text is none (page 5).
         {"fopcells.pdf",
          {{"Aggressive", {1}},
           {"Retirement", {1}},
@@ -1493,7 +1493,7 @@ INSTANTIATE_TEST_SUITE_P(
           {"stringent", {2}},
           {"education", {2}},
           {"Sicherungs", {3}},
-          {"oder", {3}},
+          {"oder", {3, 5}},
           {"zu", {3}},
           {"Number", {4}},
           {"regexb", {4}},
@@ -1501,9 +1501,13 @@ INSTANTIATE_TEST_SUITE_P(
           {"Gesamteink\xC3\xA4ufe", {4}},
           {"Netto-Eink\xC3\xA4ufe", {4}},
           {"Exchange", {5}},
-          {"NASDAQ", {5}}},
-         {"Aggressi", "ve", "Retire", "ment", "selec", "tion", "strin", "strin-Form", "gent",
-          "Sicherungszu", "Sicherungs-zu", "Num", "ber", "reg", "exb", "Netto-Ein", "Exch", "ange"},
+          {"NASDAQ", {5}},
+          {"postgres", {5}},
+          {"folgt", {5}}},
+         {"Aggressi",      "ve",    "Retire",     "ment",          "selec",
+          "tion",          "strin", "strin-Form", "gent",          "Sicherungszu",
+          "Sicherungs-zu", "Num",   "ber",        "reg",           "exb",
+          "Netto-Ein",     "Exch",  "ange",       "postgresfolgt", "postgres-folgt"},
          {},
          {}},
         // A symbol's use set beside its name in smaller type goes on under

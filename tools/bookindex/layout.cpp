@@ -606,9 +606,21 @@ bool CellEnds(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
   // A cell may also begin inside the piece, after a cell before it set a
   // word space away ("United States of America NASDAQ Stock Exch-" /
   // "ange"): a line below that begins under one of its words, with nothing
-  // before it, is that cell's next line.
-  for (size_t i = before.empty() ? j : before.back() + 1; i < j; i++) {
-    if (words[line.words[i]].size == last.size) inner.push_back(words[line.words[i]].x1);
+  // before it, is that cell's next line. Only in a row, which a column gap
+  // parts further on, and after words as wide as a column's: a list's
+  // item begins its lines after its bullet ("Wenn Sie das mysql- oder
+  // postgres- Datenformat" / "folgt.").
+  bool row = false;
+  for (size_t i = j + 1; i < line.words.size() && !row; i++) {
+    const Word &a = words[line.words[i - 1]], &b = words[line.words[i]];
+    row = b.x1 - a.x2 > kColumnGap * std::max(a.Height(), b.Height());
+  }
+  const size_t first = before.empty() ? j : before.back();
+  for (size_t i = first + kGutterWords; row && i < j; i++) {
+    const Word& u = words[line.words[i]];
+    if (u.size == last.size && u.x1 - words[line.words[first]].x1 >= kGutterWidth * line.Height()) {
+      inner.push_back(u.x1);
+    }
   }
   const std::vector<double> none, here = {w.x1};
   bool below = false, above = false;
