@@ -1583,9 +1583,13 @@ INSTANTIATE_TEST_SUITE_P(
         // well under a word space from the text before it, their left
         // edges lined up: no word across the gutter (page 1: the left
         // column's line on one baseline with the right one's, and a lower
-        // one; page 2: a caption in smaller type).
+        // one; page 2: a caption in smaller type). Columns a word space
+        // apart: a word broken at the left column's line end goes on on
+        // its next line, not across the gutter (page 3).
         {"gutter.pdf",
          {{"jede", {1, 2}},
+          {"Transmissionsriemen", {3}},
+          {"Getreide", {3}},
           {"Eine", {1}},
           {"Document", {1}},
           {"Funktionen", {2}},
@@ -1595,6 +1599,7 @@ INSTANTIATE_TEST_SUITE_P(
            "ckgabe",
            {2}}},
          {"jedeEine", "public-Document", "publicDocument", "FunktionenAbbildung", "zueiner",
+          "Transmis", "Transmis-Getreide", "TransmisGetreide", "sionsriemen",
           "dieR\xC3\xBC"
           "ckgabe"},
          {},

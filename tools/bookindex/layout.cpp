@@ -475,7 +475,24 @@ bool Crosses(const std::vector<Word>& words, const Line& line, double x) {
 // text, where the word before the gutter would run into the one after it
 // ("umliegendenAbbildung"). Left edges lined up over several lines and no
 // word across that x tell them from a kern.
-std::vector<std::vector<double>> Gutters(const std::vector<Glyph>& glyphs,
+//
+// Where a word before the gutter on one of its lines is broken by a hyphen
+// ("Transmis-" before "Getreide"), the gutter is a column's edge even where
+// a word space wide (columns set a little apart): read across, the broken
+// word would go on with the other column's text.
+struct Gutter {
+  double x;
+  bool broken;  // cut even at a word space
+};
+
+bool BrokenAtEnd(const std::vector<Glyph>& glyphs, const Word& w) {
+  if (w.glyphs.size() < 2) return false;
+  const std::string& end = glyphs[w.glyphs.back()].text;
+  return (end == "-" || end == "\xE2\x80\x90") &&
+         g_unichar_isalpha(g_utf8_get_char(glyphs[w.glyphs.end()[-2]].text.c_str()));
+}
+
+std::vector<std::vector<Gutter>> Gutters(const std::vector<Glyph>& glyphs,
                                          const std::vector<Word>& words,
                                          const std::vector<Line>& lines) {
   struct Start {
@@ -497,7 +514,7 @@ std::vector<std::vector<double>> Gutters(const std::vector<Glyph>& glyphs,
   }
   std::stable_sort(starts.begin(), starts.end(),
                    [](const Start& a, const Start& b) { return a.x < b.x; });
-  std::vector<std::vector<double>> cuts(lines.size());
+  std::vector<std::vector<Gutter>> cuts(lines.size());
   for (size_t a = 0; a < starts.size();) {
     size_t b = a + 1;
     while (b < starts.size() && starts[b].x - starts[b - 1].x <= kGutterAlign) b++;
@@ -520,7 +537,13 @@ std::vector<std::vector<double>> Gutters(const std::vector<Glyph>& glyphs,
     };
     for (size_t r = 0; r < group.size();) {
       std::set<std::string> before;
-      if (group[r].before != SIZE_MAX) before.insert(text(group[r].before));
+      bool broken = false;
+      auto note = [&](const Start& s) {
+        if (s.before == SIZE_MAX) return;
+        before.insert(text(s.before));
+        broken = broken || BrokenAtEnd(glyphs, words[s.before]);
+      };
+      note(group[r]);
       size_t e = r + 1;
       for (; e < group.size(); e++) {
         const size_t from = group[e - 1].line, to = group[e].line;
@@ -528,21 +551,22 @@ std::vector<std::vector<double>> Gutters(const std::vector<Glyph>& glyphs,
         bool crossed = false;
         for (size_t k = from + 1; k < to && !crossed; k++) crossed = Crosses(words, lines[k], x);
         if (crossed) break;
-        if (group[e].before != SIZE_MAX) before.insert(text(group[e].before));
+        note(group[e]);
       }
       if (before.size() >= kGutterLines) {
-        for (size_t k = group[r].line; k <= group[e - 1].line; k++) cuts[k].push_back(x);
+        for (size_t k = group[r].line; k <= group[e - 1].line; k++) cuts[k].push_back({x, broken});
       }
       r = e;
     }
   }
   for (size_t k = 0; k < lines.size(); k++) {
-    std::vector<double>& c = cuts[k];
-    std::sort(c.begin(), c.end());
+    std::vector<Gutter>& c = cuts[k];
+    std::sort(c.begin(), c.end(), [](const Gutter& a, const Gutter& b) { return a.x < b.x; });
     const double apart = kGutterApart * lines[k].Height();
-    std::vector<double> kept;
+    std::vector<Gutter> kept;
     for (size_t i = 0; i < c.size(); i++) {
-      if ((i == 0 || c[i] - c[i - 1] >= apart) && (i + 1 == c.size() || c[i + 1] - c[i] >= apart)) {
+      if ((i == 0 || c[i].x - c[i - 1].x >= apart) &&
+          (i + 1 == c.size() || c[i + 1].x - c[i].x >= apart)) {
         kept.push_back(c[i]);
       }
     }
@@ -631,7 +655,7 @@ bool CellEnds(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
 }
 
 void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
-             const std::vector<Line>& lines, size_t index, const std::vector<double>& gutters,
+             const std::vector<Line>& lines, size_t index, const std::vector<Gutter>& gutters,
              std::vector<Piece>& pieces) {
   const Line& line = lines[index];
   const bool justified = LooselyJustified(words, lines, index);
@@ -647,11 +671,12 @@ void CutLine(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
     // A glyph set over a word (a callout's circle) does not go on with it.
     const bool over = last != nullptr && w.x1 < last->x2 - kCover * h;
     // Only where the words would run into one: a gutter of a space's width
-    // reads no worse as one line than as two columns.
+    // reads no worse as one line than as two columns, unless a word broken
+    // before it would go on across it.
     const bool gutter =
-        last != nullptr && gap <= kWordGap * h &&
-        std::any_of(gutters.begin(), gutters.end(), [&](double x) {
-          return std::fabs(w.x1 - x) <= kGutterAlign && last->x2 <= x + kGutterAlign;
+        last != nullptr && std::any_of(gutters.begin(), gutters.end(), [&](const Gutter& g) {
+          return (gap <= kWordGap * h || g.broken) && std::fabs(w.x1 - g.x) <= kGutterAlign &&
+                 last->x2 <= g.x + kGutterAlign;
         });
     const bool shifted = last != nullptr && Shifted(w, *last, gap);
     if (last == nullptr || (gap > kColumnGap * h && !justified) || gutter ||
@@ -749,7 +774,7 @@ std::vector<TextBlock> AssembleBlocks(const std::vector<Glyph>& glyphs) {
   const std::vector<Word> words = Words(glyphs);
   const std::vector<Line> lines = Lines(glyphs, words);
   std::vector<Piece> pieces;  // in line order, each line's from left to right
-  const std::vector<std::vector<double>> gutters = Gutters(glyphs, words, lines);
+  const std::vector<std::vector<Gutter>> gutters = Gutters(glyphs, words, lines);
   for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines, k, gutters[k], pieces);
 
   std::vector<size_t> parent(pieces.size());
@@ -915,7 +940,7 @@ std::vector<std::string> LinesAcross(const std::vector<Glyph>& glyphs, std::vect
   const std::vector<Word> words = Words(glyphs);
   const std::vector<Line> lines = Lines(glyphs, words);
   std::vector<Piece> pieces;
-  const std::vector<std::vector<double>> gutters = Gutters(glyphs, words, lines);
+  const std::vector<std::vector<Gutter>> gutters = Gutters(glyphs, words, lines);
   for (size_t k = 0; k < lines.size(); k++) CutLine(glyphs, words, lines, k, gutters[k], pieces);
   std::vector<std::string> out(lines.size());
   if (lefts != nullptr) lefts->assign(lines.size(), 0);
