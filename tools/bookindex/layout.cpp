@@ -476,10 +476,11 @@ bool Crosses(const std::vector<Word>& words, const Line& line, double x) {
 // ("umliegendenAbbildung"). Left edges lined up over several lines and no
 // word across that x tell them from a kern.
 //
-// Where a word before the gutter on one of its lines is broken by a hyphen
-// ("Transmis-" before "Getreide"), the gutter is a column's edge even where
-// a word space wide (columns set a little apart): read across, the broken
-// word would go on with the other column's text.
+// Where a word before the gutter on one of its lines, closer to it than a
+// column gap, is broken by a hyphen ("Transmis-" before "Getreide"), the
+// gutter is a column's edge even where a word space wide (columns set a
+// little apart): read across, the broken word would go on with the other
+// column's text.
 struct Gutter {
   double x;
   bool broken;  // cut even at a word space
@@ -541,7 +542,8 @@ std::vector<std::vector<Gutter>> Gutters(const std::vector<Glyph>& glyphs,
       auto note = [&](const Start& s) {
         if (s.before == SIZE_MAX) return;
         before.insert(text(s.before));
-        broken = broken || BrokenAtEnd(glyphs, words[s.before]);
+        const Word& b = words[s.before];
+        broken = broken || (BrokenAtEnd(glyphs, b) && x - b.x2 <= kColumnGap * b.Height());
       };
       note(group[r]);
       size_t e = r + 1;
