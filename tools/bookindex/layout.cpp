@@ -469,6 +469,19 @@ bool Crosses(const std::vector<Word>& words, const Line& line, double x) {
   return false;
 }
 
+// Whether the word ends in a hyphen after a letter (a word broken there).
+bool BrokenAtEnd(const std::vector<Glyph>& glyphs, const Word& w) {
+  if (w.glyphs.size() < 2) return false;
+  const std::string& end = glyphs[w.glyphs.back()].text;
+  return (end == "-" || end == "\xE2\x80\x90") &&
+         g_unichar_isalpha(g_utf8_get_char(glyphs[w.glyphs.end()[-2]].text.c_str()));
+}
+
+struct Gutter {
+  double x;
+  bool broken;  // cut even at a word space
+};
+
 // The x's each line may be cut at besides its wide gaps: the gutters of
 // a second column set close beside the first (an office suite's columns
 // without a gap between them) or of a caption's frame beside the body
@@ -481,18 +494,6 @@ bool Crosses(const std::vector<Word>& words, const Line& line, double x) {
 // gutter is a column's edge even where a word space wide (columns set a
 // little apart): read across, the broken word would go on with the other
 // column's text.
-struct Gutter {
-  double x;
-  bool broken;  // cut even at a word space
-};
-
-bool BrokenAtEnd(const std::vector<Glyph>& glyphs, const Word& w) {
-  if (w.glyphs.size() < 2) return false;
-  const std::string& end = glyphs[w.glyphs.back()].text;
-  return (end == "-" || end == "\xE2\x80\x90") &&
-         g_unichar_isalpha(g_utf8_get_char(glyphs[w.glyphs.end()[-2]].text.c_str()));
-}
-
 std::vector<std::vector<Gutter>> Gutters(const std::vector<Glyph>& glyphs,
                                          const std::vector<Word>& words,
                                          const std::vector<Line>& lines) {
@@ -617,11 +618,8 @@ bool CellEnds(const std::vector<Glyph>& glyphs, const std::vector<Word>& words,
   const Word &last = words[line.words[j - 1]], &w = words[line.words[j]];
   // A suspended compound's hyphen goes on with a word in lower case
   // ("Sicherungs- oder"), however short the line below.
-  const std::string& end = glyphs[last.glyphs.back()].text;
-  const bool broken =
-      last.glyphs.size() > 1 && (end == "-" || end == "\xE2\x80\x90") &&
-      g_unichar_isalpha(g_utf8_get_char(glyphs[last.glyphs.end()[-2]].text.c_str())) &&
-      !g_unichar_islower(g_utf8_get_char(glyphs[w.glyphs[0]].text.c_str()));
+  const bool broken = BrokenAtEnd(glyphs, last) &&
+                      !g_unichar_islower(g_utf8_get_char(glyphs[w.glyphs[0]].text.c_str()));
   if (!broken && !shifted) return false;
   // A cell's lines are set in one type: a piece in other type before it (a
   // term beside its description) begins no line of the cell.
